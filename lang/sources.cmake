@@ -1,0 +1,4 @@
+set(LANG_SOURCES
+    lang/load.cpp
+    lang/select.cpp
+)

@@ -1,0 +1,19 @@
+// Code page 437: the one table from cell codes to Unicode and back.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+extern const char32_t Cp437_Unicode[256];
+
+// The code point a cell shows; 0x00 shows as a blank.
+inline char32_t Cp437_Glyph(uint8_t code) { return code == 0 ? U' ' : Cp437_Unicode[code]; }
+
+// The code page 437 code of a Unicode character, or -1 when the page lacks it.
+int Cp437_FromUnicode(char32_t cp);
+
+// Appends the UTF-8 form of a code point.
+void Utf8_Append(std::string* out, char32_t cp);
+
+// A run of cells' characters as UTF-8 (a cell is a code byte then an attribute).
+std::string Cp437_CellsToUtf8(const uint8_t* cells, int count);

@@ -1,0 +1,205 @@
+// DOS text-mode files over POSIX descriptors, with a read buffer of our own so a
+// full pass over a large help file costs little more than reading its bytes.
+#include "platform/platform.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+struct TextFile {
+    int fd = -1;
+    int64_t bufStart = 0; // file offset of buf[0]
+    size_t len = 0;       // valid bytes in buf
+    size_t pos = 0;       // next byte to read
+    bool ctrlZ = false;   // a Ctrl-Z was met: end of file until the next seek
+    unsigned char buf[1 << 16];
+};
+
+struct TextOut {
+    int fd = -1;
+    std::string path;
+    std::string tempPath;
+    std::string pending;
+    bool failed = false;
+};
+
+namespace {
+
+constexpr unsigned char CtrlZ = 0x1A;
+
+// Refills the buffer from the current position; false at the end of the file.
+bool Refill(TextFile* f) {
+    f->bufStart += static_cast<int64_t>(f->pos);
+    f->pos = 0;
+    f->len = 0;
+    for (;;) {
+        ssize_t got = read(f->fd, f->buf, sizeof f->buf);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) return false;
+        f->len = static_cast<size_t>(got);
+        return true;
+    }
+}
+
+// The next byte without taking it; -1 at the end of the file.
+int Peek(TextFile* f) {
+    if (f->ctrlZ) return -1;
+    if (f->pos == f->len && !Refill(f)) return -1;
+    return f->buf[f->pos];
+}
+
+bool FlushPending(TextOut* f) {
+    size_t done = 0;
+    while (done < f->pending.size()) {
+        ssize_t put = write(f->fd, f->pending.data() + done, f->pending.size() - done);
+        if (put < 0 && errno == EINTR) continue;
+        if (put <= 0) return false;
+        done += static_cast<size_t>(put);
+    }
+    f->pending.clear();
+    return true;
+}
+
+} // namespace
+
+TextFile* File_OpenRead(const char* path) {
+    if (path == nullptr) return nullptr;
+    int fd = open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return nullptr;
+    struct stat st {};
+    if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+        close(fd);
+        return nullptr;
+    }
+    auto* f = new (std::nothrow) TextFile;
+    if (f == nullptr) {
+        close(fd);
+        return nullptr;
+    }
+    f->fd = fd;
+    return f;
+}
+
+bool File_ReadLine(TextFile* f, char* buf, int n) {
+    if (f == nullptr || buf == nullptr || n <= 0) return false;
+    int out = 0;
+    bool any = false;
+    while (out < n - 1) {
+        int c = Peek(f);
+        if (c < 0) break;
+        if (c == CtrlZ) {
+            f->ctrlZ = true;
+            break;
+        }
+        any = true;
+        if (c == '\r') {
+            f->pos++;
+            if (Peek(f) == '\n') continue; // CR LF: the CR is dropped
+            buf[out++] = '\r';
+            continue;
+        }
+        // Copy a run of ordinary bytes at once.
+        const unsigned char* start = f->buf + f->pos;
+        size_t avail = f->len - f->pos;
+        size_t room = static_cast<size_t>(n - 1 - out);
+        size_t take = avail < room ? avail : room;
+        size_t i = 0;
+        while (i < take) {
+            unsigned char b = start[i];
+            if (b == '\n') {
+                i++;
+                break;
+            }
+            if (b == '\r' || b == CtrlZ) break;
+            i++;
+        }
+        memcpy(buf + out, start, i);
+        out += static_cast<int>(i);
+        f->pos += i;
+        if (i > 0 && buf[out - 1] == '\n') break;
+    }
+    buf[out] = '\0';
+    return any;
+}
+
+int64_t File_Tell(TextFile* f) {
+    return f == nullptr ? -1 : f->bufStart + static_cast<int64_t>(f->pos);
+}
+
+bool File_Seek(TextFile* f, int64_t pos) {
+    if (f == nullptr || pos < 0) return false;
+    f->ctrlZ = false;
+    if (pos >= f->bufStart && pos <= f->bufStart + static_cast<int64_t>(f->len)) {
+        f->pos = static_cast<size_t>(pos - f->bufStart);
+        return true;
+    }
+    if (lseek(f->fd, pos, SEEK_SET) < 0) return false;
+    f->bufStart = pos;
+    f->len = 0;
+    f->pos = 0;
+    return true;
+}
+
+int64_t File_Size(TextFile* f) {
+    if (f == nullptr) return -1;
+    struct stat st {};
+    if (fstat(f->fd, &st) != 0) return -1;
+    return static_cast<int64_t>(st.st_size);
+}
+
+void File_Close(TextFile* f) {
+    if (f == nullptr) return;
+    close(f->fd);
+    delete f;
+}
+
+TextOut* File_CreateReplace(const char* path) {
+    if (path == nullptr || *path == '\0') return nullptr;
+    auto* f = new (std::nothrow) TextOut;
+    if (f == nullptr) return nullptr;
+    f->path = path;
+    f->tempPath = f->path + ".tmpXXXXXX";
+    int fd = mkostemp(f->tempPath.data(), O_CLOEXEC);
+    if (fd < 0) {
+        delete f;
+        return nullptr;
+    }
+    // mkostemp gives 0600; an index is as readable as the file beside it.
+    mode_t mask = umask(0);
+    umask(mask);
+    fchmod(fd, 0666 & ~mask);
+    f->fd = fd;
+    return f;
+}
+
+void File_Write(TextOut* f, const char* text) {
+    if (f == nullptr || text == nullptr || f->failed) return;
+    for (const char* p = text; *p != '\0'; ++p) {
+        if (*p == '\n') f->pending.push_back('\r');
+        f->pending.push_back(*p);
+    }
+    if (f->pending.size() >= (1u << 16) && !FlushPending(f)) f->failed = true;
+}
+
+bool File_CommitReplace(TextOut* f) {
+    if (f == nullptr) return false;
+    bool ok = !f->failed && FlushPending(f) && fsync(f->fd) == 0;
+    ok = close(f->fd) == 0 && ok;
+    f->fd = -1;
+    if (ok) ok = rename(f->tempPath.c_str(), f->path.c_str()) == 0;
+    if (!ok) unlink(f->tempPath.c_str());
+    delete f;
+    return ok;
+}
+
+void File_AbandonReplace(TextOut* f) {
+    if (f == nullptr) return;
+    if (f->fd >= 0) close(f->fd);
+    unlink(f->tempPath.c_str());
+    delete f;
+}

@@ -1,0 +1,219 @@
+#include "platform/headless/headless.h"
+
+#include "platform/common/cp437.h"
+#include "platform/platform.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <sys/stat.h>
+
+namespace {
+
+struct QueuedKey {
+    KeyPair key;
+    bool isBreak;
+};
+
+struct HeadlessState {
+    int startMode = 3;
+    int startPage = 0;
+    int mode = 3;
+    std::array<uint8_t, 4000> page{};
+    std::deque<QueuedKey> keys;
+    int dryReads = 0;
+    bool breakPending = false;
+    BreakRoutine breakRoutine = nullptr;
+    std::vector<int> modesSet;
+    std::vector<int> pagesSelected;
+    std::vector<std::pair<int, int>> cursorShapes;
+    int cursorRow = 0;
+    int cursorCol = 0;
+    unsigned segment = 0xB800;
+    std::vector<std::pair<uint16_t, uint8_t>> portWrites;
+    uint8_t port61 = 0;
+    std::vector<Headless::Snapshot> refreshes;
+    long allocations = 0;
+    long failAt = 0;
+    bool failFrom = false;
+    uint16_t ticks = 0;
+    int tickStep = 1;
+    std::string consoleOut;
+    std::string consoleErr;
+};
+
+HeadlessState S;
+
+// A modal loop that keeps reading an empty queue is broken; stop it for good.
+constexpr int MaxDryReads = 200;
+
+void ClearPage() {
+    for (size_t i = 0; i < S.page.size(); i += 2) {
+        S.page[i] = ' ';
+        S.page[i + 1] = 0x07;
+    }
+}
+
+} // namespace
+
+namespace Headless {
+
+void Reset() {
+    BreakRoutine routine = S.breakRoutine;
+    S = HeadlessState{};
+    S.breakRoutine = routine;
+    ClearPage();
+}
+
+void SetStartMode(int mode, int page) {
+    S.startMode = mode;
+    S.startPage = page;
+    S.mode = mode;
+}
+
+void PushKey(uint8_t ch, uint8_t scan) { S.keys.push_back({{ch, scan}, false}); }
+void PushText(const char* text) {
+    for (const char* p = text; *p != '\0'; ++p) PushKey(static_cast<uint8_t>(*p), 0);
+}
+void PushBreak() { S.keys.push_back({{0, 0}, true}); }
+size_t KeysLeft() { return S.keys.size(); }
+int DryReads() { return S.dryReads; }
+
+int Mode() { return S.mode; }
+const std::vector<int>& ModesSet() { return S.modesSet; }
+const std::vector<int>& PagesSelected() { return S.pagesSelected; }
+const std::vector<std::pair<int, int>>& CursorShapes() { return S.cursorShapes; }
+int CursorRow() { return S.cursorRow; }
+int CursorCol() { return S.cursorCol; }
+unsigned LastSegment() { return S.segment; }
+const std::vector<std::pair<uint16_t, uint8_t>>& PortWrites() { return S.portWrites; }
+const std::vector<Snapshot>& Refreshes() { return S.refreshes; }
+void ClearRefreshes() { S.refreshes.clear(); }
+
+const uint8_t* Page() { return S.page.data(); }
+uint8_t Char(int row, int col) { return S.page[static_cast<size_t>((row * 80 + col) * 2)]; }
+uint8_t Attr(int row, int col) { return S.page[static_cast<size_t>((row * 80 + col) * 2 + 1)]; }
+std::string Row(int row) { return Text(row, 0, 80); }
+std::string Text(int row, int col, int len) {
+    return Cp437_CellsToUtf8(S.page.data() + (row * 80 + col) * 2, len);
+}
+std::string RowOf(const Snapshot& s, int row) { return Cp437_CellsToUtf8(s.page.data() + row * 160, 80); }
+
+void FailAllocation(long nth, bool allFrom) {
+    S.failAt = S.allocations + nth;
+    S.failFrom = allFrom;
+}
+long Allocations() { return S.allocations; }
+
+void SetTicks(uint16_t ticks) { S.ticks = ticks; }
+void SetTickStep(int step) { S.tickStep = step; }
+
+std::string ConsoleOut() { return S.consoleOut; }
+std::string ConsoleErr() { return S.consoleErr; }
+void ClearConsole() {
+    S.consoleOut.clear();
+    S.consoleErr.clear();
+}
+
+} // namespace Headless
+
+// ---- The platform services ----------------------------------------------------
+
+VideoModePage Plat_ReadMode() { return {S.mode, S.startPage}; }
+
+void Plat_SetMode(int mode) {
+    S.mode = mode;
+    S.modesSet.push_back(mode);
+    ClearPage();
+}
+
+void Plat_SetCursorShape(uint8_t start, uint8_t end) { S.cursorShapes.emplace_back(start, end); }
+
+void Plat_SetCursorPos(int row, int col) {
+    S.cursorRow = row;
+    S.cursorCol = col;
+}
+
+void Plat_SelectPage(int page) {
+    S.pagesSelected.push_back(page);
+    S.startPage = page;
+}
+
+uint8_t* Plat_VideoPage(unsigned segment) {
+    S.segment = segment;
+    return S.page.data();
+}
+
+void Plat_VideoUpdated() { S.refreshes.push_back({S.page, S.cursorRow, S.cursorCol}); }
+
+KeyPair Plat_ReadKey() {
+    if (S.keys.empty()) {
+        if (++S.dryReads > MaxDryReads) {
+            std::fprintf(stderr, "headless: a modal loop kept reading an empty key queue\n");
+            std::abort();
+        }
+        return {27, 1};
+    }
+    QueuedKey k = S.keys.front();
+    S.keys.pop_front();
+    if (k.isBreak) S.breakPending = true;
+    return k.key;
+}
+
+void Plat_StdinStatus() {
+    if (!S.breakPending) return;
+    S.breakPending = false;
+    if (S.breakRoutine != nullptr) {
+        S.breakRoutine();
+    } else {
+        Plat_Exit(130);
+    }
+}
+
+void Plat_SetBreakRoutine(BreakRoutine routine) { S.breakRoutine = routine; }
+
+bool Plat_Exists(const char* path) {
+    struct stat st {};
+    return path != nullptr && stat(path, &st) == 0;
+}
+
+std::string Plat_ProgramPath(const char* argv0) { return argv0 == nullptr ? std::string() : argv0; }
+
+const char* Plat_GetEnv(const char* name) { return std::getenv(name); }
+
+const char* Plat_DataDir() { return ""; }
+
+void Plat_ConsoleOut(const char* text) { S.consoleOut += text; }
+void Plat_ConsoleErr(const char* text) { S.consoleErr += text; }
+
+// Console text goes to standard error so that an exit test can match it.
+void Plat_Exit(int code) {
+    std::fputs(S.consoleOut.c_str(), stderr);
+    std::fputs(S.consoleErr.c_str(), stderr);
+    std::fflush(stderr);
+    std::exit(code);
+}
+
+void Plat_PortOut(uint16_t port, uint8_t value) {
+    S.portWrites.emplace_back(port, value);
+    if (port == 0x61) S.port61 = value;
+}
+
+uint8_t Plat_PortIn(uint16_t port) { return port == 0x61 ? S.port61 : 0; }
+
+uint16_t Plat_TickCount() { return S.ticks; }
+
+void Plat_TickIdle() { S.ticks = static_cast<uint16_t>(S.ticks + S.tickStep); }
+
+void* Plat_Alloc(size_t bytes) {
+    ++S.allocations;
+    if (S.failAt != 0 && (S.allocations == S.failAt || (S.failFrom && S.allocations > S.failAt))) {
+        return nullptr;
+    }
+    return std::malloc(bytes == 0 ? 1 : bytes);
+}
+
+void Plat_Free(void* block) { std::free(block); }
+
+unsigned long Plat_FreeMemory() { return S.failAt != 0 && S.allocations >= S.failAt ? 0 : 65535; }

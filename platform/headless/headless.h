@@ -1,0 +1,67 @@
+// The in-memory backend's controls and records, for the tests: they set the
+// inputs (start mode, keys, breaks, ticks, allocation failures) and read what
+// the core did (the text page, cursor, mode sets, port writes, every refresh).
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace Headless {
+
+struct Snapshot {
+    std::array<uint8_t, 4000> page;
+    int cursorRow;
+    int cursorCol;
+};
+
+// Back to the start state: mode 3 on page 0, no keys, no records, allocation
+// never fails, tick count 0. Does not touch the core's own state.
+void Reset();
+void SetStartMode(int mode, int page);
+
+// Keys. An empty queue answers Esc and counts a dry read, so a broken modal
+// loop closes instead of hanging; a test asserts DryReads() == 0.
+void PushKey(uint8_t ch, uint8_t scan);
+void PushText(const char* text); // printable ASCII, scan 0
+void PushBreak();                // a SIGINT during the wait for this key
+size_t KeysLeft();
+int DryReads();
+
+// Records
+int Mode();
+const std::vector<int>& ModesSet();
+const std::vector<int>& PagesSelected();
+const std::vector<std::pair<int, int>>& CursorShapes();
+int CursorRow();
+int CursorCol();
+unsigned LastSegment();
+const std::vector<std::pair<uint16_t, uint8_t>>& PortWrites();
+const std::vector<Snapshot>& Refreshes();
+void ClearRefreshes();
+
+// The text page
+const uint8_t* Page();
+uint8_t Char(int row, int col);
+uint8_t Attr(int row, int col);
+std::string Row(int row);                  // the row's 80 characters as UTF-8
+std::string Text(int row, int col, int len); // part of a row as UTF-8
+std::string RowOf(const Snapshot& s, int row);
+
+// Memory: fail the nth allocation from now (1 = the next one); with allFrom,
+// that one and every later one.
+void FailAllocation(long nth, bool allFrom = false);
+long Allocations();
+
+// Timer: each idle step of a polling loop advances the tick count by step.
+void SetTicks(uint16_t ticks);
+void SetTickStep(int step);
+
+// Console text written by the core.
+std::string ConsoleOut();
+std::string ConsoleErr();
+void ClearConsole();
+
+} // namespace Headless

@@ -1,0 +1,108 @@
+// The services of the PC the core is written against: video BIOS and text page,
+// keyboard BIOS, DOS file and console services, break delivery, timer and speaker
+// ports, and the heap. Two backends define these functions; CMake links one.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+// ---- Video (int 10h and the text page) -------------------------------------
+
+constexpr int Plat_PageBytes = 4000; // 25 rows x 80 columns x 2 bytes
+
+struct VideoModePage {
+    int mode;
+    int page;
+};
+
+VideoModePage Plat_ReadMode();                       // AH=0Fh
+void Plat_SetMode(int mode);                         // AH=00h; clears the page
+void Plat_SetCursorShape(uint8_t start, uint8_t end); // AH=01h
+void Plat_SetCursorPos(int row, int col);            // AH=02h, page 0
+void Plat_SelectPage(int page);                      // AH=05h
+
+// The text page at segment B800h or B000h. Both name the same 4000-byte array;
+// the segment is recorded so the headless backend can tell which one was used.
+uint8_t* Plat_VideoPage(unsigned segment);
+
+// Called after each refresh wrote the text page. The terminal shows the page at
+// the next wait; the headless backend keeps a picture of every refresh.
+void Plat_VideoUpdated();
+
+// ---- Keyboard (int 16h AH=00h) ------------------------------------------
+
+struct KeyPair {
+    uint8_t ch;
+    uint8_t scan;
+};
+
+// Waits for one keystroke, flushing the screen first. A break (SIGINT) while
+// waiting gives (0, 0), as the BIOS does after Ctrl-Break.
+KeyPair Plat_ReadKey();
+
+// DOS function 0Bh: the point where a pending break runs the installed routine.
+void Plat_StdinStatus();
+
+// ---- Break -----------------------------------------------------------------
+
+using BreakRoutine = void (*)();
+
+// Installs the routine for the interrupt signal. It runs synchronously at the
+// next service call after the signal, never in signal context. Null restores the
+// system's default action.
+void Plat_SetBreakRoutine(BreakRoutine routine);
+
+// ---- DOS services ------------------------------------------------------------
+
+bool Plat_Exists(const char* path); // a directory counts
+// The executable's real location, else argv0 (may be null: empty result).
+std::string Plat_ProgramPath(const char* argv0);
+const char* Plat_GetEnv(const char* name);
+// The installed data directory ending in '/', or "" when there is none.
+const char* Plat_DataDir();
+
+// Console: standard output and standard error. Text written while the screen is
+// taken is held and printed after the terminal is restored.
+void Plat_ConsoleOut(const char* text);
+void Plat_ConsoleErr(const char* text);
+
+// Ends the process: restores the terminal, prints held console text, exits.
+[[noreturn]] void Plat_Exit(int code);
+
+// ---- Text files (DOS text mode over a binary stream) ----------------------
+
+// CR LF and LF end a line (the CR is dropped; a lone CR stays), Ctrl-Z ends the
+// file, positions are byte offsets of the file.
+struct TextFile;
+
+TextFile* File_OpenRead(const char* path); // null when missing, a directory, unreadable
+// As fgets: at most n - 1 characters, the line end kept, terminated. False at
+// the end of the file with nothing read.
+bool File_ReadLine(TextFile* f, char* buf, int n);
+int64_t File_Tell(TextFile* f);
+bool File_Seek(TextFile* f, int64_t pos);
+int64_t File_Size(TextFile* f); // the size in bytes; the read position is kept
+void File_Close(TextFile* f);
+
+// A text file written with CR LF line ends that replaces `path` atomically on
+// commit: a reader sees the old file or the whole new one.
+struct TextOut;
+
+TextOut* File_CreateReplace(const char* path); // null when it cannot be created
+void File_Write(TextOut* f, const char* text); // '\n' becomes CR LF
+bool File_CommitReplace(TextOut* f);           // false: the old file stays
+void File_AbandonReplace(TextOut* f);
+
+// ---- Timer and speaker ---------------------------------------------------------
+
+void Plat_PortOut(uint16_t port, uint8_t value);
+uint8_t Plat_PortIn(uint16_t port);
+uint16_t Plat_TickCount(); // low word of the BIOS tick count at 0040:006Ch
+void Plat_TickIdle();      // a polling loop waits here between two reads of the ticks
+
+// ---- Memory ----------------------------------------------------------------------
+
+void* Plat_Alloc(size_t bytes); // null on failure (the headless backend can inject one)
+void Plat_Free(void* block);
+unsigned long Plat_FreeMemory(); // bytes still free for allocation

@@ -1,0 +1,10 @@
+set(PLATFORM_COMMON_SOURCES
+    platform/common/textfile.cpp
+    platform/common/cp437.cpp
+)
+set(PLATFORM_TERMINAL_SOURCES
+    platform/terminal/terminal.cpp
+)
+set(PLATFORM_HEADLESS_SOURCES
+    platform/headless/headless.cpp
+)

@@ -1,0 +1,7 @@
+set(SCREEN_SOURCES
+    screen/video.cpp
+    screen/win.cpp
+    screen/winout.cpp
+    screen/winlist.cpp
+    screen/speaker.cpp
+)

@@ -1,0 +1,4 @@
+set(SHELL_SOURCES
+    shell/start.cpp
+    shell/path.cpp
+)

@@ -1,0 +1,1 @@
+# tests of help/ (registered with tavrino_add_test and tavrino_add_e2e)

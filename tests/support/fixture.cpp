@@ -1,0 +1,51 @@
+#include "support/fixture.h"
+
+#include "screen/video.h"
+#include "screen/winlist.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+void HeadlessTest::SetUp() {
+    Headless::Reset();
+    VideoState = VideoRecord{};
+}
+
+void HeadlessTest::TearDown() {
+    EXPECT_EQ(Headless::DryReads(), 0) << "a dialog read from an empty key queue";
+    while (PopupStack != nullptr) Popup_Pop();
+    if (VideoState.background != nullptr || VideoState.screenImage != nullptr) Scr_Close();
+}
+
+void HeadlessTest::StartScreen(int mode) {
+    Headless::SetStartMode(mode, 0);
+    ASSERT_EQ(Scr_Init(), 1);
+    Headless::ClearRefreshes();
+}
+
+TempDir::TempDir() {
+    std::string tmpl = (std::filesystem::temp_directory_path() / "tavrino-test-XXXXXX").string();
+    char* made = mkdtemp(tmpl.data());
+    if (made != nullptr) path = made;
+}
+
+TempDir::~TempDir() {
+    std::error_code ec;
+    if (!path.empty()) std::filesystem::remove_all(path, ec);
+}
+
+void TempDir::Write(const std::string& name, const std::string& bytes) const {
+    std::ofstream out(File(name), std::ios::binary);
+    out << bytes;
+}
+
+std::string TempDir::Read(const std::string& name) const {
+    std::ifstream in(File(name), std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::string FixturePath(const std::string& name) { return std::string(TAVRINO_FIXTURES) + "/" + name; }

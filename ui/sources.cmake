@@ -1,0 +1,7 @@
+set(UI_SOURCES
+    ui/key.cpp
+    ui/format.cpp
+    ui/msg.cpp
+    ui/menu.cpp
+    ui/pager.cpp
+)
