@@ -1,0 +1,139 @@
+# End-to-end test helpers: run the real program in a tmux pane of 80x25, type
+# at it, read what a person would see, and check how it ended.
+#
+#   source "$(dirname "$0")/lib.sh"
+#   e2e_init                      # temp dir $E2E_TMP (also the default cwd), tmux server, cleanup
+#   e2e_data                      # copies the bundled data files into $E2E_TMP
+#   E2E_TERM=vt100 e2e_run [VAR=value ...] -- "$TAVRINO_BIN" [args...]
+#                                 # starts it in the pane; VAR=value are set for the program only
+#                                 # E2E_TERM (default xterm-256color), E2E_CWD (default $E2E_TMP),
+#                                 # E2E_COLS / E2E_ROWS (default 80 / 25)
+#   e2e_wait_text "text" [secs]   # polls the pane until it shows text (fails the test on timeout)
+#   e2e_wait_row N "text" [secs]  # polls until row N (0-based) contains text
+#   e2e_wait_gone "text" [secs]   # polls until text has gone
+#   e2e_keys Enter Down Escape    # tmux send-keys key names; e2e_type "abc" types literally
+#   e2e_screen                    # prints the pane (25 lines); e2e_row N prints one row
+#   e2e_colors                    # the pane with colour escapes (capture-pane -e)
+#   e2e_signal TERM               # sends a signal to the program
+#   e2e_resize COLS ROWS          # resizes the pane's window
+#   e2e_wait_exit [secs]          # waits for the program to end; sets E2E_RC
+#   e2e_expect_exit CODE [secs]   # e2e_wait_exit, then fails unless E2E_RC is CODE
+#   e2e_expect_restored           # primary screen, cursor visible, stty -a as before the run
+#   e2e_fail "why"                # prints why and the pane, ends the test with failure
+#   e2e_pass                      # ends the test with success
+#   e2e_check COND "why"          # e2e_fail "why" unless the shell condition holds
+#
+# TAVRINO_BIN and TAVRINO_SOURCE_DIR come from CTest.
+
+set -u
+
+: "${TAVRINO_BIN:?TAVRINO_BIN must name the tavrino binary}"
+: "${TAVRINO_SOURCE_DIR:?TAVRINO_SOURCE_DIR must name the source tree}"
+
+E2E_TMP=""
+E2E_SOCK=""
+E2E_RC=""
+
+e2e_tmux() { tmux -L "$E2E_SOCK" -f "$E2E_TMP/tmux.conf" "$@"; }
+
+e2e_cleanup() {
+    if [ -n "$E2E_SOCK" ]; then tmux -L "$E2E_SOCK" kill-server >/dev/null 2>&1; fi
+    if [ -n "$E2E_TMP" ] && [ -z "${E2E_KEEP:-}" ]; then rm -rf "$E2E_TMP"; fi
+}
+
+e2e_init() {
+    command -v tmux >/dev/null || { echo "tmux is not installed (Debian package tmux)"; exit 1; }
+    E2E_TMP=$(mktemp -d "${TMPDIR:-/tmp}/tavrino-e2e.XXXXXX")
+    E2E_SOCK="tavrino-e2e-$$-$RANDOM"
+    printf 'set -g status off\nset -s escape-time 0\nset -g remain-on-exit on\n' >"$E2E_TMP/tmux.conf"
+    trap e2e_cleanup EXIT
+}
+
+e2e_data() {
+    cp "$TAVRINO_SOURCE_DIR"/data/tavrino.hlp "$TAVRINO_SOURCE_DIR"/data/english.ost \
+       "$TAVRINO_SOURCE_DIR"/data/config.dez "${1:-$E2E_TMP}/"
+}
+
+e2e_run() {
+    local envs=()
+    while [ $# -gt 0 ] && [ "$1" != "--" ]; do envs+=("$1"); shift; done
+    [ "${1:-}" = "--" ] && shift
+    local wrap="$E2E_TMP/wrap.sh"
+    rm -f "$E2E_TMP/rc" "$E2E_TMP/pid" "$E2E_TMP/stty.before" "$E2E_TMP/stty.after"
+    {
+        echo 'cd "$1"; shift'
+        echo "export TERM='${E2E_TERM:-xterm-256color}'"
+        echo 'stty -a >"'"$E2E_TMP"'/stty.before" 2>&1'
+        echo 'bash -c '"'"'echo $$ >"'"$E2E_TMP"'/pid"; exec env "$@"'"'"' run "$@"'
+        echo 'rc=$?'
+        echo 'stty -a >"'"$E2E_TMP"'/stty.after" 2>&1'
+        echo 'echo $rc >"'"$E2E_TMP"'/rc.tmp"; mv "'"$E2E_TMP"'/rc.tmp" "'"$E2E_TMP"'/rc"'
+        echo 'exec sleep 3600'
+    } >"$wrap"
+    local args=(bash "$wrap" "${E2E_CWD:-$E2E_TMP}" "${envs[@]}" "$@")
+    local quoted
+    quoted=$(printf '%q ' "${args[@]}")
+    e2e_tmux new-session -d -s e2e -x "${E2E_COLS:-80}" -y "${E2E_ROWS:-25}" "$quoted"
+    local i
+    for i in $(seq 1 200); do [ -s "$E2E_TMP/pid" ] && return 0; sleep 0.02; done
+    e2e_fail "the program did not start"
+}
+
+e2e_screen() { e2e_tmux capture-pane -p -t e2e; }
+e2e_colors() { e2e_tmux capture-pane -p -e -t e2e; }
+e2e_row() { e2e_screen | sed -n "$(($1 + 1))p"; }
+e2e_keys() { e2e_tmux send-keys -t e2e "$@"; }
+e2e_type() { e2e_tmux send-keys -t e2e -l "$1"; }
+e2e_signal() { kill -s "$1" "$(cat "$E2E_TMP/pid")"; }
+e2e_resize() { e2e_tmux resize-window -t e2e -x "$1" -y "$2"; }
+
+e2e_fail() {
+    echo "FAIL: $1"
+    if [ -n "$E2E_SOCK" ]; then
+        echo "---- pane ----"
+        e2e_screen 2>/dev/null
+        echo "--------------"
+    fi
+    exit 1
+}
+
+e2e_pass() { echo "PASS"; exit 0; }
+
+e2e_check() { eval "$1" || e2e_fail "$2"; }
+
+# Polls with a deadline: a capture taken right after send-keys is often stale.
+e2e_poll() {
+    local secs=$1; shift
+    local deadline=$((SECONDS + secs))
+    while :; do
+        "$@" && return 0
+        [ $SECONDS -ge $deadline ] && return 1
+        sleep 0.05
+    done
+}
+
+e2e_has_text() { e2e_screen | grep -qF -- "$1"; }
+e2e_row_has() { e2e_row "$1" | grep -qF -- "$2"; }
+e2e_lacks_text() { ! e2e_has_text "$1"; }
+
+e2e_wait_text() { e2e_poll "${2:-10}" e2e_has_text "$1" || e2e_fail "timed out waiting for: $1"; }
+e2e_wait_row() { e2e_poll "${3:-10}" e2e_row_has "$1" "$2" || e2e_fail "timed out waiting for row $1: $2"; }
+e2e_wait_gone() { e2e_poll "${2:-10}" e2e_lacks_text "$1" || e2e_fail "still showing: $1"; }
+
+e2e_wait_exit() {
+    e2e_poll "${1:-10}" test -s "$E2E_TMP/rc" || e2e_fail "the program did not end"
+    E2E_RC=$(cat "$E2E_TMP/rc")
+}
+
+e2e_expect_exit() {
+    e2e_wait_exit "${2:-10}"
+    [ "$E2E_RC" = "$1" ] || e2e_fail "exit code $E2E_RC, expected $1"
+}
+
+e2e_expect_restored() {
+    local state
+    state=$(e2e_tmux display -p -t e2e '#{alternate_on} #{cursor_flag}')
+    [ "$state" = "0 1" ] || e2e_fail "terminal not restored (alternate_on cursor_flag = $state)"
+    cmp -s "$E2E_TMP/stty.before" "$E2E_TMP/stty.after" ||
+        e2e_fail "stty settings differ after the run: $(diff "$E2E_TMP/stty.before" "$E2E_TMP/stty.after")"
+}
