@@ -23,6 +23,7 @@ struct HeadlessState {
     std::array<uint8_t, 4000> page{};
     std::deque<QueuedKey> keys;
     int dryReads = 0;
+    bool endlessKeys = false;
     bool breakPending = false;
     BreakRoutine breakRoutine = nullptr;
     std::vector<int> modesSet;
@@ -79,6 +80,7 @@ void PushText(const char* text) {
 void PushBreak() { S.keys.push_back({{0, 0}, true}); }
 size_t KeysLeft() { return S.keys.size(); }
 int DryReads() { return S.dryReads; }
+void SetEndlessKeys(bool endless) { S.endlessKeys = endless; }
 
 int Mode() { return S.mode; }
 const std::vector<int>& ModesSet() { return S.modesSet; }
@@ -149,6 +151,7 @@ void Plat_VideoUpdated() { S.refreshes.push_back({S.page, S.cursorRow, S.cursorC
 
 KeyPair Plat_ReadKey() {
     if (S.keys.empty()) {
+        if (S.endlessKeys) return {27, 1};
         if (++S.dryReads > MaxDryReads) {
             std::fprintf(stderr, "headless: a modal loop kept reading an empty key queue\n");
             std::abort();

@@ -29,6 +29,8 @@ void PushText(const char* text); // printable ASCII, scan 0
 void PushBreak();                // a SIGINT during the wait for this key
 size_t KeysLeft();
 int DryReads();
+// For fuzzing: an empty queue answers Esc for ever, without counting dry reads.
+void SetEndlessKeys(bool endless);
 
 // Records
 int Mode();

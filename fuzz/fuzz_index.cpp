@@ -1,0 +1,36 @@
+// The screen index on its own: a fixed help file and an index from the fuzzer.
+#include "help/help.h"
+#include "platform/headless/headless.h"
+#include "support.h"
+
+#include <cstring>
+
+namespace {
+
+const char HelpFile[] =
+    "::LAST_LINE\nEnter: next  Esc: leave\n"
+    "::MENU\nContents\nQuit\nStarting\nSettings\n"
+    "::MENU\nSettings\nBack\nColours\nStarting\n"
+    "::SCREEN\nStarting\nFirst line.\nSecond\tline.\n"
+    "::SCREEN\nColours\nOne line.\n"
+    "::SCREEN\nStarting\nA duplicate.\n"
+    "::END\n";
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    Fuzz_StartViewer();
+    static const std::string path = Fuzz_WriteFile(
+        "index.hlp", reinterpret_cast<const uint8_t*>(HelpFile), sizeof HelpFile - 1);
+    Fuzz_WriteFile("index.cks", data, size);
+    std::strncpy(HelpState.helpPath, path.c_str(), sizeof HelpState.helpPath - 1);
+    if (Help_Load(HelpState.helpPath) == 0) {
+        for (HelpScreen* s = HelpState.screenHead; s != nullptr; s = s->next) {
+            Help_ReadScreenLines(s);
+            Help_FreeScreenLines(s);
+        }
+        HelpState.loaded = 1;
+        Help_Free();
+    }
+    return 0;
+}
