@@ -4,7 +4,70 @@
 #include "shell/shell.h"
 
 int16_t Key_Extended = 0;
-const uint8_t Key_ScanTable[133] = {};
+
+// Low byte of the key code for each scan code. Scans 16-50 and 120-131 are the
+// Alt-letter and Alt-digit rows, whose bytes are code page 437 characters.
+const uint8_t Key_ScanTable[133] = {
+    0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, // 0-9
+    0x00, 0x00, 0x00, 0x00, 0x00, 0x8F, 0x8E, 0x8F, 0x90, 0x99, // 10-19: Shift-Tab, Alt-Q..R
+    0x9A, 0x83, 0x84, 0x85, 0xA0, 0x86, 0x00, 0x00, 0x00, 0x00, // 20-29: Alt-T..P
+    0x88, 0x89, 0x8A, 0x82, 0x8B, 0x8C, 0x8D, 0xA1, 0x93, 0x00, // 30-39: Alt-A..L
+    0x00, 0x00, 0x00, 0x00, 0x94, 0x95, 0xA2, 0x96, 0x81, 0x97, // 40-49: Alt-Z..N
+    0xA3, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x80, // 50-59: Alt-M, F1
+    0x81, 0x82, 0x83, 0x84, 0x85, 0x86, 0x87, 0x88, 0x89, 0x00, // 60-69: F2-F10
+    0x00, 0x8A, 0x8D, 0x9A, 0x00, 0x8B, 0x00, 0x9B, 0x00, 0x8C, // 70-79: Home Up PgUp Left Right End
+    0x8E, 0x9C, 0x9D, 0x9E, 0x90, 0x91, 0x92, 0x93, 0x94, 0x95, // 80-89: Down PgDn Ins Del, Shift-F1..
+    0x96, 0x97, 0x98, 0x99, 0xA0, 0xA1, 0xA2, 0xA3, 0xA4, 0xA5, // 90-99: ..Shift-F10, Ctrl-F1..
+    0xA6, 0xA7, 0xA8, 0xA9, 0xE0, 0xE1, 0xE2, 0xE3, 0xE4, 0xE5, // 100-109: ..Ctrl-F10, Alt-F1..
+    0xE6, 0xE7, 0xE8, 0xE9, 0xAE, 0xAB, 0xBB, 0xAC, 0xBC, 0xAA, // 110-119: ..Alt-F10, Ctrl-PrtSc..Ctrl-Home
+    0x92, 0x91, 0x80, 0x87, 0xA5, 0xA4, 0x98, 0x9B, 0x9C, 0x9D, // 120-129: Alt-1..Alt-0
+    0xAE, 0xAF, 0xBA,                                           // 130-132: Alt-minus, Alt-equals, Ctrl-PgUp
+};
+
+namespace {
+
+// Control characters 0-31 as key codes; KEY_NONE where a character means nothing.
+// Several stand for cursor keys, as the WordStar-style editors of the time had it.
+constexpr KeyCode ControlKeys[32] = {
+    KEY_NONE,      // 0: Ctrl-2, Ctrl-Break
+    KEY_NONE,      // 1
+    KEY_HOME,      // 2: Ctrl-B
+    KEY_CTRL_PGDN, // 3: Ctrl-C, after the break hook
+    KEY_PGDN,      // 4: Ctrl-D
+    KEY_CTRL_END,  // 5: Ctrl-E
+    KEY_NONE,      // 6
+    KEY_DEL,       // 7: Ctrl-G
+    KEY_BACKSPACE, // 8
+    KEY_TAB,       // 9
+    KEY_DOWN,      // 10: Ctrl-J, Ctrl-Enter
+    KEY_UP,        // 11: Ctrl-K
+    KEY_RIGHT,     // 12: Ctrl-L
+    KEY_ENTER,     // 13
+    KEY_END,       // 14: Ctrl-N
+    KEY_NONE,      KEY_NONE, KEY_NONE, KEY_NONE, KEY_NONE, // 15-19
+    KEY_CTRL_HOME, // 20: Ctrl-T
+    KEY_PGUP,      // 21: Ctrl-U
+    KEY_INS,       // 22: Ctrl-V
+    KEY_NONE,      // 23
+    KEY_CTRL_X,    // 24
+    KEY_NONE,      KEY_NONE, // 25-26
+    KEY_ESC,       // 27
+    KEY_NONE,      KEY_NONE, KEY_NONE, KEY_NONE, // 28-31
+};
+
+constexpr int CtrlC = 3;
+constexpr int CtrlBackspace = 127;
+constexpr int ScanCount = 133;
+
+bool IsAltCharacterScan(int scan) { return (scan >= 16 && scan <= 50) || (scan >= 120 && scan <= 131); }
+
+KeyCode TranslateControl(int ch) {
+    if (ch == CtrlBackspace) return KEY_DEL;
+    if (ch == CtrlC && BreakHook != nullptr) BreakHook();
+    return ControlKeys[ch];
+}
+
+} // namespace
 
 int16_t Key_ReadBios(int16_t* scan) {
     KeyPair k = Plat_ReadKey();
@@ -14,7 +77,8 @@ int16_t Key_ReadBios(int16_t* scan) {
     }
     if (k.ch != 0) return k.ch;
     *scan = k.scan;
-    return 0;
+    if (k.scan >= ScanCount) return 0;
+    return static_cast<int8_t>(Key_ScanTable[k.scan]);
 }
 
 void Key_BreakCheck() { Plat_StdinStatus(); }
@@ -23,5 +87,11 @@ KeyCode Key_Get() {
     Key_Extended = 0;
     int16_t scan = 0;
     int16_t v = Key_ReadBios(&scan);
-    return v >= 32 && v != 127 ? v : KEY_NONE;
+    if (v >= 32 && v != CtrlBackspace) return v;
+    if (v < 0) {
+        if (IsAltCharacterScan(scan)) return static_cast<KeyCode>(v & 0x00FF);
+        Key_Extended = 1;
+        return v;
+    }
+    return TranslateControl(v);
 }

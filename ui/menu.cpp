@@ -1,31 +1,237 @@
 #include "ui/menu.h"
 
-int Menu_Popup(const char* title, const char* const* items, int initial, int row, int col) {
-    (void)title;
-    (void)items;
-    (void)initial;
-    (void)row;
-    (void)col;
-    return -1;
+#include "screen/video.h"
+#include "screen/win.h"
+#include "screen/winlist.h"
+#include "shell/shell.h"
+#include "ui/key.h"
+#include "ui/msg.h"
+
+#include <cstring>
+
+namespace {
+
+// Lengths beyond this are refused by the width check anyway; the cap keeps the
+// arithmetic in range whatever a caller passes.
+constexpr size_t LengthCap = 0x7FFF;
+
+struct MenuState {
+    Window* window;
+    const char* const* items;
+    int width;
+    int count;
+    int visible;
+    int selected;
+    int first;
+    int last;
+};
+
+int CappedLength(const char* s) {
+    if (s == nullptr) return 0;
+    size_t len = strnlen(s, LengthCap);
+    return static_cast<int>(len);
 }
 
+// One item row: a blank, the text, blanks up to column width + 2.
+void DrawItem(Window* w, const char* item, int windowRow, int width) {
+    Win_Goto(w, windowRow, 1);
+    Win_PutChar(w, ' ');
+    int col = 0;
+    for (; col < width && item[col] != '\0'; ++col) Win_PutChar(w, static_cast<unsigned char>(item[col]));
+    for (; col <= width; ++col) Win_PutChar(w, ' ');
+}
+
+bool CheckCall(const char* title, const char* const* items, int row, int col) {
+    if (title == nullptr || items == nullptr || items[0] == nullptr || col < 0 || row < 0) {
+        Msg_Show("Internal Menu Error: title or text is null; col or row < 0.");
+        return false;
+    }
+    return true;
+}
+
+bool CheckPlace(const MenuState& m, int initial, int row, int col) {
+    if (static_cast<long long>(m.width) + col + 4 > VideoState.cols) {
+        Msg_Show("Internal Menu Error: (Menu_width + start_pos) > screen_width.");
+        return false;
+    }
+    if (row > VideoState.rows - 3) {
+        Msg_Show("Internal Menu Error: row > screen rows - 3; no room for an item.");
+        return false;
+    }
+    if (initial < 0 || initial >= m.count) {
+        Msg_Show("Internal Menu Error: initial item %d is not in 0 to %d.", initial, m.count - 1);
+        return false;
+    }
+    return true;
+}
+
+void NormalColours(Window* w) {
+    if (Scr_ColoursApplied()) {
+        Win_SetColor(w, 1, 1, 0);
+        Win_SetColor(w, 0, 7, 0);
+    } else {
+        w->textAttr = VideoState.textAttr;
+    }
+}
+
+void BarColours(Window* w) {
+    if (Scr_ColoursApplied()) {
+        Win_SetColor(w, 1, 7, 0);
+        Win_SetColor(w, 0, 0, 0);
+    } else {
+        w->textAttr = VideoState.highlightAttr;
+    }
+}
+
+void RedrawItems(const MenuState& m) { Menu_DrawItems(m.window, m.items, m.first, m.last, m.width); }
+
+// The bar reaches the screen with the refresh; the cells keep the plain row, so
+// the next refresh after a move removes the old bar by itself.
+void ShowBar(const MenuState& m) {
+    int windowRow = m.selected - m.first + 1;
+    BarColours(m.window);
+    DrawItem(m.window, m.items[m.selected], windowRow, m.width);
+    Win_Goto(m.window, windowRow, 1);
+    Win_Refresh(m.window);
+    NormalColours(m.window);
+    DrawItem(m.window, m.items[m.selected], windowRow, m.width);
+}
+
+void GoHome(MenuState& m) {
+    m.selected = 0;
+    if (m.first > 0) {
+        m.first = 0;
+        m.last = m.visible - 1;
+        RedrawItems(m);
+    }
+}
+
+void GoEnd(MenuState& m) {
+    m.selected = m.count - 1;
+    if (m.last < m.count - 1) {
+        m.last = m.count - 1;
+        m.first = m.count - m.visible;
+        RedrawItems(m);
+    }
+}
+
+// Wrapping past either end happens only when the whole list is visible.
+void GoUp(MenuState& m) {
+    if (m.selected == 0) {
+        if (m.count <= m.visible) GoEnd(m);
+        return;
+    }
+    --m.selected;
+    if (m.selected < m.first) {
+        --m.first;
+        --m.last;
+        RedrawItems(m);
+    }
+}
+
+void GoDown(MenuState& m) {
+    if (m.selected == m.count - 1) {
+        if (m.count <= m.visible) GoHome(m);
+        return;
+    }
+    ++m.selected;
+    if (m.selected > m.last) {
+        ++m.first;
+        ++m.last;
+        RedrawItems(m);
+    }
+}
+
+// Acts on one key; returns the menu's result, or -2 while it stays open.
+constexpr int StayOpen = -2;
+
+int HandleKey(MenuState& m, KeyCode key) {
+    switch (key) {
+    case KEY_HOME: GoHome(m); return StayOpen;
+    case KEY_END: GoEnd(m); return StayOpen;
+    case KEY_UP: GoUp(m); return StayOpen;
+    case KEY_DOWN: GoDown(m); return StayOpen;
+    case KEY_ENTER: return m.selected;
+    case KEY_ESC: return -1;
+    default: {
+        int hot = Menu_FindHotKey(m.items, key);
+        return hot >= 0 ? hot : StayOpen;
+    }
+    }
+}
+
+Window* OpenMenu(const char* title, const MenuState& m, int rows, int row, int col, Window** saved) {
+    *saved = Win_OpenOver(rows, m.width + 4, row, col);
+    if (*saved == nullptr) Fatal_Exit();
+    Window* w = Win_OpenColored(rows, m.width + 4, row, col, 14, 1);
+    if (w == nullptr) {
+        Win_Close(*saved);
+        Fatal_Exit();
+    }
+    Win_Frame(w);
+    Win_Title(w, title);
+    NormalColours(w);
+    return w;
+}
+
+} // namespace
+
 void Menu_Measure(const char* title, const char* const* items, int* width, int* last) {
-    (void)title;
-    (void)items;
-    *width = 0;
-    *last = -1;
+    int w = CappedLength(title);
+    int n = 0;
+    for (; items != nullptr && items[n] != nullptr; ++n) {
+        int len = CappedLength(items[n]);
+        if (len > w) w = len;
+    }
+    *width = w;
+    *last = n - 1;
 }
 
 void Menu_DrawItems(Window* w, const char* const* items, int first, int last, int width) {
-    (void)w;
-    (void)items;
-    (void)first;
-    (void)last;
-    (void)width;
+    for (int i = first; i <= last && items[i] != nullptr; ++i) DrawItem(w, items[i], i - first + 1, width);
 }
 
 int Menu_FindHotKey(const char* const* items, int key) {
-    (void)items;
-    (void)key;
+    if (key >= 'a' && key <= 'z') key -= 32;
+    for (int i = 0; items[i] != nullptr; ++i) {
+        for (const char* p = items[i]; *p != '\0'; ++p) {
+            bool eligible = (*p >= 'A' && *p <= 'Z') || (*p >= '0' && *p <= '9');
+            if (eligible && *p == key) return i;
+        }
+    }
     return -1;
+}
+
+int Menu_Popup(const char* title, const char* const* items, int initial, int row, int col) {
+    if (!CheckCall(title, items, row, col)) return -1;
+    MenuState m{};
+    int lastIndex = 0;
+    Menu_Measure(title, items, &m.width, &lastIndex);
+    m.count = lastIndex + 1;
+    m.items = items;
+    if (!CheckPlace(m, initial, row, col)) return -1;
+
+    int screenRows = VideoState.rows;
+    int rows = row + m.count + 2 <= screenRows ? m.count + 2 : screenRows - row;
+    m.visible = rows - 2;
+    m.selected = initial;
+    m.first = 0;
+    m.last = m.visible - 1;
+    if (initial > m.visible - 1) {
+        m.last = initial;
+        m.first = initial - m.visible + 1;
+    }
+    Window* saved = nullptr;
+    m.window = OpenMenu(title, m, rows, row, col, &saved);
+    RedrawItems(m);
+    Win_Explode(m.window);
+
+    int result = StayOpen;
+    while (result == StayOpen) {
+        ShowBar(m);
+        result = HandleKey(m, Key_Get());
+    }
+    Win_Free(m.window);
+    Popup_Push(saved);
+    return result;
 }

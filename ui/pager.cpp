@@ -1,15 +1,233 @@
 #include "ui/pager.h"
 
-int Pager_Show(const char* title, const char* const* lines, const char* footer, int rows, int cols) {
-    (void)title;
-    (void)lines;
-    (void)footer;
-    (void)rows;
-    (void)cols;
-    return -1;
+#include "screen/video.h"
+#include "screen/win.h"
+#include "shell/shell.h"
+#include "ui/key.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+constexpr int WorkSize = 256; // a line, the footer or the page label, with its NUL
+constexpr int MinSide = 3;    // a frame around at least one text cell
+constexpr int FrameHorizontal = 205;
+
+struct Pager {
+    Window* saved;
+    Window* frame;
+    Window* pane;
+    const char* const* lines;
+    int rows;
+    int cols;
+    int pageSize;
+    int count;
+    int maxFirst;
+    int first;
+    int shownPage;   // 0: no label written yet
+    int labelStart;  // columns of the label on the top frame row
+    int labelEnd;    // one past its last column
+    bool fullRedraw;
+    int lineToDraw;  // -1: none
+    char work[WorkSize];
+};
+
+// Copies into the work buffer, cut to its 255 characters.
+void CopyToWork(Pager& p, const char* text) {
+    size_t len = strnlen(text, WorkSize - 1);
+    std::memcpy(p.work, text, len);
+    p.work[len] = '\0';
 }
 
+// Str_FitWidth keeps a tab that starts inside the width even when it reaches
+// past it; on a pane row that would spill blanks onto the row below, so such a
+// tab becomes the blanks up to the edge.
+void FitToPane(char* text, int width) {
+    Str_FitWidth(text, width);
+    int col = 0;
+    for (char* c = text; *c != '\0'; ++c) {
+        int next = *c == '\t' ? col + 8 - col % 8 : col + 1;
+        if (next > width) {
+            int blanks = width - col;
+            std::memset(c, ' ', static_cast<size_t>(blanks));
+            c[blanks] = '\0';
+            return;
+        }
+        col = next;
+    }
+}
+
+int Fit(int value, int screen) {
+    if (value > screen || value <= 0) return screen;
+    return value < MinSide ? MinSide : value;
+}
+
+void OpenWindows(Pager& p, int top, int left) {
+    p.saved = Win_OpenOver(p.rows, p.cols, top, left);
+    if (p.saved == nullptr) Fatal_Exit();
+    p.frame = Win_OpenColored(p.rows, p.cols, top, left, 7, 1);
+    if (p.frame == nullptr) {
+        Win_Close(p.saved);
+        Fatal_Exit();
+    }
+    p.pane = Win_OpenView(p.frame, p.rows - 2, p.cols - 2, top + 1, left + 1);
+    if (p.pane == nullptr) {
+        Win_Free(p.frame);
+        Win_Close(p.saved);
+        Fatal_Exit();
+    }
+    p.frame->scroll = 0;
+    p.pane->scroll = 0;
+}
+
+void DrawFrame(Pager& p, const char* title, const char* footer) {
+    if (Scr_ColoursApplied()) {
+        Win_SetColor(p.frame, 1, 1, 0);
+        Win_SetColor(p.frame, 0, 14, 0);
+    }
+    Win_Frame(p.frame);
+    Win_Title(p.frame, title);
+    if (footer == nullptr) return;
+    CopyToWork(p, footer);
+    Str_FitWidth(p.work, p.cols - 6);
+    Win_Goto(p.frame, p.rows - 1, 2);
+    Win_PutChar(p.frame, ' ');
+    Win_PutText(p.frame, p.work);
+    Win_PutChar(p.frame, ' ');
+}
+
+// The label ends before the top-right corner however many digits it has; the
+// frame is put back where a longer earlier label stood.
+void ShowPageLabel(Pager& p) {
+    int page = p.first / p.pageSize + 1;
+    if (page == p.shownPage) return;
+    std::snprintf(p.work, sizeof p.work, " %d ", page);
+    int len = static_cast<int>(std::strlen(p.work));
+    int start = p.cols - 5;
+    if (start + len > p.cols - 1) start = p.cols - 1 - len;
+    if (start < 1) return;
+    for (int c = p.labelStart; c < p.labelEnd; ++c) {
+        if ((c < start || c >= start + len) && Win_Goto(p.frame, 0, c)) Win_PutChar(p.frame, FrameHorizontal);
+    }
+    if (Win_Goto(p.frame, 0, start)) Win_PutString(p.frame, p.work);
+    p.labelStart = start;
+    p.labelEnd = start + len;
+    p.shownPage = page;
+}
+
+void DrawLine(Pager& p, int index) {
+    CopyToWork(p, p.lines[index]);
+    FitToPane(p.work, p.cols - 2);
+}
+
+void RedrawPane(Pager& p) {
+    for (int i = 0; i < p.pageSize && p.first + i < p.count; ++i) {
+        DrawLine(p, p.first + i);
+        Win_Goto(p.pane, i, 0);
+        if (Win_PutText(p.pane, p.work) == 1) Win_ClearEol(p.pane);
+    }
+}
+
+void Show(Pager& p) {
+    if (p.count > p.pageSize) ShowPageLabel(p);
+    if (p.fullRedraw) RedrawPane(p);
+    if (p.lineToDraw >= 0) {
+        DrawLine(p, p.lineToDraw);
+        Win_PutText(p.pane, p.work);
+    }
+    Win_Refresh(p.frame);
+    p.fullRedraw = false;
+    p.lineToDraw = -1;
+}
+
+void LineDown(Pager& p) {
+    if (p.first >= p.maxFirst) return;
+    ++p.first;
+    Win_Goto(p.pane, 0, 0);
+    Win_DeleteLine(p.pane);
+    Win_Goto(p.pane, p.pageSize - 1, 0);
+    p.lineToDraw = p.first + p.pageSize - 1;
+}
+
+void LineUp(Pager& p) {
+    if (p.first <= 0) return;
+    --p.first;
+    Win_Goto(p.pane, 0, 0);
+    Win_InsertLine(p.pane);
+    Win_Goto(p.pane, 0, 0);
+    p.lineToDraw = p.first;
+}
+
+void MoveTo(Pager& p, int first) {
+    if (first > p.maxFirst) first = p.maxFirst;
+    if (first < 0) first = 0;
+    if (first == p.first) return;
+    p.first = first;
+    p.fullRedraw = true;
+}
+
+// Acts on one key; returns the pager's result, or 1 while it stays open.
+// Whole key codes are compared, so accented characters never navigate.
+constexpr int StayOpen = 1;
+
+int HandleKey(Pager& p, KeyCode key) {
+    switch (key) {
+    case KEY_DOWN:
+        if (Key_Extended == 0) return 0; // Ctrl-J, Ctrl-Enter
+        LineDown(p);
+        return StayOpen;
+    case KEY_UP: LineUp(p); return StayOpen;
+    case KEY_PGDN: MoveTo(p, p.first + p.pageSize); return StayOpen;
+    case KEY_PGUP: MoveTo(p, p.first - p.pageSize); return StayOpen;
+    case KEY_HOME: MoveTo(p, 0); return StayOpen;
+    case KEY_END: MoveTo(p, p.maxFirst); return StayOpen;
+    case KEY_ENTER:
+    case KEY_SPACE: return 0;
+    case KEY_ESC: return -1;
+    default: return StayOpen;
+    }
+}
+
+int CountLines(const char* const* lines) {
+    int n = 0;
+    while (lines != nullptr && lines[n] != nullptr) ++n;
+    return n;
+}
+
+} // namespace
+
 void Str_FitWidth(char* text, int width) {
-    (void)text;
-    (void)width;
+    if (text == nullptr) return;
+    int col = 0;
+    char* c = text;
+    for (; *c != '\0' && col < width; ++c) col = *c == '\t' ? col + 8 - col % 8 : col + 1;
+    *c = '\0';
+}
+
+int Pager_Show(const char* title, const char* const* lines, const char* footer, int rows, int cols) {
+    Pager p{};
+    p.rows = Fit(rows, VideoState.rows);
+    p.cols = Fit(cols, VideoState.cols);
+    int top = 2 * ((VideoState.rows - p.rows) / 3);
+    int left = (VideoState.cols - p.cols) / 2;
+    OpenWindows(p, top, left);
+    DrawFrame(p, title, footer);
+
+    p.lines = lines;
+    p.count = CountLines(lines);
+    p.pageSize = p.rows - 2;
+    p.maxFirst = p.count >= p.pageSize ? p.count - p.pageSize : 0;
+    p.fullRedraw = true;
+    p.lineToDraw = -1;
+
+    int result = StayOpen;
+    while (result == StayOpen) {
+        Show(p);
+        result = HandleKey(p, Key_Get());
+    }
+    Win_Free(p.pane);
+    Win_Free(p.frame);
+    Win_Close(p.saved);
+    return result;
 }
