@@ -47,6 +47,22 @@ struct HelpRecord {
 
 extern HelpRecord HelpState;
 
+// ---- Records ---------------------------------------------------------------------
+// Records live on the Plat_Alloc heap with Str_Dup names. The lists are extended
+// only through these calls (or replaced whole after a release), which keeps the
+// name look-ups of Help_FindMenu and Help_FindScreen in step with them.
+void Help_AppendMenu(HelpMenu* menu);
+void Help_AppendScreen(HelpScreen* screen);
+// Makes a complete list (from the screen index) the help state's screen list.
+void Help_AdoptScreens(HelpScreen* head);
+// A new screen record owning `name`, which must come from Str_Dup; null when
+// memory is short.
+HelpScreen* Help_NewScreen(char* name);
+void Help_FreeScreens(HelpScreen* head);
+// Releases every record, the header texts and the open help file whatever
+// `loaded` says; Help_Free is this for a loaded file.
+void Help_Release();
+
 // ---- Message texts ----------------------------------------------------------
 extern int16_t initialized;
 extern const char* HelpText[14]; // slots 1..13
@@ -87,8 +103,34 @@ int Str_DisplayWidth(const char* s);
 // ---- Screen index ----------------------------------------------------------------
 HelpScreen* Index_Load(HelpMenu* menus, TextFile* helpFile, const char* helpPath);
 int Index_Write(HelpMenu* menus, HelpScreen* screens, int64_t fileSize, const char* helpPath);
+// One menu name of an index file, while Index_Load runs.
+struct IndexMenu {
+    char* name;
+    int16_t matched;
+    IndexMenu* next;
+};
+
+// What Index_Parse read; the lists hold exactly the records built so far, also
+// after a failure halfway.
+struct IndexLists {
+    IndexMenu* menus = nullptr;
+    IndexMenu* menuTail = nullptr;
+    HelpScreen* screens = nullptr;
+    HelpScreen* screenTail = nullptr;
+    int64_t storedSize = 0;
+};
+
+// The steps of Index_Load, each 0 for success and -1 for failure.
+int Index_Parse(const char* helpPath, IndexLists* lists);
+int Index_CheckMenus(HelpMenu* menus, IndexMenu* indexMenus, HelpScreen* screens,
+                     const char* helpPath);
+int Index_CheckFile(HelpScreen* screens, TextFile* helpFile, int64_t storedSize);
+void Index_ReportOrphans(HelpScreen* screens);
+void Index_FreeLists(IndexMenu* menus, HelpScreen* screens);
+
 // The index's path for a help file: the extension of the file-name part becomes
-// ".cks" (appended when there is none).
+// ".cks" (appended when there is none; a leading dot of the name is not one).
+// False, with an empty `out`, when it does not fit in `size` bytes.
 bool Index_PathFor(const char* helpPath, char* out, int size);
 
 // ---- Navigation ----------------------------------------------------------------

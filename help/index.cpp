@@ -1,8 +1,304 @@
+// The screen index beside a help file: where every screen's name line lies and
+// how many text lines follow it, so a start need not read the screens at all.
+// An index is adopted only after its menus match the help file's, every name
+// line is found at its position and the file has not grown.
 #include "help/help.h"
 
-HelpScreen* Index_Load(HelpMenu*, TextFile*, const char*) { return nullptr; }
-int Index_Write(HelpMenu*, HelpScreen*, int64_t, const char*) { return 0; }
-bool Index_PathFor(const char*, char* out, int size) {
-    if (size > 0) out[0] = '\0';
+#include "platform/platform.h"
+#include "shell/shell.h"
+#include "ui/msg.h"
+
+#include <cctype>
+#include <cstdint>
+#include <cstring>
+#include <new>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+namespace {
+
+// The help loader reads lines of 254 characters; an index line holds one of
+// them plus its line end, so its reads need one more character than that.
+constexpr int IndexLineSize = Help_LineSize * 2;
+constexpr int HelpReadSize = Help_LineSize - 1;
+constexpr size_t WriteChunk = 1 << 16;
+
+void CutLineEnd(char* line) {
+    size_t n = std::strlen(line);
+    if (n > 0 && line[n - 1] == '\n') line[n - 1] = '\0';
+}
+
+bool ReadIndexLine(TextFile* f, char* line) {
+    if (!File_ReadLine(f, line, IndexLineSize)) return false;
+    CutLineEnd(line);
+    return true;
+}
+
+// A number read as atol reads it (leading blanks, an optional sign, digits),
+// except that a line holding anything else after the digits but blanks, no
+// digits at all, or a value past 64 bits is garbage.
+bool ParseNumber(const char* s, int64_t* value) {
+    while (std::isspace(static_cast<unsigned char>(*s))) ++s;
+    bool negative = *s == '-';
+    if (*s == '-' || *s == '+') ++s;
+    if (!std::isdigit(static_cast<unsigned char>(*s))) return false;
+    uint64_t v = 0;
+    for (; std::isdigit(static_cast<unsigned char>(*s)); ++s) {
+        uint64_t digit = static_cast<uint64_t>(*s - '0');
+        if (v > (static_cast<uint64_t>(INT64_MAX) - digit) / 10) return false;
+        v = v * 10 + digit;
+    }
+    while (std::isspace(static_cast<unsigned char>(*s))) ++s;
+    if (*s != '\0') return false;
+    *value = negative ? -static_cast<int64_t>(v) : static_cast<int64_t>(v);
+    return true;
+}
+
+// The index file's path, in a copy whose allocation is as fatal as a record's.
+char* IndexPath(const char* helpPath) {
+    size_t size = std::strlen(helpPath) + 5;
+    auto* path = static_cast<char*>(Plat_Alloc(size));
+    if (path == nullptr) Fatal_Exit();
+    Index_PathFor(helpPath, path, static_cast<int>(size));
+    return path;
+}
+
+TextFile* OpenIndex(const char* helpPath) {
+    char* path = IndexPath(helpPath);
+    TextFile* f = File_OpenRead(path);
+    Plat_Free(path);
+    return f;
+}
+
+// ---- Parsing ------------------------------------------------------------------
+
+enum class Parsed { Ok, Fail };
+
+Parsed Parse_Menus(TextFile* f, IndexLists* lists, char* line) {
+    for (;;) {
+        if (!ReadIndexLine(f, line)) return Parsed::Fail;
+        if (std::strcmp(line, "[---]") == 0) return Parsed::Ok;
+        void* block = Plat_Alloc(sizeof(IndexMenu));
+        if (block == nullptr) Fatal_Exit();
+        auto* menu = new (block) IndexMenu{Str_Dup(line), 0, nullptr};
+        if (menu->name == nullptr) {
+            Plat_Free(menu);
+            return Parsed::Fail;
+        }
+        (lists->menuTail == nullptr ? lists->menus : lists->menuTail->next) = menu;
+        lists->menuTail = menu;
+    }
+}
+
+HelpScreen* Parse_AppendScreen(IndexLists* lists, const char* name) {
+    char* copy = Str_Dup(name);
+    if (copy == nullptr) Fatal_Exit();
+    HelpScreen* screen = Help_NewScreen(copy);
+    if (screen == nullptr) Fatal_Exit();
+    (lists->screenTail == nullptr ? lists->screens : lists->screenTail->next) = screen;
+    lists->screenTail = screen;
+    return screen;
+}
+
+// The position and count lines of one screen.
+Parsed Parse_ScreenValues(TextFile* f, HelpScreen* screen, char* line) {
+    int64_t offset = 0;
+    int64_t count = 0;
+    if (!ReadIndexLine(f, line) || !ParseNumber(line, &offset) || offset <= 0) return Parsed::Fail;
+    if (!ReadIndexLine(f, line) || !ParseNumber(line, &count)) return Parsed::Fail;
+    if (count < 0 || count > INT16_MAX) return Parsed::Fail;
+    screen->offset = offset;
+    screen->lines = static_cast<int16_t>(count);
+    screen->referenced = 0;
+    return Parsed::Ok;
+}
+
+Parsed Parse_Screens(TextFile* f, IndexLists* lists, char* line) {
+    while (ReadIndexLine(f, line)) {
+        HelpScreen* screen = Parse_AppendScreen(lists, line);
+        if (Parse_ScreenValues(f, screen, line) == Parsed::Fail) return Parsed::Fail;
+    }
+    return Parsed::Ok;
+}
+
+Parsed Parse_All(TextFile* f, IndexLists* lists, char* line) {
+    if (!ReadIndexLine(f, line) || !ParseNumber(line, &lists->storedSize)) return Parsed::Fail;
+    if (lists->storedSize < 0) return Parsed::Fail;
+    if (Parse_Menus(f, lists, line) == Parsed::Fail) return Parsed::Fail;
+    return Parse_Screens(f, lists, line);
+}
+
+// ---- Checks -------------------------------------------------------------------
+
+template <class Record> using NameMap = std::unordered_map<std::string_view, Record*>;
+
+// The first record of each name, as a walk of the list in order finds it.
+template <class Record, class NameOf> NameMap<Record> FirstByName(Record* head, NameOf nameOf) {
+    NameMap<Record> map;
+    for (Record* r = head; r != nullptr; r = r->next) map.try_emplace(nameOf(r), r);
+    return map;
+}
+
+const char* MenuName(const IndexMenu* m) { return m->name; }
+const char* ScreenName(const HelpScreen* s) { return s->name; }
+
+// Every item after the first must name an indexed screen or menu.
+bool CheckItems(const HelpMenu* menu, NameMap<HelpScreen>& screens, NameMap<IndexMenu>& menus,
+                const char* helpPath) {
+    for (int i = 1; i < Help_MenuItems && menu->items[i] != nullptr; ++i) {
+        std::string_view item(menu->items[i]);
+        auto screen = screens.find(item);
+        if (screen != screens.end()) {
+            screen->second->referenced = 1;
+        } else if (menus.find(item) == menus.end()) {
+            Msg_Show(Help_Text(HT_IndexItemUnknown), static_cast<const char*>(menu->items[i]), helpPath);
+            return false;
+        }
+    }
+    return true;
+}
+
+// The name line of a screen comes right after a line that is exactly ::SCREEN,
+// so an offset into the middle of a line whose tail reads like the name is not
+// taken for it. That line ends in LF or CR LF, 9 or 10 bytes before.
+bool FollowsScreenKeyword(TextFile* f, int64_t offset) {
+    char line[Help_LineSize];
+    for (int64_t back : {10, 9}) {
+        if (offset < back || !File_Seek(f, offset - back)) continue;
+        if (File_ReadLine(f, line, HelpReadSize) && std::strcmp(line, "::SCREEN\n") == 0 &&
+            File_Tell(f) == offset) {
+            return true;
+        }
+    }
     return false;
+}
+
+bool NameLineAt(TextFile* f, const HelpScreen* screen) {
+    char line[Help_LineSize];
+    if (!FollowsScreenKeyword(f, screen->offset) || !File_Seek(f, screen->offset)) return false;
+    if (!File_ReadLine(f, line, HelpReadSize)) return false;
+    CutLineEnd(line);
+    return std::strcmp(line, screen->name) == 0;
+}
+
+// ---- Writing --------------------------------------------------------------------
+
+void Append(std::string& out, TextOut* f, std::string_view text) {
+    out.append(text);
+    out.push_back('\n');
+    if (out.size() >= WriteChunk) {
+        File_Write(f, out.c_str());
+        out.clear();
+    }
+}
+
+} // namespace
+
+int Index_Parse(const char* helpPath, IndexLists* lists) {
+    TextFile* f = OpenIndex(helpPath);
+    if (f == nullptr) return -1;
+    char line[IndexLineSize];
+    Parsed result = Parse_All(f, lists, line);
+    File_Close(f);
+    return result == Parsed::Ok ? 0 : -1;
+}
+
+int Index_CheckMenus(HelpMenu* menus, IndexMenu* indexMenus, HelpScreen* screens,
+                     const char* helpPath) {
+    NameMap<IndexMenu> menuNames = FirstByName(indexMenus, MenuName);
+    NameMap<HelpScreen> screenNames = FirstByName(screens, ScreenName);
+    for (HelpMenu* menu = menus; menu != nullptr; menu = menu->next) {
+        auto found = menuNames.find(std::string_view(menu->title));
+        if (found == menuNames.end()) {
+            Msg_Show(Help_Text(HT_IndexMenuMissing), static_cast<const char*>(menu->title), helpPath);
+            return -1;
+        }
+        found->second->matched = 1;
+        if (!CheckItems(menu, screenNames, menuNames, helpPath)) return -1;
+    }
+    for (IndexMenu* m = indexMenus; m != nullptr; m = m->next) {
+        if (m->matched == 0) {
+            Msg_Show(Help_Text(HT_IndexMenuExtra), static_cast<const char*>(m->name), helpPath);
+            return -1;
+        }
+    }
+    return 0;
+}
+
+int Index_CheckFile(HelpScreen* screens, TextFile* helpFile, int64_t storedSize) {
+    for (HelpScreen* s = screens; s != nullptr; s = s->next) {
+        if (!NameLineAt(helpFile, s)) return -1;
+    }
+    // A stored size past the end cannot be the size this index was made for.
+    if (storedSize > File_Size(helpFile) || !File_Seek(helpFile, storedSize)) return -1;
+    char line[Help_LineSize];
+    return File_ReadLine(helpFile, line, HelpReadSize) ? -1 : 0;
+}
+
+void Index_ReportOrphans(HelpScreen* screens) {
+    std::unordered_map<std::string_view, int> uses;
+    for (HelpScreen* s = screens; s != nullptr; s = s->next) uses[s->name]++;
+    for (HelpScreen* s = screens; s != nullptr; s = s->next) {
+        if (s->referenced != 0) continue;
+        HelpSlot slot = uses[s->name] > 1 ? HT_SharedOrphan : HT_Orphan;
+        Msg_Show(Help_Text(slot), static_cast<const char*>(s->name));
+    }
+}
+
+void Index_FreeLists(IndexMenu* menus, HelpScreen* screens) {
+    while (menus != nullptr) {
+        IndexMenu* next = menus->next;
+        Plat_Free(menus->name);
+        Plat_Free(menus);
+        menus = next;
+    }
+    Help_FreeScreens(screens);
+}
+
+HelpScreen* Index_Load(HelpMenu* menus, TextFile* helpFile, const char* helpPath) {
+    IndexLists lists;
+    bool usable = Index_Parse(helpPath, &lists) == 0 &&
+                  Index_CheckMenus(menus, lists.menus, lists.screens, helpPath) == 0 &&
+                  Index_CheckFile(lists.screens, helpFile, lists.storedSize) == 0;
+    if (!usable) {
+        Index_FreeLists(lists.menus, lists.screens);
+        return nullptr;
+    }
+    Index_ReportOrphans(lists.screens);
+    Index_FreeLists(lists.menus, nullptr);
+    return lists.screens;
+}
+
+int Index_Write(HelpMenu* menus, HelpScreen* screens, int64_t fileSize, const char* helpPath) {
+    char* path = IndexPath(helpPath);
+    TextOut* f = File_CreateReplace(path);
+    Plat_Free(path);
+    if (f == nullptr) return -1;
+    std::string out;
+    Append(out, f, std::to_string(fileSize));
+    for (HelpMenu* m = menus; m != nullptr; m = m->next) Append(out, f, m->title);
+    Append(out, f, "[---]");
+    for (HelpScreen* s = screens; s != nullptr; s = s->next) {
+        Append(out, f, s->name);
+        Append(out, f, std::to_string(s->offset));
+        Append(out, f, std::to_string(s->lines));
+    }
+    File_Write(f, out.c_str());
+    return File_CommitReplace(f) ? 0 : -1;
+}
+
+bool Index_PathFor(const char* helpPath, char* out, int size) {
+    if (out == nullptr || size <= 0) return false;
+    out[0] = '\0';
+    if (helpPath == nullptr) return false;
+    size_t length = std::strlen(helpPath);
+    const char* slash = std::strrchr(helpPath, '/');
+    const char* name = slash != nullptr ? slash + 1 : helpPath;
+    const char* dot = std::strrchr(name, '.');
+    size_t cut = dot != nullptr && dot != name ? static_cast<size_t>(dot - helpPath) : length;
+    if (cut + 5 > static_cast<size_t>(size)) return false;
+    std::memcpy(out, helpPath, cut);
+    std::memcpy(out + cut, ".cks", 5);
+    return true;
 }

@@ -1,10 +1,347 @@
+// The help file loader: the header texts, the intro page and load message, the
+// menus, and the screen directory, from the screen index when it fits and by a
+// full pass over the file otherwise.
 #include "help/help.h"
 
-int Help_Load(const char*) { return -2; }
-int Help_ShowIntro() { return 0; }
-int Help_AddMenuLine(const char*, int) { return 0; }
-HelpMenu* Help_NewMenu(const char*) { return nullptr; }
-int Help_AddScreen(int64_t) { return -6; }
-HelpScreen* Help_ReadScreenHead(int64_t) { return nullptr; }
-int64_t Help_CheckOffset(const char*, int64_t offset) { return offset; }
-int Str_DisplayWidth(const char*) { return 0; }
+#include "platform/platform.h"
+#include "screen/video.h"
+#include "screen/win.h"
+#include "shell/shell.h"
+#include "ui/msg.h"
+#include "ui/pager.h"
+
+#include <climits>
+#include <cstdio>
+#include <cstring>
+#include <new>
+
+namespace {
+
+// fgets-style reads of 255 keep 254 characters, line end included.
+constexpr int ReadSize = Help_LineSize - 1;
+constexpr int IntroLineCap = Help_IntroLines - 1;
+constexpr int MenuItemCap = Help_MenuItems - 1;
+// Past this many lines a header section or menu block only ignores lines, so its
+// counter can stop there instead of running on for ever.
+constexpr int CounterCap = 1000;
+
+bool IsLine(const char* line, const char* keyword) { return std::strcmp(line, keyword) == 0; }
+
+void CutLineEnd(char* line) {
+    size_t n = std::strlen(line);
+    if (n > 0 && line[n - 1] == '\n') line[n - 1] = '\0';
+}
+
+char* CopyOrDie(const char* text) {
+    char* copy = Str_Dup(text);
+    if (copy == nullptr) Fatal_Exit();
+    return copy;
+}
+
+void FreeText(char*& text) {
+    Plat_Free(text);
+    text = nullptr;
+}
+
+bool ReadLine(char* line) { return File_ReadLine(HelpState.helpFile, line, ReadSize); }
+
+bool ReadCutLine(char* line) {
+    if (!ReadLine(line)) return false;
+    CutLineEnd(line);
+    return true;
+}
+
+int ScreenCols() { return VideoState.cols; }
+
+// ---- Header -------------------------------------------------------------------
+
+enum class Section { None, LoadMessage, Footer, Intro };
+
+struct Header {
+    Section section = Section::None;
+    int counter = 0;
+};
+
+void Header_Store(const Header& h, const char* line) {
+    switch (h.section) {
+    case Section::LoadMessage:
+        if (h.counter == 0) HelpState.loadMessage = CopyOrDie(line);
+        break;
+    case Section::Footer:
+        if (h.counter == 0) HelpState.lastLine = CopyOrDie(line);
+        break;
+    case Section::Intro:
+        if (h.counter == -1) {
+            HelpState.introTitle = CopyOrDie(line);
+        } else if (h.counter >= 0 && h.counter < IntroLineCap) {
+            HelpState.introLines[h.counter] = CopyOrDie(line);
+        }
+        break;
+    case Section::None:
+        break;
+    }
+}
+
+void Header_Line(Header& h, const char* line) {
+    if (IsLine(line, "::LOAD_MESSAGE")) {
+        FreeText(HelpState.loadMessage);
+        h = {Section::LoadMessage, -1};
+    } else if (IsLine(line, "::LAST_LINE")) {
+        FreeText(HelpState.lastLine);
+        h = {Section::Footer, -1};
+    } else if (IsLine(line, "::INTRO")) {
+        FreeText(HelpState.introTitle);
+        for (char*& l : HelpState.introLines) FreeText(l);
+        h = {Section::Intro, -2};
+    } else {
+        Header_Store(h, line);
+    }
+    if (h.counter < CounterCap) h.counter++;
+}
+
+// Reads the header; true with the line that ended it (::MENU or ::SCREEN) in
+// `line`, false when the file ended first.
+bool ReadHeader(char* line) {
+    Header h;
+    while (ReadCutLine(line)) {
+        if (IsLine(line, "::MENU") || IsLine(line, "::SCREEN")) return true;
+        Header_Line(h, line);
+    }
+    return false;
+}
+
+// ---- Menus ----------------------------------------------------------------------
+
+// From the line that ended the header up to the first ::SCREEN line; false when
+// the file ends first.
+bool ReadMenus(char* line) {
+    int index = 0;
+    while (!IsLine(line, "::SCREEN")) {
+        if (IsLine(line, "::MENU")) {
+            index = 0;
+        } else {
+            Help_AddMenuLine(line, index);
+            if (index < CounterCap) index++;
+        }
+        if (!ReadCutLine(line)) return false;
+    }
+    return true;
+}
+
+// ---- Full pass over the screens ----------------------------------------------
+
+void CheckWidth(const char* line, int64_t lineNo) {
+    int allowed = ScreenCols() - 2;
+    if (Str_DisplayWidth(line) <= allowed) return;
+    int shown = lineNo > INT_MAX ? INT_MAX : static_cast<int>(lineNo);
+    Msg_Show(Help_Text(HT_LineTooWide), shown, static_cast<const char*>(HelpState.helpPath), allowed);
+}
+
+enum class Block { None, Screen, Menu };
+
+struct Scan {
+    int64_t fileSize = 0;
+    int64_t lineNo = 0;
+    Block block = Block::None;
+    int64_t counter = 1;
+};
+
+// The text lines of the open screen: the lines since its ::SCREEN line, less
+// the name line. A screen longer than its 16-bit count can say keeps the most
+// it can say.
+void Scan_CloseScreen(const Scan& s) {
+    if (s.block != Block::Screen || HelpState.screenTail == nullptr) return;
+    int64_t lines = s.counter - 1;
+    HelpState.screenTail->lines = static_cast<int16_t>(lines > INT16_MAX ? INT16_MAX : lines);
+}
+
+// Reads from the start up to the first line beginning with ::SCREEN, checking
+// widths; false when the file ends first.
+bool Scan_MenuPart(Scan& s, char* line) {
+    while (ReadLine(line)) {
+        s.lineNo++;
+        if (std::strncmp(line, "::SCREEN", 8) == 0) return true;
+        CutLineEnd(line);
+        CheckWidth(line, s.lineNo);
+    }
+    return false;
+}
+
+enum class Step { Next, End, Fail };
+
+// One line of the screen part.
+Step Scan_Line(Scan& s, char* line) {
+    CutLineEnd(line);
+    CheckWidth(line, s.lineNo);
+    if (line[0] == ':') {
+        if (IsLine(line, "::SCREEN")) {
+            Scan_CloseScreen(s);
+            s.counter = 0;
+            s.block = Block::Screen;
+        } else if (IsLine(line, "::END")) {
+            return Step::End;
+        } else if (IsLine(line, "::MENU")) {
+            // The screen's text ends here, as it would at a ::SCREEN line.
+            Scan_CloseScreen(s);
+            s.block = Block::Menu;
+            s.counter = 0;
+        }
+    }
+    if (s.counter == 0 && s.block == Block::Screen) {
+        if (Help_AddScreen(s.fileSize) == -6) return Step::Fail;
+        s.lineNo++;
+    }
+    if (s.counter == 1 && s.block == Block::Menu) {
+        Msg_Show(Help_Text(HT_MenuAmongScreens), static_cast<const char*>(line),
+                 static_cast<const char*>(HelpState.helpPath));
+    }
+    s.counter++;
+    s.lineNo++;
+    return Step::Next;
+}
+
+int ScanScreens(char* line) {
+    Scan s;
+    s.fileSize = File_Size(HelpState.helpFile);
+    File_Seek(HelpState.helpFile, 0);
+    if (Scan_MenuPart(s, line)) {
+        for (;;) {
+            Step step = Scan_Line(s, line);
+            if (step == Step::Fail) {
+                Msg_Show(Help_Text(HT_EndInMenus), static_cast<const char*>(HelpState.helpPath));
+                return -6;
+            }
+            if (step == Step::End || !ReadLine(line)) break;
+        }
+    }
+    Scan_CloseScreen(s);
+    Index_Write(HelpState.menuHead, HelpState.screenHead, s.fileSize, HelpState.helpPath);
+    return 0;
+}
+
+// Everything after the header, while the load message's area is saved.
+int LoadBody(char* line, bool headerEnded) {
+    if (Help_ShowIntro() == -1) return 1;
+    if (headerEnded && IsLine(line, "::SCREEN")) {
+        Msg_Show(Help_Text(HT_ScreenFirst), static_cast<const char*>(HelpState.helpPath));
+        return -5;
+    }
+    if (!headerEnded || !ReadMenus(line)) {
+        Msg_Show(Help_Text(HT_EndInMenus), static_cast<const char*>(HelpState.helpPath));
+        return -6;
+    }
+    HelpScreen* indexed = Index_Load(HelpState.menuHead, HelpState.helpFile, HelpState.helpPath);
+    if (indexed != nullptr) {
+        Help_AdoptScreens(indexed);
+        return 0;
+    }
+    return ScanScreens(line);
+}
+
+} // namespace
+
+int Help_Load(const char* path) {
+    // The help state holds one file; whatever an earlier load left goes first.
+    Help_Release();
+    HelpState.helpFile = File_OpenRead(path);
+    if (HelpState.helpFile == nullptr) {
+        Msg_Show(Help_Text(HT_CannotOpen), path);
+        return -2;
+    }
+    char line[Help_LineSize];
+    bool headerEnded = ReadHeader(line);
+    Window* saveUnder = Win_OpenOver(3, ScreenCols() - 8, 2, 4);
+    if (saveUnder == nullptr) Fatal_Exit();
+    int result = LoadBody(line, headerEnded);
+    Win_Close(saveUnder);
+    if (result != 0) Help_Release();
+    return result;
+}
+
+int Help_ShowIntro() {
+    char buffer[Help_LineSize];
+    if (HelpState.introLines[0] != nullptr) {
+        int count = 0;
+        while (count < IntroLineCap && HelpState.introLines[count] != nullptr) count++;
+        if (count < 5) count = 5;
+        const char* title = HelpState.introTitle != nullptr ? HelpState.introTitle : "";
+        // A title line of 254 characters and its two blanks would need 257 bytes.
+        std::snprintf(buffer, sizeof buffer, " %s ", title);
+        if (Pager_Show(buffer, HelpState.introLines, HelpState.lastLine, count + 2, ScreenCols()) != 0) {
+            return -1;
+        }
+    }
+    if (HelpState.loadMessage == nullptr) return 0;
+    Window* w = Win_OpenColored(3, ScreenCols() - 8, 2, 4, 0, 3);
+    if (w == nullptr) Fatal_Exit();
+    Win_Frame(w);
+    std::snprintf(buffer, sizeof buffer, "%s", HelpState.loadMessage);
+    Str_FitWidth(buffer, ScreenCols() - 12);
+    Win_Goto(w, 1, 2);
+    Win_PutText(w, buffer);
+    Win_Refresh(w);
+    Win_Free(w);
+    return 0;
+}
+
+int Help_AddMenuLine(const char* line, int index) {
+    if (index == 0) {
+        Help_AppendMenu(Help_NewMenu(line));
+    } else if (index >= 1 && index <= MenuItemCap && HelpState.menuTail != nullptr) {
+        char*& item = HelpState.menuTail->items[index - 1];
+        Plat_Free(item);
+        item = CopyOrDie(line);
+    }
+    return 0;
+}
+
+HelpMenu* Help_NewMenu(const char* title) {
+    void* block = Plat_Alloc(sizeof(HelpMenu));
+    if (block == nullptr) Fatal_Exit();
+    auto* menu = new (block) HelpMenu{};
+    menu->title = Str_Dup(title);
+    if (menu->title == nullptr) Fatal_Exit();
+    return menu;
+}
+
+int Help_AddScreen(int64_t fileSize) {
+    HelpScreen* screen = Help_ReadScreenHead(fileSize);
+    if (screen == nullptr) return -6;
+    Help_AppendScreen(screen);
+    return 0;
+}
+
+HelpScreen* Help_ReadScreenHead(int64_t fileSize) {
+    char line[Help_LineSize];
+    int64_t offset = File_Tell(HelpState.helpFile);
+    if (!ReadCutLine(line)) return nullptr;
+    HelpScreen* screen = Help_NewScreen(CopyOrDie(line));
+    if (screen == nullptr) Fatal_Exit();
+    screen->offset = offset;
+    if (fileSize - offset < 255) {
+        // The check moves the stream; the pass goes on after the name line.
+        int64_t after = File_Tell(HelpState.helpFile);
+        screen->offset = Help_CheckOffset(screen->name, offset);
+        File_Seek(HelpState.helpFile, after);
+    }
+    return screen;
+}
+
+int64_t Help_CheckOffset(const char* name, int64_t offset) {
+    char line[Help_LineSize];
+    File_Seek(HelpState.helpFile, offset);
+    if (!ReadCutLine(line)) return offset;
+    if (IsLine(line, name)) return offset;
+    for (int64_t at = offset - 1; at >= offset - 9 && at >= 0; --at) {
+        if (File_Seek(HelpState.helpFile, at) && ReadCutLine(line) && IsLine(line, name)) return at;
+    }
+    Msg_Show(Help_Text(HT_NameLineLost), name);
+    return offset >= 6 ? offset - 6 : 0;
+}
+
+int Str_DisplayWidth(const char* s) {
+    int width = 0;
+    if (s == nullptr) return 0;
+    for (; *s != '\0'; ++s) width = *s == '\t' ? (width / 8 + 1) * 8 : width + 1;
+    return width;
+}

@@ -1,15 +1,90 @@
+// The help engine's thirteen message texts, taken over from the language file's
+// tables at start-up.
 #include "help/help.h"
+
+#include "lang/lang.h"
+#include "ui/msg.h"
+
+#include <cstdio>
+#include <cstring>
 
 int16_t initialized = 0;
 const char* HelpText[14] = {};
 
-const char* Help_Text(HelpSlot slot) {
-    const char* t = HelpText[slot];
-    return t != nullptr ? t : "";
+namespace {
+
+constexpr int SlotCount = 13;
+constexpr int MessageSlots = 9; // slots 1 to 9 come from MESSAGES, 10 to 13 from ERRORS
+
+// The table numbers behind each slot; these are the ones the start-up passes, so
+// a fallback names the right text even before InitHelp_Messages ran.
+int SlotNumber[SlotCount + 1] = {0, 11, 12, 13, 14, 15, 16, 17, 18, 19, 1, 11, 12, 13};
+
+// Fallback texts are built once per slot and hold no '%', so the arguments a
+// caller hands Msg_Show along with them are never taken for conversions.
+char Fallback[SlotCount + 1][64];
+
+bool IsBlank(const char* text) {
+    if (text == nullptr) return true;
+    for (const char* p = text; *p != '\0'; ++p) {
+        if (*p != ' ' && *p != '\t' && *p != '\n') return false;
+    }
+    return true;
 }
 
-int InitHelp_Messages(char* const*, int, int, int, int, int, int, int, int, int, char* const*, int,
-                      int, int, int) {
+const char* TableOf(int slot) { return slot <= MessageSlots ? "MESSAGES" : "ERRORS"; }
+
+bool StrictlyIncreasing(const int* numbers, int count) {
+    for (int i = 1; i < count; ++i) {
+        if (numbers[i - 1] >= numbers[i]) return false;
+    }
+    return true;
+}
+
+// The tables are indexed by number, so a number outside them would read past
+// their ends.
+bool WithinTable(const int* numbers, int count, int slots) {
+    return numbers[0] >= 0 && numbers[count - 1] < slots;
+}
+
+} // namespace
+
+const char* Help_Text(HelpSlot slot) {
+    int n = static_cast<int>(slot);
+    if (n < 1 || n > SlotCount) return "Help text missing from the language file.";
+    if (!IsBlank(HelpText[n])) return HelpText[n];
+    std::snprintf(Fallback[n], sizeof Fallback[n], "%s number %d is missing from the language file.",
+                  TableOf(n), SlotNumber[n]);
+    return Fallback[n];
+}
+
+int InitHelp_Messages(char* const* messages, int m1, int m2, int m3, int m4, int m5, int m6,
+                      int m7, int m8, int m9, char* const* errors, int e1, int e2, int e3,
+                      int e4) {
+    const int m[MessageSlots] = {m1, m2, m3, m4, m5, m6, m7, m8, m9};
+    const int e[SlotCount - MessageSlots] = {e1, e2, e3, e4};
+    bool valid = messages != nullptr && errors != nullptr && StrictlyIncreasing(m, MessageSlots) &&
+                 StrictlyIncreasing(e, SlotCount - MessageSlots) &&
+                 WithinTable(m, MessageSlots, Lang_MessageSlots) &&
+                 WithinTable(e, SlotCount - MessageSlots, Lang_ErrorSlots);
+    if (!valid) {
+        Msg_Show("Internal Help Error: Invalid parameters passed to InitHelp_Messages.");
+        return -1;
+    }
+    for (int i = 0; i < MessageSlots; ++i) {
+        SlotNumber[1 + i] = m[i];
+        HelpText[1 + i] = messages[m[i]];
+    }
+    for (int i = 0; i < SlotCount - MessageSlots; ++i) {
+        SlotNumber[1 + MessageSlots + i] = e[i];
+        HelpText[1 + MessageSlots + i] = errors[e[i]];
+    }
+    for (int slot = 1; slot <= SlotCount; ++slot) {
+        if (IsBlank(HelpText[slot])) {
+            Msg_Show("Internal Help Error: %s Number %d is null.",
+                     slot <= MessageSlots ? "Message" : "Error", SlotNumber[slot]);
+        }
+    }
     initialized = 1;
     return 0;
 }
