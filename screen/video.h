@@ -28,5 +28,9 @@ int Scr_RestoreMode();
 void Scr_CursorShape(int start, int end);
 int Scr_SetDefaultColor(int which, int colour, int blink);
 
+// The colour rule of Scr_SetDefaultColor on any pair of attributes (Win_SetColor
+// uses it on one window): 0 and nothing changed when colour is above 15.
+int Scr_ApplyColor(uint8_t* textAttr, uint8_t* fillAttr, int which, int colour, int blink);
+
 // True in the one mode where windows and dialogs set colours.
 inline bool Scr_ColoursApplied() { return VideoState.mode == 3; }

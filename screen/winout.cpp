@@ -1,1 +1,215 @@
-// (being written)
+#include "screen/cells.h"
+#include "screen/video.h"
+#include "screen/win.h"
+#include "ui/msg.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+constexpr int Tab = 9, LineFeed = 10, Return = 13, Backspace = 8;
+constexpr int TabWidth = 8;
+
+// Border glyphs of code page 437: single vertical sides, double horizontal ones.
+constexpr int SideV = 179, SideH = 205;
+constexpr int CornerTL = 213, CornerTR = 184, CornerBL = 212, CornerBR = 190;
+
+uint8_t Low(int ch) { return static_cast<uint8_t>(ch & 0xFF); }
+
+void Blanks(Window* w, int n) {
+    Cells_Fill(w->cells, Cells_Index(w, w->curRow, w->curCol), n, ' ', w->fillAttr);
+}
+
+void CopyRow(Window* w, int fromRow, int toRow) {
+    Cells_Copy(w->cells, Cells_Index(w, fromRow, 0), w->cells, Cells_Index(w, toRow, 0), w->cols);
+}
+
+void BlankRow(Window* w, int row) {
+    Cells_Fill(w->cells, Cells_Index(w, row, 0), w->cols, ' ', w->fillAttr);
+}
+
+int NewLineAtColumn0(Window* w) {
+    int result = Win_NewLine(w);
+    w->curCol = 0;
+    return result;
+}
+
+int PutTab(Window* w) {
+    int n = TabWidth - (w->left + w->curCol) % TabWidth;
+    if (n > TabWidth) n -= TabWidth; // a negative position gives a negative remainder
+    if (w->curCol + n < w->cols) {
+        Blanks(w, n);
+        w->curCol = static_cast<int16_t>(w->curCol + n);
+        return 1;
+    }
+    if (NewLineAtColumn0(w) == 0) return 0;
+    n = TabWidth - w->left % TabWidth;
+    if (n > TabWidth) n -= TabWidth;
+    if (n == TabWidth) return 1;
+    if (n >= w->cols) return 0;
+    Blanks(w, n);
+    w->curCol = static_cast<int16_t>(n);
+    return 1;
+}
+
+int PutBackspace(Window* w) {
+    if (w->curCol == 0) return 1;
+    --w->curCol;
+    Blanks(w, 1);
+    return 1;
+}
+
+int PutPrintable(Window* w, int ch) {
+    Cells_Put(w, w->curRow, w->curCol, Low(ch), w->textAttr);
+    ++w->curCol;
+    if (w->curCol >= w->cols) return NewLineAtColumn0(w);
+    return 1;
+}
+
+void PutAt(Window* w, int row, int col, int ch) {
+    if (Win_Goto(w, row, col) == 1) Win_PutChar(w, ch);
+}
+
+int PutBytes(Window* w, const char* s, bool expandTabs) {
+    int result = 1;
+    for (; *s != '\0'; ++s) {
+        int ch = static_cast<signed char>(*s);
+        if (expandTabs && ch == Tab) {
+            int n = TabWidth - w->curCol % TabWidth;
+            if (n > TabWidth) n -= TabWidth;
+            for (int i = 0; i < n && result != 0; ++i) result = Win_PutChar(w, ' ');
+        } else {
+            result = Win_PutChar(w, ch);
+        }
+        if (result == 0) break;
+    }
+    return result;
+}
+
+} // namespace
+
+int Win_Goto(Window* w, int row, int col) {
+    if (row >= w->rows || col >= w->cols) return 0;
+    w->curRow = static_cast<int16_t>(row);
+    w->curCol = static_cast<int16_t>(col);
+    return 1;
+}
+
+int Win_PutChar(Window* w, int ch) {
+    switch (ch) {
+    case LineFeed:
+        return NewLineAtColumn0(w);
+    case Return:
+        w->curCol = 0;
+        return 1;
+    case Tab:
+        return PutTab(w);
+    case Backspace:
+        return PutBackspace(w);
+    default:
+        return PutPrintable(w, ch);
+    }
+}
+
+int Win_PutString(Window* w, const char* s) { return PutBytes(w, s, false); }
+
+int Win_PutText(Window* w, const char* s) { return PutBytes(w, s, true); }
+
+int Win_NewLine(Window* w) {
+    Win_ClearEol(w);
+    ++w->curRow;
+    if (w->curRow < w->rows) return 1;
+    w->curRow = static_cast<int16_t>(w->rows - 1);
+    return Win_ScrollUp(w);
+}
+
+int Win_ClearEol(Window* w) {
+    Blanks(w, w->cols - w->curCol);
+    return 1;
+}
+
+int Win_ScrollUp(Window* w) {
+    if (w->scroll == 0) return 0;
+    Win_Refresh(w);
+    for (int r = 0; r + 1 < w->rows; ++r) CopyRow(w, r + 1, r);
+    BlankRow(w, w->rows - 1);
+    return 1;
+}
+
+int Win_DeleteLine(Window* w) {
+    for (int r = w->curRow; r + 1 < w->rows; ++r) CopyRow(w, r + 1, r);
+    BlankRow(w, w->rows - 1);
+    return 1;
+}
+
+int Win_InsertLine(Window* w) {
+    for (int r = w->rows - 1; r > w->curRow; --r) CopyRow(w, r - 1, r);
+    BlankRow(w, w->curRow);
+    return 1;
+}
+
+int Win_Border(Window* w, int vch, int hch) {
+    if (w->rows <= 0 || w->cols <= 0) return 1; // no cells to draw on
+    for (int r = 0; r < w->rows; ++r) {
+        Cells_Put(w, r, 0, Low(vch), w->textAttr);
+        Cells_Put(w, r, w->cols - 1, Low(vch), w->textAttr);
+    }
+    int inner = w->cols - 2;
+    Cells_Fill(w->cells, Cells_Index(w, 0, 1), inner, Low(hch), w->textAttr);
+    Cells_Fill(w->cells, Cells_Index(w, w->rows - 1, 1), inner, Low(hch), w->textAttr);
+    return 1;
+}
+
+void Win_Frame(Window* w) {
+    w->scroll = 0;
+    Win_Border(w, SideV, SideH);
+    // Win_Goto refuses a corner of a window without cells, so nothing lands outside it.
+    PutAt(w, 0, 0, CornerTL);
+    PutAt(w, 0, w->cols - 1, CornerTR);
+    PutAt(w, w->rows - 1, 0, CornerBL);
+    PutAt(w, w->rows - 1, w->cols - 1, CornerBR);
+}
+
+int Win_Title(Window* w, const char* title) {
+    if (title == nullptr) return -1;
+    int len = static_cast<int>(std::strlen(title));
+    if (len > w->cols - 1) {
+        Msg_Show("Internal Window Error: Title is longer than window: \"%s\".", title);
+        return -1;
+    }
+    Win_Goto(w, 0, (w->cols - len) / 2);
+    Win_PutString(w, title);
+    return 0;
+}
+
+int Win_SetColor(Window* w, int which, int colour, int blink) {
+    return Scr_ApplyColor(&w->textAttr, &w->fillAttr, which, colour, blink);
+}
+
+int Win_Explode(Window* w) {
+    Window* frame = Win_Open(1, 1, 0, 0);
+    if (frame == nullptr) {
+        Win_Refresh(w);
+        return -1;
+    }
+    frame->textAttr = w->textAttr;
+    frame->fillAttr = w->fillAttr;
+    int cx = w->left + w->cols / 2;
+    int cy = w->top + w->rows / 2;
+    int x = cx, y = cy;
+    for (int step = 1; (x > w->left || y > w->top) && step <= 10; ++step) {
+        if (x > w->left) x = std::max(x - 2, static_cast<int>(w->left));
+        if (y > w->top) --y;
+        frame->left = static_cast<int16_t>(x);
+        frame->top = static_cast<int16_t>(y);
+        frame->cols = static_cast<int16_t>((cx - x) * 2);
+        frame->rows = static_cast<int16_t>((cy - y) * 2);
+        Win_Clear(frame);
+        Win_Frame(frame);
+        Win_Refresh(frame);
+    }
+    Win_Free(frame);
+    Win_Refresh(w);
+    return 0;
+}
