@@ -1,18 +1,340 @@
 // The language file loader and the process-wide store of texts.
 #include "lang/lang.h"
 
+#include "platform/platform.h"
+#include "shell/path.h"
+#include "shell/shell.h"
+#include "ui/msg.h"
+
+#include <cstring>
+#include <map>
+#include <string>
+#include <utility>
+
 MessageRecord MessageText;
 
-const char* Lang_Text(LangTable table, int n) {
-    (void)table;
-    (void)n;
-    return "Message text is missing from the language file.";
+namespace {
+
+const char* const Header = "SPEC ERRORS MESSAGES AND MENUS VERSION 033-188";
+
+// Two buffers of 256 bytes; a read takes at most 254 characters with the line
+// end, and a joined line holds at most 254 characters.
+constexpr int LineSize = 256;
+constexpr int ReadSize = 255;
+constexpr size_t JoinMax = 254;
+constexpr int ListItemMax = Lang_ListItems - 1;
+// Numbers are only compared with the table sizes, so any larger value will do.
+constexpr long NumberCap = 1000000;
+
+const char* const TooLongText = "Line %d of \"%s\" file is too long.  Max is 255 characters.";
+
+const char* const TitleKeys[Lang_TitleSlots] = {"MENU1_TITLE", "MENU2_TITLE", "MENU3_TITLE",
+                                                "MENU4_TITLE", "MENU5_TITLE", "QUIT_TITLE"};
+const char* const ListKeys[Lang_ListSlots] = {"MENU1_LIST",  "MENU2_LIST",  "MENU3_LIST",  "MENU4_LIST",
+                                              "MENU5_LIST",  "POPUP1_MENU", "POPUP2_MENU", "POPUP3_MENU",
+                                              "POPUP4_MENU", "POPUP5_MENU", "QUIT_MENU"};
+
+enum class Kind { None, List, Title, Errors, Messages, End };
+
+struct Loader {
+    TextFile* file = nullptr;
+    const char* name = nullptr; // as passed
+    std::string path;           // as located
+    const char* section = nullptr;
+    int lineNo = 0;
+    Kind kind = Kind::None;
+    long number = 0; // the ERRORS or MESSAGES slot
+    int key = 0;     // which title or list
+    int items = 0;   // items of the current list so far
+    char line[LineSize] = {};
+    char addition[LineSize] = {};
+};
+
+bool ReadLine(Loader& l, char* buf) {
+    if (!File_ReadLine(l.file, buf, ReadSize)) return false;
+    ++l.lineNo;
+    return true;
 }
 
+// Removes the line end; false when the piece had none.
+bool CutLineEnd(char* s) {
+    size_t n = std::strlen(s);
+    if (n == 0 || s[n - 1] != '\n') return false;
+    s[n - 1] = '\0';
+    return true;
+}
+
+// A '+' as the last character, blanks after it disregarded, continues the line.
+bool CutContinuation(char* s) {
+    size_t n = std::strlen(s);
+    if (n == 0) return false;
+    size_t i = n - 1;
+    while (i > 0 && (s[i] == ' ' || s[i] == '\t')) --i;
+    if (s[i] != '+') return false;
+    s[i] = '\0';
+    return true;
+}
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+void FreeSlot(char*& slot) {
+    Plat_Free(slot);
+    slot = nullptr;
+}
+
+void ReleaseList(int key) {
+    for (char*& item : MessageText.lists[key]) FreeSlot(item);
+}
+
+void ReleaseAll() {
+    for (char*& text : MessageText.errors) FreeSlot(text);
+    for (char*& text : MessageText.messages) FreeSlot(text);
+    for (char*& text : MessageText.titles) FreeSlot(text);
+    for (int key = 0; key < Lang_ListSlots; ++key) ReleaseList(key);
+}
+
+int ReadHeader(Loader& l) {
+    for (;;) {
+        if (!ReadLine(l, l.line)) {
+            Msg_Show("\"%s\" file contains no valid lines.\n", l.path.c_str());
+            return -2;
+        }
+        char c = l.line[0];
+        if (c != '\0' && c != '\n' && c != ' ') break;
+    }
+    CutLineEnd(l.line);
+    if (std::strcmp(l.line, Header) == 0) return 0;
+    Msg_Show("Invalid Header line for \"%s\" file.", l.path.c_str());
+    Msg_Show("First line of file should read \"%s\".\n", Header);
+    return -2;
+}
+
+// A line while searching for a section; a first byte 05h counts as the end.
+bool ReadSearchLine(Loader& l) { return ReadLine(l, l.line) && l.line[0] != '\x05'; }
+
+int SearchEnded(const Loader& l) {
+    Msg_Show("Unexpected End-Of-File %s while searching for section %s", l.name, l.section);
+    Msg_Show("Error at line %d", l.lineNo);
+    return -2;
+}
+
+int FindSection(Loader& l) {
+    for (;;) {
+        if (!ReadSearchLine(l)) return SearchEnded(l);
+        if (l.line[0] != '!') continue;
+        if (!ReadSearchLine(l)) return SearchEnded(l);
+        CutLineEnd(l.line);
+        if (std::strcmp(l.line, l.section) == 0) return 0;
+    }
+}
+
+int JoinAdditions(Loader& l) {
+    while (CutContinuation(l.line)) {
+        int plusLine = l.lineNo;
+        if (!ReadLine(l, l.addition)) {
+            Msg_Show("Line %d of \"%s\" file expected an addition line.", plusLine, l.path.c_str());
+            Msg_Show("Unexpected end of file reached.\n");
+            return -1;
+        }
+        CutLineEnd(l.addition);
+        size_t have = std::strlen(l.line);
+        size_t add = std::strlen(l.addition);
+        if (have + add <= JoinMax) {
+            std::memcpy(l.line + have, l.addition, add + 1);
+        } else {
+            Msg_Show(TooLongText, l.lineNo, l.path.c_str());
+            Msg_Show("Line reads as --\n%s%s\n", l.line, l.addition);
+        }
+    }
+    return 0;
+}
+
+void SetNumber(Loader& l) {
+    long n = 0;
+    for (const char* p = l.line; IsDigit(*p); ++p) {
+        n = n * 10 + (*p - '0');
+        if (n > NumberCap) n = NumberCap;
+    }
+    l.number = n;
+}
+
+// The text between the first and the last double quote, its escapes resolved
+// in place; null when the line has no closing quote.
+char* ExtractText(char* line) {
+    char* first = std::strchr(line, '"');
+    char* last = std::strrchr(line, '"');
+    if (first == nullptr || first == last) return nullptr;
+    *last = '\0';
+    char* text = first + 1;
+    for (char* p = text; *p != '\0'; ++p) {
+        if (p[0] != '\\') continue;
+        char with = p[1] == '"' ? '"' : p[1] == 'n' ? '\n' : p[1] == 't' ? '\t' : '\0';
+        if (with == '\0') continue;
+        *p = with;
+        std::memmove(p + 1, p + 2, std::strlen(p + 2) + 1);
+    }
+    return text;
+}
+
+int Replace(char*& slot, const char* text) {
+    char* copy = Str_Dup(text);
+    if (copy == nullptr) return 9;
+    Plat_Free(slot);
+    slot = copy;
+    return 0;
+}
+
+// A text for a slot the tables lack is dropped, so nothing is written past them.
+int StoreNumbered(const Loader& l, char** table, long slots, const char* tableName, const char* text) {
+    if (l.number < slots) return Replace(table[l.number], text);
+    Msg_Show("Line %d of \"%s\" file: the number of this text is outside %s 0 to %d; the text is ignored.",
+             l.lineNo, l.path.c_str(), tableName, static_cast<int>(slots - 1));
+    return 0;
+}
+
+int StoreListItem(Loader& l, const char* text) {
+    if (l.items >= ListItemMax) {
+        Msg_Show("Line %d of \"%s\" file: list %s already holds %d items; the text is ignored.", l.lineNo,
+                 l.path.c_str(), ListKeys[l.key], ListItemMax);
+        return 0;
+    }
+    int status = Replace(MessageText.lists[l.key][l.items], text);
+    if (status == 0) ++l.items;
+    return status;
+}
+
+int StoreText(Loader& l, const char* text) {
+    switch (l.kind) {
+    case Kind::Errors: return StoreNumbered(l, MessageText.errors, Lang_ErrorSlots, "ERRORS", text);
+    case Kind::Messages: return StoreNumbered(l, MessageText.messages, Lang_MessageSlots, "MESSAGES", text);
+    case Kind::Title: return Replace(MessageText.titles[l.key], text);
+    case Kind::List: return StoreListItem(l, text);
+    case Kind::None:
+    case Kind::End: return 0;
+    }
+    return 0;
+}
+
+int TextLine(Loader& l) {
+    const char* text = ExtractText(l.line);
+    if (text == nullptr) {
+        Msg_Show("Line %d of \"%s\" file must be enclosed by quotes (\"text\").", l.lineNo, l.path.c_str());
+        Msg_Show("Line %d appears as --\n%s\n", l.lineNo, l.line);
+        return -1;
+    }
+    return StoreText(l, text);
+}
+
+int FindKey(const char* const* keys, int count, const char* line) {
+    for (int i = 0; i < count; ++i) {
+        if (std::strcmp(keys[i], line) == 0) return i;
+    }
+    return -1;
+}
+
+void KeyLine(Loader& l) {
+    l.number = 0;
+    if (std::strcmp(l.line, "ERRORS") == 0) {
+        l.kind = Kind::Errors;
+    } else if (std::strcmp(l.line, "MESSAGES") == 0) {
+        l.kind = Kind::Messages;
+    } else if (std::strcmp(l.line, "END") == 0) {
+        l.kind = Kind::End;
+    } else if (int title = FindKey(TitleKeys, Lang_TitleSlots, l.line); title >= 0) {
+        l.kind = Kind::Title;
+        l.key = title;
+    } else if (int list = FindKey(ListKeys, Lang_ListSlots, l.line); list >= 0) {
+        l.kind = Kind::List;
+        l.key = list;
+        l.items = 0;
+        ReleaseList(list);
+    } else {
+        l.kind = Kind::None;
+    }
+}
+
+int BodyLine(Loader& l) {
+    char c = l.line[0];
+    if ((l.kind == Kind::Errors || l.kind == Kind::Messages) && IsDigit(c)) {
+        SetNumber(l);
+        return 0;
+    }
+    if (c == '\0' || c == ' ' || c == ':') return 0;
+    if (c == '"') return TextLine(l);
+    KeyLine(l);
+    return 0;
+}
+
+int ReadBody(Loader& l) {
+    for (;;) {
+        // The line after an END key line is not looked at.
+        if (l.kind == Kind::End || !ReadLine(l, l.line) || l.line[0] == '!') return 0;
+        if (!CutLineEnd(l.line)) Msg_Show(TooLongText, l.lineNo, l.path.c_str());
+        int status = JoinAdditions(l);
+        if (status == 0) status = BodyLine(l);
+        if (status != 0) return status;
+    }
+}
+
+int LoadOpened(Loader& l, char* sectionName) {
+    int status = ReadHeader(l);
+    if (status != 0) return status;
+    Str_Upper(sectionName);
+    l.section = sectionName;
+    ReleaseAll();
+    if (std::strcmp(sectionName, "GENERAL") != 0) {
+        char general[] = "GENERAL";
+        Lang_Load(l.name, general);
+    }
+    status = FindSection(l);
+    return status != 0 ? status : ReadBody(l);
+}
+
+// A text counts as missing when it is absent or holds nothing but blanks.
+bool IsBlank(const char* text) {
+    if (text == nullptr) return true;
+    for (; *text != '\0'; ++text) {
+        if (*text != ' ' && *text != '\t' && *text != '\n') return false;
+    }
+    return true;
+}
+
+} // namespace
+
 int Lang_Load(const char* fileName, char* sectionName) {
-    (void)fileName;
-    (void)sectionName;
-    return -3;
+    const char* located = Path_Find(fileName);
+    if (located == nullptr) {
+        Msg_Show("Could not find \"%s\" file.\n", fileName);
+        return -3;
+    }
+    Loader l;
+    l.name = fileName;
+    l.path = located; // the nested load's Path_Find overwrites the result buffer
+    l.file = File_OpenRead(l.path.c_str());
+    if (l.file == nullptr) {
+        Msg_Show("Could not open file \"%s\" for reading.\n", l.path.c_str());
+        return -3;
+    }
+    int status = LoadOpened(l, sectionName);
+    File_Close(l.file);
+    return status;
+}
+
+const char* Lang_Text(LangTable table, int n) {
+    bool errors = table == LangTable::Errors;
+    int slots = errors ? Lang_ErrorSlots : Lang_MessageSlots;
+    if (n >= 0 && n < slots) {
+        const char* text = errors ? MessageText.errors[n] : MessageText.messages[n];
+        if (!IsBlank(text)) return text;
+    }
+    // One stable text per table and number, built on first use.
+    static std::map<std::pair<bool, int>, std::string> fallbacks;
+    std::string& fallback = fallbacks[{errors, n}];
+    if (fallback.empty()) {
+        fallback = std::string("Message text ") + (errors ? "ERRORS " : "MESSAGES ") + std::to_string(n) +
+                   " is missing from the language file.";
+    }
+    return fallback.c_str();
 }
 
 int Str_Upper(char* s) {
@@ -23,5 +345,13 @@ int Str_Upper(char* s) {
 
 int Char_Upper(int c) {
     if (c >= 'a' && c <= 'z') return c - 'a' + 'A';
+    static const std::pair<int, int> accented[] = {{0x87, 0x80}, {0x84, 0x8E}, {0x86, 0x8F}, {0x82, 0x90},
+                                                   {0x91, 0x92}, {0x94, 0x99}, {0x81, 0x9A}, {0xA4, 0xA5}};
+    // The byte may arrive widened with its sign or without; the capital keeps that form.
+    int byte = c & 0xFF;
+    if (c < -128 || c > 255 || (c >= 0 && c < 0x80)) return c;
+    for (const auto& [small, capital] : accented) {
+        if (byte == small) return c < 0 ? capital - 256 : capital;
+    }
     return c;
 }

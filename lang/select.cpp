@@ -1,18 +1,97 @@
 // Choosing the language file through config.dez.
 #include "lang/lang.h"
 
+#include "platform/platform.h"
+#include "shell/path.h"
+#include "ui/msg.h"
+
+#include <cstring>
+#include <string>
+
+namespace {
+
+constexpr int NameSize = 128;
+constexpr int ConfigReadSize = 127; // 126 characters with the line end
+constexpr int LanguageLine = 6;
+constexpr size_t NameMax = NameSize - 1 - 4; // room left for ".ost"
+
+const char* const DefaultName = "english.ost";
+
+// The sixth line of config.dez, or the last one of a shorter file; a read at
+// the end of the file leaves the name as it was.
+void ReadLanguageLine(TextFile* f, char* name) {
+    char line[NameSize];
+    for (int i = 0; i < LanguageLine; ++i) {
+        if (File_ReadLine(f, line, ConfigReadSize)) std::memcpy(name, line, std::strlen(line) + 1);
+    }
+}
+
+void ChooseName(char* name) {
+    const char* config = Path_Find("config.dez");
+    TextFile* f = config != nullptr ? File_OpenRead(config) : nullptr;
+    if (f != nullptr) {
+        ReadLanguageLine(f, name);
+        File_Close(f);
+        return;
+    }
+    std::strcpy(name, DefaultName);
+    if (config == nullptr) {
+        Msg_Show("Could not find \"config.dez\".  Default language is English.");
+    } else {
+        Msg_Show("Could not open \"config.dez\" for reading.  Default language is English.");
+    }
+}
+
+// A name too long for ".ost" after it is cut, so the buffer cannot overflow.
+void MakeFileName(char* name) {
+    Name_CutExtension(name);
+    if (std::strlen(name) > NameMax) name[NameMax] = '\0';
+    std::strcat(name, ".ost");
+}
+
+int LoadOrExit(const char* name, const char* productName) {
+    std::string section = productName;
+    int status = Lang_Load(name, section.data());
+    if (status == 9) {
+        Msg_Show("Insufficient memory to load language file.");
+        Plat_Exit(1);
+    }
+    return status;
+}
+
+} // namespace
+
 int Lang_Select(const char* productName) {
-    (void)productName;
-    return 0;
+    char name[NameSize] = {};
+    ChooseName(name);
+    MakeFileName(name);
+    if (LoadOrExit(name, productName) == 0) return 0;
+    Msg_Show("Could not find a valid \"%s\" file.", name);
+    if (Str_CompareNoCase(name, DefaultName) == 0) {
+        Msg_Show("No valid \"%s\" language avaliable.", name);
+        Plat_Exit(1);
+    }
+    Msg_Show("Searching for \"%s\" default file . . .", DefaultName);
+    if (LoadOrExit(DefaultName, productName) == 0) return 0;
+    Msg_Show("Could not find a valid \"%s\" file.", DefaultName);
+    Msg_Show("No language avaliable.");
+    Plat_Exit(1);
 }
 
 int Str_CompareNoCase(const char* a, const char* b) {
-    (void)a;
-    (void)b;
-    return 0;
+    for (;; ++a, ++b) {
+        int ca = Char_Upper(static_cast<signed char>(*a));
+        int cb = Char_Upper(static_cast<signed char>(*b));
+        if (ca != cb) return ca - cb;
+        if (*a == '\0') return 0;
+    }
 }
 
 int Name_CutExtension(char* name) {
-    (void)name;
+    char* slash = std::strrchr(name, '/');
+    char* dot = std::strchr(slash != nullptr ? slash : name, '.');
+    if (dot != nullptr) *dot = '\0';
+    char* lineEnd = std::strchr(name, '\n');
+    if (lineEnd != nullptr) *lineEnd = '\0';
     return 0;
 }
