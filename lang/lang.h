@@ -23,6 +23,8 @@ enum class LangTable { Errors, Messages };
 const char* Lang_Text(LangTable table, int n);
 
 int Lang_Load(const char* fileName, char* sectionName);
+// Frees every text of MessageText and empties every slot (each load starts so).
+void Lang_Release();
 int Lang_Select(const char* productName);
 
 int Str_Upper(char* s);

@@ -86,13 +86,6 @@ void ReleaseList(int key) {
     for (char*& item : MessageText.lists[key]) FreeSlot(item);
 }
 
-void ReleaseAll() {
-    for (char*& text : MessageText.errors) FreeSlot(text);
-    for (char*& text : MessageText.messages) FreeSlot(text);
-    for (char*& text : MessageText.titles) FreeSlot(text);
-    for (int key = 0; key < Lang_ListSlots; ++key) ReleaseList(key);
-}
-
 int ReadHeader(Loader& l) {
     for (;;) {
         if (!ReadLine(l, l.line)) {
@@ -281,7 +274,7 @@ int LoadOpened(Loader& l, char* sectionName) {
     if (status != 0) return status;
     Str_Upper(sectionName);
     l.section = sectionName;
-    ReleaseAll();
+    Lang_Release();
     if (std::strcmp(sectionName, "GENERAL") != 0) {
         char general[] = "GENERAL";
         Lang_Load(l.name, general);
@@ -318,6 +311,13 @@ int Lang_Load(const char* fileName, char* sectionName) {
     int status = LoadOpened(l, sectionName);
     File_Close(l.file);
     return status;
+}
+
+void Lang_Release() {
+    for (char*& text : MessageText.errors) FreeSlot(text);
+    for (char*& text : MessageText.messages) FreeSlot(text);
+    for (char*& text : MessageText.titles) FreeSlot(text);
+    for (int key = 0; key < Lang_ListSlots; ++key) ReleaseList(key);
 }
 
 const char* Lang_Text(LangTable table, int n) {
