@@ -22,7 +22,7 @@ constexpr const char* PathTooLong =
 constexpr int TitleSize = 128;
 // A line read from the help file holds 254 characters with its line end, as
 // the loader reads them, so line counts agree with the loader's.
-constexpr int ReadSize = 255;
+constexpr int ReadSize = Help_LineSize - 1;
 
 // " " + name + " ", the name cut so the decoration always fits the buffer.
 void Help_Decorate(const char* name, char (&out)[TitleSize]) {
@@ -148,10 +148,10 @@ int Help_RunTopic(const char* screenName, const char* fileName) {
     }
     int r = Help_Locate(fileName);
     if (r != 0) return r;
-    if (HelpState.loaded == 0) {
-        r = Help_Load(HelpState.helpPath);
-        if (r != 0) return r == 1 ? 0 : r;
-    }
+    // Loaded and remembered as the walk does it, so a second call neither reads
+    // the file over the records already held nor shows a screen of another file.
+    int result = 0;
+    if (Help_EnsureLoaded(HelpState.helpPath, &result) != 0) return result;
     Help_ShowNamed(screenName);
     return 0;
 }

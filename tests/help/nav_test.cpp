@@ -1,0 +1,626 @@
+// The menu walk, the screens it shows and the direct display of one screen,
+// driven through the headless keyboard and read back from the text page.
+#include "help/help.h"
+#include "lang/lang.h"
+#include "platform/platform.h"
+#include "screen/video.h"
+#include "screen/win.h"
+#include "screen/winlist.h"
+#include "shell/shell.h"
+#include "support/fixture.h"
+
+#include <array>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr uint8_t FrameCorner = 213; // top-left corner of Win_Frame
+constexpr uint8_t BarAttr = 0x70;    // the menu's highlight bar
+
+void Down() { Headless::PushKey(0, 80); }
+void Up() { Headless::PushKey(0, 72); }
+void End() { Headless::PushKey(0, 79); }
+void Enter() { Headless::PushKey(13, 28); }
+void Esc() { Headless::PushKey(27, 1); }
+void Downs(int n) {
+    for (int i = 0; i < n; ++i) Down();
+}
+
+using Page = std::array<uint8_t, Plat_PageBytes>;
+
+Page PageNow() {
+    Page p{};
+    std::memcpy(p.data(), Headless::Page(), p.size());
+    return p;
+}
+
+uint8_t CharOf(const Headless::Snapshot& s, int row, int col) { return s.page[(row * 80 + col) * 2]; }
+uint8_t AttrOf(const Headless::Snapshot& s, int row, int col) {
+    return s.page[(row * 80 + col) * 2 + 1];
+}
+
+// The row's characters as the page holds them (code page 437, one byte each).
+std::string RawRow(const Headless::Snapshot& s, int row) {
+    std::string out;
+    for (int c = 0; c < 80; ++c) out += static_cast<char>(CharOf(s, row, c));
+    return out;
+}
+
+bool Shows(const Headless::Snapshot& s, int row, const std::string& text) {
+    return RawRow(s, row).find(text) != std::string::npos;
+}
+
+bool AnyRefreshShows(const std::string& text) {
+    for (const auto& s : Headless::Refreshes()) {
+        for (int r = 0; r < 25; ++r) {
+            if (Shows(s, r, text)) return true;
+        }
+    }
+    return false;
+}
+
+// The last refresh that showed text on the row, or null.
+const Headless::Snapshot* LastShowing(int row, const std::string& text) {
+    const Headless::Snapshot* hit = nullptr;
+    for (const auto& s : Headless::Refreshes()) {
+        if (Shows(s, row, text)) hit = &s;
+    }
+    return hit;
+}
+
+// A menu with this decorated title whose frame begins at (row, col).
+bool MenuAt(const Headless::Snapshot& s, int row, int col, const std::string& title) {
+    size_t at = RawRow(s, row).find(" " + title + " ");
+    return CharOf(s, row, col) == FrameCorner && at != std::string::npos &&
+           static_cast<int>(at) > col;
+}
+
+int RefreshesShowingMenuAt(int row, int col, const std::string& title) {
+    int n = 0;
+    for (const auto& s : Headless::Refreshes()) n += MenuAt(s, row, col, title) ? 1 : 0;
+    return n;
+}
+
+// Item i of a menu at (row, col) carries the bar.
+bool BarOn(const Headless::Snapshot& s, int row, int col, int item) {
+    return AttrOf(s, row + 1 + item, col + 2) == BarAttr;
+}
+
+const char* const MessageTexts[] = {
+    "SHARED-ORPHAN %s", "ORPHAN %s",        "LOST %s",           "IDX-MENU %s %s",
+    "IDX-ITEM %s %s",   "IDX-EXTRA %s %s",  "MENU-AMONG %s %s",  "NOTFOUND <%s> in %s",
+    "WIDE %d %s %d",
+};
+const char* const ErrorTexts[] = {"CANNOT-OPEN %s", "NO-HELP-FILE <%s>", "SCREEN-FIRST %s",
+                                  "ENDS-IN-MENUS %s"};
+constexpr int ErrorNumbers[] = {1, 11, 12, 13};
+
+// Three menu levels below the top, an item naming nothing, one naming the top
+// menu, one naming both a menu and a screen, and a cascade that grows too wide.
+const char* const WalkFile = "::MENU\n"
+                             "Top\n"
+                             "Leave\n"
+                             "Alpha\n"
+                             "Nowhere\n"
+                             "Top\n"
+                             "Both\n"
+                             "Wide\n"
+                             "::MENU\n"
+                             "Alpha\n"
+                             "Back\n"
+                             "Beta\n"
+                             "Page A\n"
+                             "::MENU\n"
+                             "Beta\n"
+                             "Back\n"
+                             "Page A\n"
+                             "::MENU\n"
+                             "Both\n"
+                             "Back\n"
+                             "::MENU\n"
+                             "Wide\n"
+                             "Back\n"
+                             "Wider\n"
+                             "::MENU\n"
+                             "Wider\n"
+                             "Back\n"
+                             "An item long enough that this third level cannot fit the width\n"
+                             "::SCREEN\n"
+                             "Page A\n"
+                             "line one\n"
+                             "line two\n"
+                             "::SCREEN\n"
+                             "Both\n"
+                             "the screen called Both\n"
+                             "::END\n";
+
+class NavTest : public HeadlessTest {
+protected:
+    void SetUp() override {
+        HeadlessTest::SetUp();
+        StartScreen(3);
+        for (int i = 0; i < 9; ++i) Own(MessageText.messages[11 + i], MessageTexts[i]);
+        for (int i = 0; i < 4; ++i) Own(MessageText.errors[ErrorNumbers[i]], ErrorTexts[i]);
+        ASSERT_EQ(InitHelp_Messages(MessageText.messages, 11, 12, 13, 14, 15, 16, 17, 18, 19,
+                                    MessageText.errors, 1, 11, 12, 13),
+                  0);
+        PaintBackdrop();
+    }
+
+    void TearDown() override {
+        if (backdrop_ != nullptr) Win_Free(backdrop_);
+        Help_Release();
+        HelpState = HelpRecord{};
+        for (char*& text : MessageText.messages) Drop(text);
+        for (char*& text : MessageText.errors) Drop(text);
+        HeadlessTest::TearDown();
+    }
+
+    // A full-screen picture under the viewer, so that "restored" means something.
+    void PaintBackdrop() {
+        backdrop_ = Win_Open(25, 80, 0, 0);
+        ASSERT_NE(backdrop_, nullptr);
+        for (int r = 0; r < 25; ++r) {
+            Win_Goto(backdrop_, r, 0);
+            for (int c = 0; c < 79; ++c) Win_PutChar(backdrop_, 'a' + (r + c) % 26);
+        }
+        Win_Refresh(backdrop_);
+        Headless::ClearRefreshes();
+    }
+
+    std::string HelpFile(const std::string& text, const std::string& name = "nav.hlp") {
+        dir_.Write(name, text);
+        return dir_.File(name);
+    }
+
+    void ExpectAllKeysUsedAndScreenRestored(const Page& before) {
+        EXPECT_EQ(Headless::KeysLeft(), 0u);
+        EXPECT_EQ(PopupStack, nullptr);
+        EXPECT_TRUE(PageNow() == before) << "the screen differs from the one before the run";
+    }
+
+    TempDir dir_;
+    Window* backdrop_ = nullptr;
+
+private:
+    static void Own(char*& slot, const char* text) { slot = Str_Dup(text); }
+    static void Drop(char*& slot) {
+        Plat_Free(slot);
+        slot = nullptr;
+    }
+};
+
+// ---- The walk ----------------------------------------------------------------
+
+TEST_F(NavTest, CascadeOpensEachLevelFurtherDownAndRightAndEscClosesThemAll) {
+    std::string path = HelpFile(WalkFile);
+    Page before = PageNow();
+    Down(), Enter(); // Alpha
+    Down(), Enter(); // Beta
+    Esc();
+    EXPECT_EQ(Help_Run(path.c_str(), 0), 0);
+
+    const Headless::Snapshot* third = LastShowing(8, " Beta ");
+    ASSERT_NE(third, nullptr);
+    EXPECT_TRUE(MenuAt(*third, 6, 10, "Top"));
+    EXPECT_TRUE(MenuAt(*third, 7, 15, "Alpha"));
+    EXPECT_TRUE(MenuAt(*third, 8, 20, "Beta"));
+    ExpectAllKeysUsedAndScreenRestored(before);
+}
+
+struct BackCase {
+    const char* what;
+    int path[2]; // Down presses before each Enter that opens a level
+    int depth;   // levels opened below the top
+    const char* parent;
+    int row, col, bar;
+    const char* gone;
+};
+
+TEST_F(NavTest, FirstItemGoesBackToTheParentWithTheItemThatLedThere) {
+    std::string path = HelpFile(WalkFile);
+    const BackCase cases[] = {
+        {"Alpha back to Top", {1, 0}, 1, "Top", 6, 10, 1, "Alpha"},
+        {"Beta back to Alpha", {1, 1}, 2, "Alpha", 7, 15, 1, "Beta"},
+    };
+    for (const BackCase& c : cases) {
+        Page before = PageNow();
+        Headless::ClearRefreshes();
+        for (int level = 0; level < c.depth; ++level) Downs(c.path[level]), Enter();
+        Enter(); // the first item of the deepest menu
+        Esc();
+        EXPECT_EQ(Help_Run(path.c_str(), 0), 0) << c.what;
+
+        // The last picture before Esc: the parent at its own place, the item
+        // that led down under the bar, the submenu gone.
+        const Headless::Snapshot* shown = LastShowing(c.row, std::string(" ") + c.parent + " ");
+        ASSERT_NE(shown, nullptr) << c.what;
+        EXPECT_TRUE(MenuAt(*shown, c.row, c.col, c.parent)) << c.what;
+        EXPECT_TRUE(BarOn(*shown, c.row, c.col, c.bar)) << c.what;
+        EXPECT_FALSE(BarOn(*shown, c.row, c.col, 0)) << c.what;
+        EXPECT_FALSE(Shows(*shown, c.row + 1, std::string(" ") + c.gone + " ")) << c.what;
+        EXPECT_TRUE(MenuAt(*shown, 6, 10, "Top")) << c.what;
+        ExpectAllKeysUsedAndScreenRestored(before);
+    }
+}
+
+TEST_F(NavTest, LeaveAtTheTopMenuEndsTheRun) {
+    std::string path = HelpFile(WalkFile);
+    Page before = PageNow();
+    Enter();
+    EXPECT_EQ(Help_Run(path.c_str(), 0), 0);
+    ExpectAllKeysUsedAndScreenRestored(before);
+}
+
+TEST_F(NavTest, ItemNamingNothingReportsAndShowsTheSameMenuAgain) {
+    std::string path = HelpFile(WalkFile);
+    Page before = PageNow();
+    Downs(2), Enter(); // Nowhere
+    Enter();           // closes the message box
+    Esc();
+    EXPECT_EQ(Help_Run(path.c_str(), 0), 0);
+
+    EXPECT_TRUE(AnyRefreshShows("NOTFOUND <Nowhere> in " + path));
+    const Headless::Snapshot* top = LastShowing(6, " Top ");
+    ASSERT_NE(top, nullptr);
+    EXPECT_TRUE(MenuAt(*top, 6, 10, "Top"));
+    EXPECT_TRUE(BarOn(*top, 6, 10, 2));
+    ExpectAllKeysUsedAndScreenRestored(before);
+}
+
+TEST_F(NavTest, ScreenFromAMenuReturnsToThatMenuAtItsPlace) {
+    std::string path = HelpFile(WalkFile);
+    Page before = PageNow();
+    Down(), Enter();     // Alpha
+    Downs(2), Enter();   // Page A
+    Enter();             // closes the page
+    Esc();
+    EXPECT_EQ(Help_Run(path.c_str(), 0), 0);
+
+    EXPECT_TRUE(AnyRefreshShows(" Page A "));
+    EXPECT_TRUE(AnyRefreshShows("line two"));
+    const Headless::Snapshot* alpha = LastShowing(7, " Alpha ");
+    ASSERT_NE(alpha, nullptr);
+    EXPECT_TRUE(MenuAt(*alpha, 7, 15, "Alpha"));
+    EXPECT_TRUE(BarOn(*alpha, 7, 15, 2));
+    EXPECT_FALSE(Shows(*alpha, 1, "line one"));
+    ExpectAllKeysUsedAndScreenRestored(before);
+}
+
+TEST_F(NavTest, ItemThatIsBothAMenuAndAScreenOpensTheMenu) {
+    std::string path = HelpFile(WalkFile);
+    Page before = PageNow();
+    Downs(4), Enter(); // Both
+    Esc();
+    EXPECT_EQ(Help_Run(path.c_str(), 0), 0);
+
+    EXPECT_GT(RefreshesShowingMenuAt(7, 15, "Both"), 0);
+    EXPECT_FALSE(AnyRefreshShows("the screen called Both"));
+    ExpectAllKeysUsedAndScreenRestored(before);
+}
+
+TEST_F(NavTest, ItemNamingTheTopMenuNestsItAndEscThereReturnsToTheParent) {
+    std::string path = HelpFile(WalkFile);
+    Page before = PageNow();
+    Downs(3), Enter(); // Top, as a second level
+    Esc();             // the nested top menu ends its own level only
+    Esc();             // the parent, shown again further down and right
+    EXPECT_EQ(Help_Run(path.c_str(), 0), 0);
+
+    EXPECT_GT(RefreshesShowingMenuAt(7, 15, "Top"), 0);
+    const Headless::Snapshot* last = LastShowing(8, " Top ");
+    ASSERT_NE(last, nullptr);
+    EXPECT_TRUE(MenuAt(*last, 8, 20, "Top"));
+    EXPECT_TRUE(BarOn(*last, 8, 20, 3));
+    ExpectAllKeysUsedAndScreenRestored(before);
+}
+
+TEST_F(NavTest, CascadePastTheRightEdgeUnwindsLikeEsc) {
+    std::string path = HelpFile(WalkFile);
+    Page before = PageNow();
+    Downs(5), Enter(); // Wide
+    Down(), Enter();   // Wider: too wide at column 20
+    Enter();           // closes the menu error box
+    EXPECT_EQ(Help_Run(path.c_str(), 0), 0);
+
+    EXPECT_TRUE(AnyRefreshShows("Internal Menu Error: (Menu_width + start_pos) > screen_width."));
+    ExpectAllKeysUsedAndScreenRestored(before);
+}
+
+TEST_F(NavTest, RefusedMenuLeavesWindowsBelowTheWalkOnTheStack) {
+    std::string path = HelpFile(WalkFile);
+    Window* under = Win_OpenOver(3, 10, 0, 0);
+    ASSERT_NE(under, nullptr);
+    Popup_Push(under);
+    Downs(5), Enter();
+    Down(), Enter();
+    Enter();
+    EXPECT_EQ(Help_Run(path.c_str(), 0), 0);
+
+    ASSERT_NE(PopupStack, nullptr);
+    EXPECT_EQ(PopupStack->window, under);
+    EXPECT_EQ(PopupStack->next, nullptr);
+}
+
+TEST_F(NavTest, SecondRunOnTheSameFileKeepsItsDataAndAnotherFileReplacesThem) {
+    const std::string intro = "::INTRO\nHello\nAn intro line\n";
+    std::string first = HelpFile(intro + WalkFile, "first.hlp");
+    std::string second = HelpFile(intro + "::MENU\nOther\nLeave\nPage B\n::SCREEN\nPage B\nb\n",
+                                  "second.hlp");
+    Enter(), Esc(); // intro, then Esc at the top menu
+    ASSERT_EQ(Help_Run(first.c_str(), 0), 0);
+    Headless::ClearRefreshes();
+
+    Esc(); // no intro this time: the file is not read again
+    EXPECT_EQ(Help_Run(first.c_str(), 0), 0);
+    EXPECT_FALSE(AnyRefreshShows(" Hello "));
+    EXPECT_GT(RefreshesShowingMenuAt(6, 10, "Top"), 0);
+    Headless::ClearRefreshes();
+
+    Enter(), Esc();
+    EXPECT_EQ(Help_Run(second.c_str(), 0), 0);
+    EXPECT_TRUE(AnyRefreshShows(" Hello "));
+    EXPECT_GT(RefreshesShowingMenuAt(6, 10, "Other"), 0);
+    EXPECT_STREQ(HelpState.loadedPath, second.c_str());
+    EXPECT_EQ(Help_FindMenu("Alpha"), nullptr);
+    EXPECT_EQ(Headless::KeysLeft(), 0u);
+}
+
+// ---- Results of the two entry points ------------------------------------------
+
+struct LoadCase {
+    const char* what;
+    const char* text;
+    int keys; // Enter presses the run needs (message boxes, the intro page)
+    bool escAfter;
+    int result;
+    const char* shown;
+};
+
+class NavLoadTest : public NavTest, public ::testing::WithParamInterface<LoadCase> {};
+
+TEST_P(NavLoadTest, HelpRunPassesLoadingResultsOn) {
+    const LoadCase& c = GetParam();
+    std::string path = HelpFile(c.text);
+    for (int i = 0; i < c.keys; ++i) Enter();
+    if (c.escAfter) Esc();
+    EXPECT_EQ(Help_Run(path.c_str(), 0), c.result) << c.what;
+    EXPECT_EQ(Headless::KeysLeft(), 0u) << c.what;
+    if (c.shown != nullptr) EXPECT_TRUE(AnyRefreshShows(c.shown)) << c.what;
+}
+
+TEST_P(NavLoadTest, HelpRunTopicPassesLoadingResultsOn) {
+    const LoadCase& c = GetParam();
+    std::string path = HelpFile(c.text);
+    for (int i = 0; i < c.keys; ++i) Enter();
+    if (c.escAfter) Esc();
+    EXPECT_EQ(Help_RunTopic("S", path.c_str()), c.result) << c.what;
+    EXPECT_EQ(Headless::KeysLeft(), 0u) << c.what;
+    if (c.shown != nullptr) EXPECT_TRUE(AnyRefreshShows(c.shown)) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Results, NavLoadTest,
+    ::testing::Values(
+        LoadCase{"first block a screen", "::SCREEN\nS\nx\n", 1, false, -5, "SCREEN-FIRST"},
+        LoadCase{"no screen part", "::MENU\nM\nLeave\n", 1, false, -6, "ENDS-IN-MENUS"},
+        LoadCase{"screen keyword last", "::MENU\nM\nLeave\n::SCREEN\n", 1, false, -6,
+                 "ENDS-IN-MENUS"},
+        LoadCase{"Esc on the intro", "::INTRO\nHi\nline\n::MENU\nM\nLeave\n::SCREEN\nS\nx\n", 0,
+                 true, 0, " Hi "}));
+
+TEST_F(NavTest, HelpFileThatCannotBeOpenedGivesMinusTwo) {
+    std::filesystem::create_directory(dir_.File("dir.hlp"));
+    std::string path = dir_.File("dir.hlp"); // exists, but is no file
+    Enter();
+    EXPECT_EQ(Help_Run(path.c_str(), 0), -2);
+    EXPECT_TRUE(AnyRefreshShows("CANNOT-OPEN " + path));
+}
+
+TEST_F(NavTest, MissingHelpFileGivesMinusThreeFromBothEntryPoints) {
+    std::string path = dir_.File("absent.hlp");
+    Enter();
+    EXPECT_EQ(Help_Run(path.c_str(), 0), -3);
+    EXPECT_TRUE(AnyRefreshShows("NO-HELP-FILE <" + path + ">"));
+    Headless::ClearRefreshes();
+    Enter();
+    EXPECT_EQ(Help_RunTopic("Page A", path.c_str()), -3);
+    EXPECT_TRUE(AnyRefreshShows("NO-HELP-FILE <" + path + ">"));
+    EXPECT_EQ(Headless::KeysLeft(), 0u);
+}
+
+TEST_F(NavTest, BothEntryPointsRefuseBeforeInitialisation) {
+    std::string path = HelpFile(WalkFile);
+    initialized = 0;
+    Enter(), Enter();
+    EXPECT_EQ(Help_Run(path.c_str(), 0), -7);
+    EXPECT_EQ(Help_RunTopic("Page A", path.c_str()), -7);
+    initialized = 1;
+    EXPECT_TRUE(AnyRefreshShows("Internal Help Error:  Help has not been initialized."));
+    EXPECT_EQ(HelpState.loaded, 0);
+    EXPECT_EQ(Headless::KeysLeft(), 0u);
+}
+
+TEST_F(NavTest, PathTooLongForThePathFieldIsRefusedWithAMessage) {
+    const std::string name = std::string(60, 'd') + "/" + std::string(60, 'e') + "/nav.hlp";
+    std::filesystem::create_directories(dir_.File(name.substr(0, 121)));
+    dir_.Write(name, WalkFile);
+    std::string path = dir_.File(name);
+    ASSERT_GE(path.size(), static_cast<size_t>(Help_PathSize));
+    Enter(), Enter();
+    EXPECT_EQ(Help_Run(path.c_str(), 0), -3);
+    EXPECT_EQ(Help_RunTopic("Page A", path.c_str()), -3);
+    EXPECT_TRUE(AnyRefreshShows("longer than 127 characters"));
+    EXPECT_EQ(HelpState.loaded, 0);
+    EXPECT_LT(std::strlen(HelpState.helpPath), static_cast<size_t>(Help_PathSize));
+    EXPECT_EQ(Headless::KeysLeft(), 0u);
+}
+
+TEST_F(NavTest, TopicShowsThatScreenUntilItIsClosed) {
+    std::string path = HelpFile(WalkFile);
+    Page before = PageNow();
+    Enter();
+    EXPECT_EQ(Help_RunTopic("Page A", path.c_str()), 0);
+    const Headless::Snapshot* page = LastShowing(0, " Page A ");
+    ASSERT_NE(page, nullptr);
+    EXPECT_TRUE(Shows(*page, 1, "line one"));
+    EXPECT_TRUE(Shows(*page, 2, "line two"));
+    EXPECT_FALSE(AnyRefreshShows(" Top "));
+    ExpectAllKeysUsedAndScreenRestored(before);
+}
+
+TEST_F(NavTest, TopicNamingAMenuOrNothingIsReportedAndEndsNormally) {
+    std::string path = HelpFile(WalkFile);
+    for (const char* name : {"Alpha", "page a", "Nothing at all"}) {
+        Headless::ClearRefreshes();
+        Enter();
+        EXPECT_EQ(Help_RunTopic(name, path.c_str()), 0) << name;
+        EXPECT_TRUE(AnyRefreshShows(std::string("NOTFOUND <") + name + "> in " + path)) << name;
+        EXPECT_FALSE(AnyRefreshShows(std::string(" ") + name + " ")) << name;
+    }
+    EXPECT_EQ(Headless::KeysLeft(), 0u);
+}
+
+// ---- Screens ------------------------------------------------------------------
+
+class NavScreenTest : public NavTest {
+protected:
+    // Opens a help file for the screen routines alone, as the loader leaves it.
+    void OpenFile(const std::string& text) {
+        std::string path = HelpFile(text);
+        HelpState.helpFile = File_OpenRead(path.c_str());
+        ASSERT_NE(HelpState.helpFile, nullptr);
+    }
+
+    static bool AllLinesReleased() {
+        for (const char* line : HelpState.screenLines) {
+            if (line != nullptr) return false;
+        }
+        return true;
+    }
+};
+
+std::string NumberedLines(int n) {
+    std::string text;
+    for (int i = 1; i <= n; ++i) text += "line " + std::to_string(i) + "\n";
+    return text;
+}
+
+TEST_F(NavScreenTest, LinesComeFromTheRecordedPlaceAndStopAtTheCount) {
+    OpenFile("::SCREEN\nFirst\none\ntwo\n::SCREEN\nSecond\nthree\n");
+    char name[] = "First";
+    HelpScreen screen{name, 9, 2, 0, nullptr};
+    Help_ReadScreenLines(&screen);
+    EXPECT_STREQ(HelpState.screenLines[0], "one");
+    EXPECT_STREQ(HelpState.screenLines[1], "two");
+    EXPECT_EQ(HelpState.screenLines[2], nullptr);
+    Help_FreeScreenLines(&screen);
+    EXPECT_TRUE(AllLinesReleased());
+}
+
+TEST_F(NavScreenTest, AtMost736LinesAreHeld) {
+    OpenFile("::SCREEN\nLong\n" + NumberedLines(800));
+    char name[] = "Long";
+    HelpScreen screen{name, 9, 800, 0, nullptr};
+    Help_ReadScreenLines(&screen);
+    EXPECT_STREQ(HelpState.screenLines[0], "line 1");
+    EXPECT_STREQ(HelpState.screenLines[735], "line 736");
+    EXPECT_EQ(HelpState.screenLines[736], nullptr);
+    Help_FreeScreenLines(&screen);
+    EXPECT_TRUE(AllLinesReleased());
+}
+
+TEST_F(NavScreenTest, CountBeyondTheEndOfTheFileStopsThereAndFreesCleanly) {
+    OpenFile("::SCREEN\nShort\nonly line\n");
+    char name[] = "Short";
+    HelpScreen screen{name, 9, 40, 0, nullptr};
+    Help_ReadScreenLines(&screen);
+    EXPECT_STREQ(HelpState.screenLines[0], "only line");
+    EXPECT_EQ(HelpState.screenLines[1], nullptr);
+    Help_FreeScreenLines(&screen);
+    EXPECT_TRUE(AllLinesReleased());
+}
+
+TEST_F(NavScreenTest, LongLineArrivesInPiecesAsTheLoaderCountsThem) {
+    std::string longLine = std::string(254, 'x') + "TAIL" + std::string(40, 'y');
+    OpenFile("::SCREEN\nPieces\n" + longLine + "\nafter\n");
+    char name[] = "Pieces";
+    HelpScreen screen{name, 9, 3, 0, nullptr};
+    Help_ReadScreenLines(&screen);
+    EXPECT_EQ(std::string(HelpState.screenLines[0]), std::string(254, 'x'));
+    EXPECT_EQ(std::string(HelpState.screenLines[1]), "TAIL" + std::string(40, 'y'));
+    EXPECT_STREQ(HelpState.screenLines[2], "after");
+    Help_FreeScreenLines(&screen);
+}
+
+TEST_F(NavScreenTest, PageFillsTheScreenWithTitleFooterAndTabStops) {
+    OpenFile("::SCREEN\nTabs\nplain\na\tb\n");
+    char footer[] = "Enter: back";
+    HelpState.lastLine = Str_Dup(footer);
+    char name[] = "Tabs";
+    HelpScreen screen{name, 9, 2, 0, nullptr};
+    Page before = PageNow();
+    Enter();
+    EXPECT_EQ(Help_ShowScreen(&screen), 0);
+
+    const Headless::Snapshot* page = LastShowing(0, " Tabs ");
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(CharOf(*page, 0, 0), FrameCorner);
+    EXPECT_EQ(RawRow(*page, 1).substr(1, 5), "plain");
+    EXPECT_EQ(CharOf(*page, 2, 1), 'a');
+    EXPECT_EQ(CharOf(*page, 2, 9), 'b');
+    EXPECT_EQ(RawRow(*page, 3).substr(1, 78), std::string(78, ' '));
+    EXPECT_EQ(RawRow(*page, 24).substr(3, 11), "Enter: back");
+    EXPECT_TRUE(AllLinesReleased());
+    ExpectAllKeysUsedAndScreenRestored(before);
+}
+
+TEST_F(NavScreenTest, EscClosesThePageWithResultOne) {
+    OpenFile("::SCREEN\nE\nx\n");
+    char name[] = "E";
+    HelpScreen screen{name, 9, 1, 0, nullptr};
+    Esc();
+    EXPECT_EQ(Help_ShowScreen(&screen), 1);
+    EXPECT_TRUE(AllLinesReleased());
+}
+
+TEST_F(NavScreenTest, LongPageEndsAtLine736) {
+    OpenFile("::SCREEN\nLong\n" + NumberedLines(800));
+    char name[] = "Long";
+    HelpScreen screen{name, 9, 800, 0, nullptr};
+    End(), Enter();
+    EXPECT_EQ(Help_ShowScreen(&screen), 0);
+    const Headless::Snapshot* last = LastShowing(0, " Long ");
+    ASSERT_NE(last, nullptr);
+    EXPECT_TRUE(Shows(*last, 23, "line 736 "));
+    EXPECT_TRUE(Shows(*last, 1, "line 714 "));
+    EXPECT_FALSE(AnyRefreshShows("line 737"));
+}
+
+TEST_F(NavScreenTest, OverlongScreenNameIsCutToFitTheTitleBuffer) {
+    std::string longName(200, 'N');
+    OpenFile("::SCREEN\n" + longName + "\nbody\n");
+    HelpScreen screen{longName.data(), 9, 1, 0, nullptr};
+    Enter(); // the window layer's box about a title wider than the page
+    Enter();
+    EXPECT_EQ(Help_ShowScreen(&screen), 0);
+    EXPECT_TRUE(AnyRefreshShows("body"));
+    EXPECT_TRUE(AnyRefreshShows("Internal Window Error: Title is longer"));
+    EXPECT_EQ(Headless::KeysLeft(), 0u);
+}
+
+TEST_F(NavTest, OverlongMenuTitleIsCutAndTheRefusedMenuEndsTheWalk) {
+    std::string title(250, 'T');
+    std::string path = HelpFile("::MENU\n" + title + "\nLeave\n::SCREEN\nS\nx\n");
+    Page before = PageNow();
+    Enter(); // the loader's warning about the wide title line
+    Enter(); // the menu's refusal
+    EXPECT_EQ(Help_Run(path.c_str(), 0), 0);
+    EXPECT_TRUE(AnyRefreshShows("Internal Menu Error"));
+    ExpectAllKeysUsedAndScreenRestored(before);
+}
+
+} // namespace
