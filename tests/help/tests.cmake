@@ -1,1 +1,13 @@
 # tests of help/ (registered with tavrino_add_test and tavrino_add_e2e)
+tavrino_add_test(test_help
+    help/support.cpp
+    help/texts_test.cpp
+    help/load_test.cpp
+    help/index_test.cpp
+    help/nav_test.cpp
+)
+
+tavrino_add_e2e(help_walk.sh)
+tavrino_add_e2e(help_topic.sh)
+tavrino_add_e2e(help_break.sh)
+tavrino_add_e2e(help_index.sh)

@@ -1,0 +1,351 @@
+// The screen index: its name, the file a first start writes, adoption on later
+// starts without reading the screens, and every way an index is found unusable.
+#include "help/support.h"
+
+#include "platform/platform.h"
+
+#include <algorithm>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <vector>
+
+namespace {
+
+struct Outcome {
+    int result;
+    std::vector<std::string> boxes;
+    std::vector<std::string> screens;
+};
+
+class IndexTest : public HelpTest {
+protected:
+    void SetUp() override {
+        HelpTest::SetUp();
+        StartScreen();
+        path = dir.File("t.hlp");
+    }
+
+    // One start of the viewer: the load as the walk makes it, with a key for the
+    // intro page and one for each box expected, then the release at the end.
+    Outcome Start(int boxes = 0) {
+        Headless::ClearRefreshes();
+        PushEnters(1 + boxes);
+        Outcome run{Load(path), {}, Screens()};
+        run.boxes = Boxes();
+        EXPECT_EQ(Headless::KeysLeft(), 0u) << "boxes expected: " << boxes;
+        Help_Release();
+        return run;
+    }
+
+    std::string Index() const { return dir.Read("t.cks"); }
+
+    // The files of the scratch directory, so a left-over temporary file shows.
+    std::vector<std::string> Files() const {
+        std::vector<std::string> out;
+        for (const auto& e : std::filesystem::directory_iterator(dir.path)) out.push_back(e.path().filename());
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+
+    std::string path;
+};
+
+std::string Replace(std::string text, const std::string& from, const std::string& to) {
+    size_t at = text.find(from);
+    if (at != std::string::npos) text.replace(at, from.size(), to);
+    return text;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> out;
+    size_t start = 0;
+    for (size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", start)) {
+        out.push_back(text.substr(start, at - start));
+        start = at + 2;
+    }
+    if (start < text.size()) out.push_back(text.substr(start));
+    return out;
+}
+
+std::string Join(const std::vector<std::string>& lines) {
+    std::string out;
+    for (const std::string& l : lines) out += l + "\r\n";
+    return out;
+}
+
+TEST_F(IndexTest, FirstStartWritesTheIndexLineByLineWithCrLf) {
+    std::string text = SampleHelp();
+    dir.Write("t.hlp", text);
+    Outcome first = Start();
+    EXPECT_EQ(first.result, 0);
+    EXPECT_TRUE(first.boxes.empty());
+    EXPECT_EQ(Index(), std::to_string(text.size()) + "\r\nContents\r\nSettings\r\n[---]\r\n" + "Starting\r\n" +
+                           std::to_string(After(text, "::SCREEN\r\n")) + "\r\n2\r\n" + "Colours\r\n" +
+                           std::to_string(After(text, "text.\r\n::SCREEN\r\n")) + "\r\n1\r\n");
+    EXPECT_EQ(Files(), (std::vector<std::string>{"t.cks", "t.hlp"}));
+}
+
+TEST_F(IndexTest, SecondStartAdoptsTheIndexWithoutReadingAnyScreen) {
+    std::string text = SampleHelp();
+    dir.Write("t.hlp", text);
+    Outcome first = Start();
+    std::string index = Index();
+    // Same-size garbage over a screen's text: a scan would warn of a line far
+    // too wide and count one line where the index says two.
+    const std::string lines = "First line of text.\r\nSecond line of text.";
+    dir.Write("t.hlp", Replace(text, lines, std::string(lines.size(), '\t')));
+    Outcome second = Start();
+    EXPECT_EQ(second.result, 0);
+    EXPECT_TRUE(second.boxes.empty());
+    EXPECT_EQ(second.screens, first.screens);
+    EXPECT_EQ(Index(), index) << "an adopted index is not written again";
+}
+
+TEST_F(IndexTest, AnEditThatKeepsSizeAndNameLinesKeepsTheIndexAndItsCounts) {
+    std::string text = SampleHelp();
+    dir.Write("t.hlp", text);
+    Start();
+    std::vector<std::string> index = Lines(Index());
+    index[9] = "5"; // Colours: the index's count, not the file's, is what the viewer uses
+    dir.Write("t.cks", Join(index));
+    dir.Write("t.hlp", Replace(text, "One line of text.", "One line of tExt."));
+    Outcome second = Start();
+    EXPECT_TRUE(second.boxes.empty());
+    ASSERT_EQ(second.screens.size(), 2u);
+    EXPECT_EQ(second.screens[1], "Colours@" + index[8] + "#5");
+    EXPECT_EQ(Index(), Join(index));
+}
+
+TEST_F(IndexTest, AHelpFileThatGrewIsScannedSilentlyAndIndexedAgain) {
+    std::string text = SampleHelp() + "notes after the end\r\n";
+    dir.Write("t.hlp", SampleHelp());
+    Start();
+    dir.Write("t.hlp", text);
+    Outcome second = Start();
+    EXPECT_EQ(second.result, 0);
+    EXPECT_TRUE(second.boxes.empty());
+    EXPECT_EQ(Lines(Index())[0], std::to_string(text.size()));
+}
+
+struct StartsCase {
+    const char* name;
+    std::string first; // the help file of the first start
+    std::string later; // the help file of the second and third
+    std::vector<std::string> second, third; // their boxes, with HELP for the help path
+};
+
+TEST_F(IndexTest, MenuChecksAndOrphansReportWhatTheyFind) {
+    const std::string sample = SampleHelp();
+    const std::string settings = "::MENU\r\nSettings\r\nBack\r\nColours\r\n";
+    const std::string end = "::END\r\n";
+    const StartsCase cases[] = {
+        {"a menu title changed", sample, Replace(sample, "Contents", "Topics"), {"M14 Topics HELP"}, {}},
+        {"an item names nothing", Replace(sample, "Colours\r\n::SCREEN", "Colours\r\nNowhere\r\n::SCREEN"),
+         Replace(sample, "Colours\r\n::SCREEN", "Colours\r\nNowhere\r\n::SCREEN"), {"M15 Nowhere HELP"},
+         {"M15 Nowhere HELP"}},
+        {"the index names a menu the file lacks", sample, Replace(sample, settings, ""), {"M16 Settings HELP"},
+         {"M15 Settings HELP"}},
+        {"a screen no item names", Replace(sample, end, "::SCREEN\r\nHidden\r\nx\r\n" + end),
+         Replace(sample, end, "::SCREEN\r\nHidden\r\nx\r\n" + end), {"M12 Hidden"}, {"M12 Hidden"}},
+        {"a named screen's twin", Replace(sample, end, "::SCREEN\r\nStarting\r\nx\r\n" + end),
+         Replace(sample, end, "::SCREEN\r\nStarting\r\nx\r\n" + end), {"M11 Starting"}, {"M11 Starting"}},
+        {"twins no item names", Replace(sample, end, "::SCREEN\r\nTwin\r\na\r\n::SCREEN\r\nTwin\r\nb\r\n" + end),
+         Replace(sample, end, "::SCREEN\r\nTwin\r\na\r\n::SCREEN\r\nTwin\r\nb\r\n" + end),
+         {"M11 Twin", "M11 Twin"}, {"M11 Twin", "M11 Twin"}},
+        {"the first item is never looked up", Replace(sample, "Quit", "No such thing"),
+         Replace(sample, "Quit", "No such thing"), {}, {}},
+    };
+    for (const StartsCase& c : cases) {
+        ForgetIndex();
+        auto withPath = [&](std::vector<std::string> boxes) {
+            for (std::string& b : boxes) b = Replace(b, "HELP", path);
+            return boxes;
+        };
+        dir.Write("t.hlp", c.first);
+        Outcome first = Start();
+        EXPECT_EQ(first.result, 0) << c.name;
+        EXPECT_TRUE(first.boxes.empty()) << c.name << ": a scanning start checks nothing";
+        dir.Write("t.hlp", c.later);
+        EXPECT_EQ(Start(static_cast<int>(c.second.size())).boxes, withPath(c.second)) << c.name;
+        EXPECT_EQ(Start(static_cast<int>(c.third.size())).boxes, withPath(c.third)) << c.name;
+    }
+}
+
+struct DamageCase {
+    const char* name;
+    int line;             // the index line changed, or -1 for the whole file
+    std::string text;     // its new text; "DROP" removes the line, "CUT" the rest
+    bool adopted = false; // still usable
+};
+
+TEST_F(IndexTest, DamagedIndexesAreRejectedSilentlyAndWrittenAgain) {
+    // "Pick the Colours" ends in the name of the next screen, so a position
+    // into its middle reads a line that matches the name.
+    std::string text = Replace(SampleHelp(), "Second line of text.", "Pick the Colours");
+    dir.Write("t.hlp", text);
+    Start();
+    const std::string good = Index();
+    const std::vector<std::string> lines = Lines(good);
+    const std::string size = lines[0];
+    const int64_t tail = After(text, "Pick the ");
+    const DamageCase cases[] = {
+        {"not an index", -1, "hello\r\nworld\r\n"},
+        {"an empty file", -1, ""},
+        {"size garbage", 0, "abc"},
+        {"size with trailing garbage", 0, size + "x"},
+        {"size negative", 0, "-" + size},
+        {"size smaller: the file grew", 0, std::to_string(std::stoll(size) - 1)},
+        {"size past the end", 0, std::to_string(std::stoll(size) + 100)},
+        {"size beyond 64 bits", 0, "99999999999999999999999"},
+        {"no separator", 3, "DROP"},
+        {"ends after the menus", 4, "CUT"},
+        {"ends after a name line", 5, "CUT"},
+        {"ends after a position line", 6, "CUT"},
+        {"position 0", 5, "0"},
+        {"position without digits", 5, "here"},
+        {"position negative", 5, "-" + lines[5]},
+        {"position with trailing garbage", 5, lines[5] + "abc"},
+        {"position past the end", 5, std::to_string(std::stoll(size) + 50)},
+        {"position beyond 64 bits", 5, "123456789012345678901234567890"},
+        {"position into the middle of a line", 5, std::to_string(std::stoll(lines[5]) + 3)},
+        {"position of a line's tail that reads like the name", 8, std::to_string(tail)},
+        {"count garbage", 6, "two"},
+        {"count negative", 6, "-2"},
+        {"count beyond 16 bits", 6, "40000"},
+        {"a name that is not there", 4, "Begin"},
+        {"an empty line at the end", 10, ""},
+        {"leading blanks, as atol reads them", 5, "  " + lines[5], true},
+        {"a count of 0", 6, "0", true},
+    };
+    for (const DamageCase& c : cases) {
+        std::vector<std::string> damaged = lines;
+        std::string bad;
+        if (c.line < 0) {
+            bad = c.text;
+        } else {
+            if (c.text == "DROP") {
+                damaged.erase(damaged.begin() + c.line);
+            } else if (c.text == "CUT") {
+                damaged.resize(static_cast<size_t>(c.line));
+            } else if (c.line < static_cast<int>(damaged.size())) {
+                damaged[static_cast<size_t>(c.line)] = c.text;
+            } else {
+                damaged.push_back(c.text);
+            }
+            bad = Join(damaged);
+        }
+        dir.Write("t.cks", bad);
+        Outcome run = Start();
+        EXPECT_EQ(run.result, 0) << c.name;
+        EXPECT_TRUE(run.boxes.empty()) << c.name;
+        EXPECT_EQ(Index(), c.adopted ? bad : good) << c.name;
+    }
+}
+
+TEST_F(IndexTest, AnIndexWithLfLineEndsIsUsableToo) {
+    dir.Write("t.hlp", SampleHelp());
+    Start();
+    std::string lf;
+    for (const std::string& l : Lines(Index())) lf += l + "\n";
+    dir.Write("t.cks", lf);
+    EXPECT_TRUE(Start().boxes.empty());
+    EXPECT_EQ(Index(), lf);
+}
+
+TEST_F(IndexTest, AnIndexPathThatIsADirectoryIsNeitherReadNorReplaced) {
+    dir.Write("t.hlp", SampleHelp());
+    ASSERT_EQ(mkdir(dir.File("t.cks").c_str(), 0755), 0);
+    for (int start = 0; start < 2; ++start) {
+        Outcome run = Start();
+        EXPECT_EQ(run.result, 0);
+        EXPECT_TRUE(run.boxes.empty());
+        EXPECT_EQ(run.screens.size(), 2u);
+    }
+    struct stat st {};
+    ASSERT_EQ(stat(dir.File("t.cks").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISDIR(st.st_mode));
+    EXPECT_EQ(Files(), (std::vector<std::string>{"t.cks", "t.hlp"})) << "no temporary file is left";
+}
+
+TEST_F(IndexTest, AFullDiskLeavesTheOldIndexAndTheViewerGoingOn) {
+    dir.Write("t.hlp", SampleHelp());
+    Start();
+    const std::string old = Index();
+    dir.Write("t.hlp", SampleHelp() + "grown\r\n");
+    auto startOnAFullDisk = [&] {
+        // Files may not grow past 16 bytes, as on a disk that is full.
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{16, 16};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        Outcome run = Start();
+        bool ok = run.result == 0 && run.screens.size() == 2 && Index() == old &&
+                  Files() == std::vector<std::string>{"t.cks", "t.hlp"};
+        std::exit(ok ? 0 : 3);
+    };
+    EXPECT_EXIT(startOnAFullDisk(), ::testing::ExitedWithCode(0), "");
+}
+
+TEST_F(IndexTest, AMenuNameWithoutMemoryMakesTheIndexUnusable) {
+    dir.Write("t.hlp", SampleHelp());
+    Start();
+    // Allocations of the parse: the path, then per menu its record and its name.
+    for (long nth : {3L, 5L}) {
+        IndexLists lists;
+        Headless::FailAllocation(nth);
+        EXPECT_EQ(Index_Parse(path.c_str(), &lists), -1) << nth;
+        int built = 0;
+        for (IndexMenu* m = lists.menus; m != nullptr; m = m->next) built++;
+        EXPECT_EQ(built, nth == 3 ? 0 : 1);
+        EXPECT_EQ(lists.screens, nullptr);
+        Index_FreeLists(lists.menus, lists.screens);
+    }
+    IndexLists lists;
+    ASSERT_EQ(Index_Parse(path.c_str(), &lists), 0);
+    EXPECT_EQ(lists.storedSize, static_cast<int64_t>(SampleHelp().size()));
+    Index_FreeLists(lists.menus, lists.screens);
+}
+
+TEST_F(IndexTest, NoMemoryForTheIndexPathEndsTheProgram) {
+    dir.Write("t.hlp", SampleHelp());
+    EXPECT_EXIT(
+        {
+            Headless::FailAllocation(1);
+            IndexLists lists;
+            Index_Parse(path.c_str(), &lists);
+        },
+        ::testing::ExitedWithCode(1), "");
+}
+
+TEST(IndexPath, TheExtensionOfTheFileNameBecomesCks) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"tavrino.hlp", "tavrino.cks"},
+        {"./tavrino", "./tavrino.cks"},
+        {"/home/u/.local/share/tavrino/tavrino.hlp", "/home/u/.local/share/tavrino/tavrino.cks"},
+        {"/opt/v1.2/help", "/opt/v1.2/help.cks"},
+        {"archive.tar.hlp", "archive.tar.cks"},
+        {".hidden", ".hidden.cks"},
+        {"dir/.hidden.hlp", "dir/.hidden.cks"},
+        {"name.", "name.cks"},
+        {"", ".cks"},
+    };
+    for (const auto& [help, index] : cases) {
+        char out[64];
+        EXPECT_TRUE(Index_PathFor(help, out, sizeof out)) << help;
+        EXPECT_STREQ(out, index) << help;
+    }
+    char small[12];
+    EXPECT_TRUE(Index_PathFor("tavrino.hlp", small, sizeof small));
+    EXPECT_FALSE(Index_PathFor("tavrino2.hlp", small, sizeof small));
+    EXPECT_STREQ(small, "");
+    std::string longPath = "/" + std::string(300, 'd') + "/tavrino.hlp";
+    std::string expected = longPath.substr(0, longPath.size() - 4) + ".cks";
+    std::vector<char> out(longPath.size() + 1);
+    ASSERT_TRUE(Index_PathFor(longPath.c_str(), out.data(), static_cast<int>(out.size())));
+    EXPECT_EQ(std::string(out.data()), expected);
+}
+
+} // namespace
