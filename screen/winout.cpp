@@ -164,7 +164,9 @@ int Win_Border(Window* w, int vch, int hch) {
 void Win_Frame(Window* w) {
     w->scroll = 0;
     Win_Border(w, SideV, SideH);
-    // Win_Goto refuses a corner of a window without cells, so nothing lands outside it.
+    // Win_Goto accepts negative positions, so a window without cells would get
+    // its corners outside it.
+    if (w->rows <= 0 || w->cols <= 0) return;
     PutAt(w, 0, 0, CornerTL);
     PutAt(w, 0, w->cols - 1, CornerTR);
     PutAt(w, w->rows - 1, 0, CornerBL);
@@ -178,8 +180,8 @@ int Win_Title(Window* w, const char* title) {
         Msg_Show("Internal Window Error: Title is longer than window: \"%s\".", title);
         return -1;
     }
-    Win_Goto(w, 0, (w->cols - len) / 2);
-    Win_PutString(w, title);
+    // Refused only by a window without rows, which has nowhere to put it.
+    if (Win_Goto(w, 0, (w->cols - len) / 2) == 1) Win_PutString(w, title);
     return 0;
 }
 
