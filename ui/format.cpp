@@ -109,7 +109,7 @@ bool Accepts(const Spec& s, MsgArg::Kind k) {
 }
 
 void Pad(Out& out, const Spec& s, size_t len, bool before) {
-    if (s.left == before && static_cast<long long>(len) < s.width) out.Repeat(' ', s.width - static_cast<long long>(len));
+    if (s.left != before && static_cast<long long>(len) < s.width) out.Repeat(' ', s.width - static_cast<long long>(len));
 }
 
 void PutString(Out& out, const Spec& s, const char* str) {

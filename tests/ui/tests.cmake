@@ -1,1 +1,9 @@
 # tests of ui/ (registered with tavrino_add_test and tavrino_add_e2e)
+tavrino_add_test(test_ui
+    ui/key_test.cpp
+    ui/format_test.cpp
+    ui/msg_test.cpp
+    ui/menu_test.cpp
+    ui/pager_test.cpp
+    ui/ui_support.cpp
+)

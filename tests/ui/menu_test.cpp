@@ -1,0 +1,351 @@
+// The pop-up menu: its size and place, the bar and the visible window over the
+// items, hot keys, the calls it refuses, and the save-under window it leaves on
+// the pop-up stack.
+#include "support/fixture.h"
+
+#include "screen/video.h"
+#include "screen/winlist.h"
+#include "ui/key.h"
+#include "ui/menu.h"
+#include "ui/ui_support.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+void Down() { Headless::PushKey(0, 80); }
+void Up() { Headless::PushKey(0, 72); }
+void Home() { Headless::PushKey(0, 71); }
+void End() { Headless::PushKey(0, 79); }
+void Enter() { Headless::PushKey(13, 28); }
+void Esc() { Headless::PushKey(27, 1); }
+
+int StackDepth() {
+    int n = 0;
+    for (WinLink* l = PopupStack; l != nullptr; l = l->next) ++n;
+    return n;
+}
+
+// Where the menu shows its items: first visible item, and the selected one.
+struct View {
+    int firstItem;
+    int selected;
+};
+
+class MenuTest : public HeadlessTest {
+protected:
+    void SetUp() override {
+        HeadlessTest::SetUp();
+        StartScreen(3);
+    }
+
+    // Reads the item texts of a menu at (row, col) with the given width and
+    // visible rows from a refresh, and which row carries the bar.
+    View Read(const Headless::Snapshot& s, const TextList& items, int row, int col, int width, int visible) {
+        View v{-1, -1};
+        std::string first = TextAt(s, row + 1, col + 2, width);
+        for (size_t i = 0; i < items.texts.size(); ++i) {
+            std::string padded = items.texts[i] + std::string(static_cast<size_t>(width) - items.texts[i].size(), ' ');
+            if (padded == first) v.firstItem = static_cast<int>(i);
+        }
+        for (int r = 1; r <= visible; ++r) {
+            if (AttrAt(s, row + r, col + 2) == 0x70) {
+                EXPECT_EQ(v.selected, -1) << "a second bar on window row " << r;
+                v.selected = v.firstItem + r - 1;
+            }
+        }
+        return v;
+    }
+};
+
+TEST_F(MenuTest, ThreeItemsFrameLayoutAndColours) {
+    PaintBackdrop();
+    TextList items({"Alpha", "Be", "Gamma ray"});
+    Esc();
+    EXPECT_EQ(Menu_Popup("Top", items.get(), 0, 6, 10), -1);
+    const Headless::Snapshot& s = Shown();
+    // Menu_width 9: 13 columns, 5 rows, title centred at (13 - 3) / 2.
+    EXPECT_EQ(TextAt(s, 6, 10, 13), "╒════Top════╕");
+    EXPECT_EQ(TextAt(s, 7, 10, 13), "│ Alpha     │");
+    EXPECT_EQ(TextAt(s, 8, 10, 13), "│ Be        │");
+    EXPECT_EQ(TextAt(s, 9, 10, 13), "│ Gamma ray │");
+    EXPECT_EQ(TextAt(s, 10, 10, 13), "╘═══════════╛");
+    EXPECT_EQ(Headless::RowOf(s, 11), Headless::Text(11, 0, 80)) << "nothing below the menu";
+    for (int c = 10; c < 23; ++c) {
+        EXPECT_EQ(AttrAt(s, 6, c), 0x1E) << "top row col " << c;
+        EXPECT_EQ(AttrAt(s, 10, c), 0x1E) << "bottom row col " << c;
+    }
+    for (int r = 7; r <= 9; ++r) {
+        EXPECT_EQ(AttrAt(s, r, 10), 0x1E);
+        EXPECT_EQ(AttrAt(s, r, 22), 0x1E);
+        for (int c = 11; c <= 21; ++c) EXPECT_EQ(AttrAt(s, r, c), r == 7 ? 0x70 : 0x17) << r << "," << c;
+    }
+    EXPECT_EQ(s.cursorRow, 7);
+    EXPECT_EQ(s.cursorCol, 11);
+    EXPECT_EQ(StackDepth(), 1);
+}
+
+TEST_F(MenuTest, OtherModesMarkTheBarWithTheHighlightAttribute) {
+    Scr_Close();
+    VideoState = VideoRecord{};
+    StartScreen(2);
+    TextList items({"One", "Two"});
+    Down();
+    Esc();
+    Menu_Popup("M", items.get(), 0, 3, 3);
+    const Headless::Snapshot& s = Shown();
+    for (int c = 3; c < 10; ++c) EXPECT_EQ(AttrAt(s, 3, c), 0x07) << "frame col " << c;
+    for (int c = 4; c <= 8; ++c) {
+        EXPECT_EQ(AttrAt(s, 4, c), 0x07) << "item col " << c;
+        EXPECT_EQ(AttrAt(s, 5, c), 0x70) << "bar col " << c;
+    }
+}
+
+// The window's cells hold the plain rows; the bar lives only on the screen, so
+// after a move exactly one row carries it.
+TEST_F(MenuTest, OneRefreshPerKeyAndTheBarFollows) {
+    TextList items({"Alpha", "Beta", "Gamma"});
+    Esc();
+    Menu_Popup("T", items.get(), 0, 6, 10);
+    size_t baseline = Headless::Refreshes().size();
+    Popup_Pop();
+    Headless::ClearRefreshes();
+    Down();
+    Down();
+    Esc();
+    Menu_Popup("T", items.get(), 0, 6, 10);
+    ASSERT_EQ(Headless::Refreshes().size(), baseline + 2);
+    EXPECT_EQ(Read(Shown(2), items, 6, 10, 5, 3).selected, 0);
+    EXPECT_EQ(Read(Shown(1), items, 6, 10, 5, 3).selected, 1);
+    EXPECT_EQ(Read(Shown(0), items, 6, 10, 5, 3).selected, 2);
+    EXPECT_EQ(Shown(0).cursorRow, 9);
+}
+
+TEST_F(MenuTest, AllItemsVisibleWrapsAround) {
+    TextList items({"Alpha", "Beta", "Gamma"});
+    struct Case {
+        std::vector<void (*)()> keys;
+        int result;
+    };
+    const std::vector<Case> cases = {
+        {{Up, Enter}, 2},
+        {{Up, Down, Enter}, 0},
+        {{Down, Down, Down, Enter}, 0},
+        {{End, Enter}, 2},
+        {{End, Home, Enter}, 0},
+        {{Esc}, -1},
+    };
+    for (size_t i = 0; i < cases.size(); ++i) {
+        for (auto key : cases[i].keys) key();
+        EXPECT_EQ(Menu_Popup("T", items.get(), 0, 6, 10), cases[i].result) << "case " << i;
+        Popup_Pop();
+    }
+}
+
+// Thirty items at row 6: 19 rows, 17 visible, and no wrap-around.
+TEST_F(MenuTest, ScrollingList) {
+    TextList items = NumberedLines(30, "Item ");
+    const int width = 7;
+    struct Case {
+        std::vector<void (*)()> keys;
+        int result;
+        View view;
+        const char* what;
+    };
+    std::vector<void (*)()> down17(17, Down);
+    std::vector<void (*)()> down17Enter = down17;
+    down17Enter.push_back(Enter);
+    const std::vector<Case> cases = {
+        {down17Enter, 17, {1, 17}, "Down from 16 scrolls one row"},
+        {{End, Down, Enter}, 29, {13, 29}, "End shows 13 to 29; Down on the last does nothing"},
+        {{Up, Enter}, 0, {0, 0}, "Up on the first does nothing"},
+        {{End, Home, Enter}, 0, {0, 0}, "Home shows 0 to 16"},
+        {{End, Up, Up, Enter}, 27, {13, 27}, "Up inside the window does not scroll"},
+    };
+    for (const Case& c : cases) {
+        for (auto key : c.keys) key();
+        EXPECT_EQ(Menu_Popup("Thirty", items.get(), 0, 6, 10), c.result) << c.what;
+        View v = Read(Shown(), items, 6, 10, width, 17);
+        EXPECT_EQ(v.firstItem, c.view.firstItem) << c.what;
+        EXPECT_EQ(v.selected, c.view.selected) << c.what;
+        EXPECT_EQ(TextAt(Shown(), 24, 10, 1), "╘") << c.what;
+        Popup_Pop();
+    }
+    // Scrolling up from a scrolled window.
+    for (int i = 0; i < 18; ++i) Down();
+    for (int i = 0; i < 3; ++i) Up();
+    Enter();
+    EXPECT_EQ(Menu_Popup("Thirty", items.get(), 0, 6, 10), 15);
+    View v = Read(Shown(), items, 6, 10, width, 17);
+    EXPECT_EQ(v.firstItem, 2);
+    EXPECT_EQ(v.selected, 15);
+}
+
+TEST_F(MenuTest, InitialItemBeyondTheWindowSitsOnTheLastRow) {
+    TextList items = NumberedLines(30, "Item ");
+    Enter();
+    EXPECT_EQ(Menu_Popup("Thirty", items.get(), 20, 6, 10), 20);
+    View v = Read(Shown(), items, 6, 10, 7, 17);
+    EXPECT_EQ(v.firstItem, 4);
+    EXPECT_EQ(v.selected, 20);
+    EXPECT_EQ(Shown().cursorRow, 6 + 17);
+}
+
+TEST_F(MenuTest, TitleWiderThanTheItemsSetsTheWidth) {
+    TextList items({"ab", "c"});
+    Esc();
+    Menu_Popup("A long title", items.get(), 0, 2, 0);
+    EXPECT_EQ(TextAt(Shown(), 2, 0, 16), "╒═A long title═╕");
+    EXPECT_EQ(TextAt(Shown(), 4, 0, 16), "│ c            │");
+}
+
+TEST_F(MenuTest, HotKeys) {
+    struct Case {
+        std::vector<std::string> items;
+        int key;
+        int expected;
+    };
+    const std::vector<Case> cases = {
+        {{"Get Started", "Setup"}, 's', 0},
+        {{"Get Started", "Setup"}, 'S', 0},
+        {{"get started", "Setup"}, 's', 1},
+        {{"Quit"}, 'q', 0},
+        {{"Quit"}, 'u', -1},
+        {{"Quit"}, 'U', -1},
+        {{"Intro", "Part 2"}, '2', 1},
+        {{"a b", "x-y"}, ' ', -1},
+        {{"a b", "x-y"}, '-', -1},
+        {{"\x82t\x90"}, 0x90, -1},
+        {{"Home"}, KEY_HOME, -1},
+        {{"Home"}, static_cast<int>(KEY_HOME) & 0xFF, -1},
+        {{"Z"}, 'z', 0},
+        {{"A"}, '{', -1},
+    };
+    for (const Case& c : cases) {
+        TextList items(c.items);
+        EXPECT_EQ(Menu_FindHotKey(items.get(), c.key), c.expected) << c.items[0] << " key " << c.key;
+    }
+}
+
+// A hot key closes the menu at once; keys without an action are ignored.
+TEST_F(MenuTest, HotKeyClosesWithoutEnterAndOtherKeysDoNothing) {
+    TextList items({"Get Started", "Setup", "Quit"});
+    Headless::PushKey(0, 81);  // PgDn
+    Headless::PushKey(0, 75);  // Left
+    Headless::PushKey(0, 59);  // F1
+    Headless::PushKey(8, 14);  // Backspace
+    Headless::PushKey(0, 32);  // Alt-D, è
+    Headless::PushKey('q', 16);
+    Enter();
+    EXPECT_EQ(Menu_Popup("Main", items.get(), 1, 6, 10), 2);
+    EXPECT_EQ(Headless::KeysLeft(), 1u);
+    EXPECT_EQ(Read(Shown(), items, 6, 10, 11, 3).selected, 1);
+}
+
+TEST_F(MenuTest, RefusedCallsShowAMessageAndPushNothing) {
+    TextList items({"One", "Two", "Three"});
+    TextList empty(std::vector<std::string>{});
+    TextList wide({std::string(72, 'w')});
+    TextList tooWide({std::string(200, 'w')});
+    const char* nullArgs = "Internal Menu Error: title or text is null; col or row < 0.";
+    const char* widthMsg = "Internal Menu Error: (Menu_width + start_pos) > screen_width.";
+    struct Case {
+        const char* title;
+        const char* const* list;
+        int initial, row, col;
+        const char* message; // null: accepted
+    };
+    const std::vector<Case> cases = {
+        {nullptr, items.get(), 0, 6, 10, nullArgs},
+        {"T", empty.get(), 0, 6, 10, nullArgs},
+        {"T", nullptr, 0, 6, 10, nullArgs},
+        {"T", items.get(), 0, -1, 10, nullArgs},
+        {"T", items.get(), 0, 6, -1, nullArgs},
+        {"T", wide.get(), 0, 6, 4, nullptr},
+        {"T", wide.get(), 0, 6, 5, widthMsg},
+        {"T", tooWide.get(), 0, 0, 0, widthMsg},
+        {"T", items.get(), 0, 22, 10, nullptr},
+        {"T", items.get(), 0, 23, 10, "Internal Menu Error:"},
+        {"T", items.get(), -1, 6, 10, "Internal Menu Error:"},
+        {"T", items.get(), 3, 6, 10, "Internal Menu Error:"},
+        {"T", items.get(), 2, 6, 10, nullptr},
+    };
+    PaintBackdrop();
+    PagePicture before = CurrentPage();
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const Case& c = cases[i];
+        Headless::ClearRefreshes();
+        Esc();
+        int result = Menu_Popup(c.title, c.list, c.initial, c.row, c.col);
+        EXPECT_EQ(result, -1) << "case " << i;
+        if (c.message == nullptr) {
+            EXPECT_EQ(StackDepth(), 1) << "case " << i;
+            Popup_Pop();
+        } else {
+            EXPECT_EQ(StackDepth(), 0) << "case " << i;
+            std::string shown = Headless::RowOf(Shown(1), 19);
+            EXPECT_NE(shown.find(c.message), std::string::npos) << "case " << i << ": " << shown;
+        }
+        EXPECT_EQ(CurrentPage(), before) << "case " << i;
+    }
+}
+
+TEST_F(MenuTest, MenuOnTheLowestAllowedRowShowsOneItemAtATime) {
+    TextList items({"One", "Two", "Three"});
+    Down();
+    Down();
+    Enter();
+    EXPECT_EQ(Menu_Popup("T", items.get(), 0, 22, 10), 2);
+    EXPECT_EQ(TextAt(Shown(), 23, 10, 9), "│ Three │");
+    EXPECT_EQ(TextAt(Shown(), 24, 10, 9), "╘═══════╛");
+}
+
+// Menus stay on screen after they return; popping in order repaints exactly
+// what each one covered.
+TEST_F(MenuTest, PoppingRestoresTheScreenLayerByLayer) {
+    PaintBackdrop();
+    PagePicture plain = CurrentPage();
+    TextList items({"Alpha", "Beta", "Gamma"});
+    Down();
+    Enter();
+    ASSERT_EQ(Menu_Popup("First", items.get(), 0, 6, 10), 1);
+    PagePicture withFirst = CurrentPage();
+    EXPECT_NE(withFirst, plain);
+    Enter();
+    ASSERT_EQ(Menu_Popup("Second", items.get(), 0, 7, 15), 0);
+    EXPECT_EQ(StackDepth(), 2);
+    Popup_Pop();
+    EXPECT_EQ(CurrentPage(), withFirst);
+    Popup_Pop();
+    EXPECT_EQ(CurrentPage(), plain);
+}
+
+TEST_F(MenuTest, MeasureAndDrawItems) {
+    TextList items({"ab", "abcdef", ""});
+    int width = -5, last = -5;
+    Menu_Measure("abc", items.get(), &width, &last);
+    EXPECT_EQ(width, 6);
+    EXPECT_EQ(last, 2);
+    Menu_Measure("a much longer title", items.get(), &width, &last);
+    EXPECT_EQ(width, 19);
+    TextList none(std::vector<std::string>{});
+    Menu_Measure("", none.get(), &width, &last);
+    EXPECT_EQ(width, 0);
+    EXPECT_EQ(last, -1);
+}
+
+TEST_F(MenuTest, NoMemoryForTheMenuEndsTheProgram) {
+    TextList items({"One"});
+    for (long nth : {1L, 3L}) {
+        EXPECT_EXIT(
+            {
+                Headless::FailAllocation(nth);
+                Menu_Popup("T", items.get(), 0, 6, 10);
+            },
+            ::testing::ExitedWithCode(1), "")
+            << "allocation " << nth;
+    }
+}
+
+} // namespace

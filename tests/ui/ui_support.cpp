@@ -1,0 +1,60 @@
+#include "ui/ui_support.h"
+
+#include "platform/common/cp437.h"
+#include "screen/win.h"
+
+#include <gtest/gtest.h>
+
+void PaintBackdrop() {
+    Window* w = Win_Open(0, 0, 0, 0);
+    ASSERT_NE(w, nullptr);
+    for (int r = 0; r < 25; ++r) {
+        w->textAttr = static_cast<uint8_t>(0x20 + r);
+        Win_Goto(w, r, 0);
+        std::string text = "row " + std::to_string(r) + " ";
+        while (text.size() < 80) text += static_cast<char>('a' + (text.size() + static_cast<size_t>(r)) % 26);
+        for (int c = 0; c < 79; ++c) Win_PutChar(w, static_cast<unsigned char>(text[static_cast<size_t>(c)]));
+    }
+    Win_Refresh(w);
+    Win_Free(w);
+}
+
+PagePicture CurrentPage() {
+    PagePicture p;
+    const uint8_t* src = Headless::Page();
+    for (size_t i = 0; i < p.size(); ++i) p[i] = src[i];
+    return p;
+}
+
+TextList::TextList(std::vector<std::string> t) : texts(std::move(t)) {
+    for (const std::string& s : texts) ptrs.push_back(s.c_str());
+    ptrs.push_back(nullptr);
+}
+
+TextList NumberedLines(int n, const std::string& prefix) {
+    std::vector<std::string> t;
+    for (int i = 0; i < n; ++i) t.push_back(prefix + std::to_string(i));
+    return TextList(std::move(t));
+}
+
+uint8_t CharAt(const Headless::Snapshot& s, int row, int col) {
+    return s.page[static_cast<size_t>((row * 80 + col) * 2)];
+}
+
+uint8_t AttrAt(const Headless::Snapshot& s, int row, int col) {
+    return s.page[static_cast<size_t>((row * 80 + col) * 2 + 1)];
+}
+
+std::string TextAt(const Headless::Snapshot& s, int row, int col, int len) {
+    return Cp437_CellsToUtf8(s.page.data() + (row * 80 + col) * 2, len);
+}
+
+const Headless::Snapshot& Shown(int fromLast) {
+    const auto& all = Headless::Refreshes();
+    static const Headless::Snapshot empty{};
+    if (static_cast<int>(all.size()) <= fromLast) {
+        ADD_FAILURE() << "only " << all.size() << " refreshes recorded";
+        return empty;
+    }
+    return all[all.size() - 1 - static_cast<size_t>(fromLast)];
+}
