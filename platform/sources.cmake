@@ -1,9 +1,14 @@
 set(PLATFORM_COMMON_SOURCES
     platform/common/textfile.cpp
     platform/common/cp437.cpp
+    platform/common/keys.cpp
+    platform/common/color.cpp
+    platform/common/cursor.cpp
 )
 set(PLATFORM_TERMINAL_SOURCES
     platform/terminal/terminal.cpp
+    platform/terminal/display.cpp
+    platform/terminal/input.cpp
 )
 set(PLATFORM_HEADLESS_SOURCES
     platform/headless/headless.cpp

@@ -86,3 +86,30 @@ std::string Cp437_CellsToUtf8(const uint8_t* cells, int count) {
     for (int i = 0; i < count; ++i) Utf8_Append(&out, Cp437_Glyph(cells[2 * i]));
     return out;
 }
+
+namespace {
+
+// Look-alikes for the codes outside printable ASCII, sixteen to a row.
+constexpr const char* LowRows[2] = {" ooo****o0omfdd*", "><|!PS_|^v><L-^v"};
+constexpr const char* HighRows[8] = {
+    "CueaaaaceeeiiiAA", "EaAooouuyOUcLYPf", "aiounNao?--24!<>", "###|++++++|+++++",
+    "++++-++++++++=++", "+++++++++++#_||-", "aBGpSsutFTOd8fen", "=+><()/~o..vn2# ",
+};
+// Alternate-set letters for 0xB0 to 0xDF; a blank means none.
+constexpr const char* AcsRows[3] = {"aaaxuuukkuxkjjjk", "mvwtqnttmlvwtqnv", "vwwmmllnnjl0    "};
+
+} // namespace
+
+Cp437Fallback Cp437_Fallback(uint8_t code) {
+    char ascii = 0;
+    if (code < 0x20) ascii = LowRows[code >> 4][code & 15];
+    else if (code < 0x7F) ascii = static_cast<char>(code);
+    else if (code == 0x7F) ascii = '^';
+    else ascii = HighRows[(code - 0x80) >> 4][code & 15];
+    char acs = 0;
+    if (code >= 0xB0 && code <= 0xDF) {
+        char letter = AcsRows[(code - 0xB0) >> 4][code & 15];
+        if (letter != ' ') acs = letter;
+    }
+    return {acs, ascii};
+}

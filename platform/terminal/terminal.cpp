@@ -1,40 +1,317 @@
-// The terminal backend over ncursesw (first compiling bodies).
+// The terminal backend: taking and giving back the terminal, the console, the
+// DOS services, the timer and speaker ports and the heap.
+#include "platform/terminal/term.h"
+
 #include "platform/platform.h"
 
-#include <array>
+#include <ncursesw/curses.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <clocale>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <exception>
+#include <fcntl.h>
+#include <langinfo.h>
+#include <string>
 #include <sys/stat.h>
+#include <time.h>
+#include <unistd.h>
+#include <utility>
+#include <vector>
+
+TermRecord Term;
+volatile sig_atomic_t Term_ScreenTaken = 0;
 
 namespace {
-std::array<uint8_t, 4000> Page{};
-int Mode = 3;
+
+// ---- The last-resort restore ---------------------------------------------------
+
+// Built while curses is up, written by the crash handlers with write() alone.
+char EmergencyBytes[256];
+size_t EmergencyLength = 0;
+
+constexpr int CrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+struct sigaction CrashPrevious[std::size(CrashSignals)];
+
+void AppendEmergency(const char* capability) {
+    const char* s = tigetstr(capability);
+    if (s == nullptr || s == reinterpret_cast<const char*>(-1)) return;
+    size_t n = std::strlen(s);
+    if (n > sizeof EmergencyBytes - EmergencyLength) return;
+    std::memcpy(EmergencyBytes + EmergencyLength, s, n);
+    EmergencyLength += n;
+}
+
+void OnCrash(int sig) {
+    if (Term_ScreenTaken != 0) {
+        Term_ScreenTaken = 0;
+        ssize_t ignored = write(Term.outFd, EmergencyBytes, EmergencyLength);
+        (void)ignored;
+        tcsetattr(Term.outFd, TCSANOW, &Term.saved);
+    }
+    for (size_t i = 0; i < std::size(CrashSignals); ++i) {
+        if (CrashSignals[i] == sig) sigaction(sig, &CrashPrevious[i], nullptr);
+    }
+    raise(sig);
+}
+
+void InstallCrashHandlers() {
+    struct sigaction sa {};
+    sa.sa_handler = OnCrash;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = SA_NODEFER | SA_RESETHAND;
+    for (size_t i = 0; i < std::size(CrashSignals); ++i) sigaction(CrashSignals[i], &sa, &CrashPrevious[i]);
+}
+
+std::terminate_handler PreviousTerminate = nullptr;
+
+void OnTerminate() {
+    Term_Restore();
+    if (PreviousTerminate != nullptr) PreviousTerminate();
+    std::abort();
+}
+
+void RestoreAtExit() { Term_Restore(); }
+
+// ---- Opening -----------------------------------------------------------------
+
+[[noreturn]] void Unusable(const std::string& why) {
+    std::string line = "tavrino: " + why + "\n";
+    std::fputs(line.c_str(), stderr);
+    std::fflush(stderr);
+    std::exit(1);
+}
+
+int OpenTty(int flags) { return open("/dev/tty", flags | O_NOCTTY | O_CLOEXEC); }
+
+bool LocaleIsUtf8() {
+    std::setlocale(LC_CTYPE, "");
+    const char* set = nl_langinfo(CODESET);
+    return set != nullptr && (std::strcmp(set, "UTF-8") == 0 || std::strcmp(set, "utf8") == 0);
+}
+
+void OpenDevices(const char* type) {
+    Term.outFd = OpenTty(O_RDWR);
+    if (Term.outFd < 0) Unusable(std::string("no terminal to show the screen on (/dev/tty: ") + std::strerror(errno) + ")");
+    if (tcgetattr(Term.outFd, &Term.saved) != 0) Unusable("/dev/tty is not a terminal");
+    Term.inFd = OpenTty(O_RDONLY | O_NONBLOCK);
+    if (Term.inFd < 0) Unusable(std::string("cannot read the terminal (/dev/tty: ") + std::strerror(errno) + ")");
+    (void)type;
+}
+
+void StartCurses(const char* type) {
+    FILE* out = fdopen(Term.outFd, "w");
+    FILE* in = fdopen(Term.inFd, "r");
+    if (out == nullptr || in == nullptr) Unusable("cannot open /dev/tty");
+    SCREEN* screen = newterm(type, out, in);
+    if (screen == nullptr) Unusable(std::string("unknown terminal type \"") + type + "\" (TERM); try TERM=xterm");
+    set_term(screen);
+    raw();
+    noecho();
+    nonl();
+    keypad(stdscr, FALSE);
+    meta(stdscr, TRUE);
+    intrflush(stdscr, FALSE);
+    leaveok(stdscr, FALSE);
+    scrollok(stdscr, FALSE);
+}
+
+void ChooseStartMode() {
+    Term.scheme = ColorScheme::Mono;
+    if (has_colors()) {
+        start_color();
+        Term.scheme = Color_Scheme(COLORS, COLOR_PAIRS);
+    }
+    const char* noColor = std::getenv("NO_COLOR");
+    if (Term.scheme == ColorScheme::Mono) Term.startMode = 7;
+    else if (noColor != nullptr && noColor[0] != '\0') Term.startMode = 2;
+    else Term.startMode = 3;
+}
+
+void PrepareEmergency() {
+    EmergencyLength = 0;
+    AppendEmergency("sgr0");
+    AppendEmergency("cnorm");
+    AppendEmergency("rmcup");
+}
+
+// ---- Console text ----------------------------------------------------------------
+
+std::vector<std::pair<bool, std::string>> Held; // (to standard error, text)
+
+void ReleaseHeld() {
+    for (const auto& [toStderr, text] : Held) std::fputs(text.c_str(), toStderr ? stderr : stdout);
+    Held.clear();
+    std::fflush(stdout);
+    std::fflush(stderr);
+}
+
+// ---- Timer and speaker -------------------------------------------------------
+
+constexpr uint64_t TimerHz = 1193180;
+
+struct SpeakerPorts {
+    int divisorBytes = 0; // bytes of counter 2's divisor written since its control byte
+    bool armed = false;   // counter 2 holds a fresh divisor that has not sounded yet
+    uint8_t port61 = 0;
+};
+
+SpeakerPorts Speaker;
+
+uint64_t TicksNow() {
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    auto sec = static_cast<uint64_t>(ts.tv_sec);
+    auto nsec = static_cast<uint64_t>(ts.tv_nsec);
+    return (sec * TimerHz + nsec * TimerHz / 1000000000u) / 65536u;
+}
+
+int MillisecondsToNextTick() {
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    double now = static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) / 1e9;
+    double rate = static_cast<double>(TimerHz) / 65536.0;
+    double next = (std::floor(now * rate) + 1.0) / rate;
+    return std::max(1, static_cast<int>(std::ceil((next - now) * 1000.0)));
+}
+
+unsigned long MemAvailable() {
+    FILE* f = std::fopen("/proc/meminfo", "r");
+    if (f == nullptr) return 0;
+    char line[256];
+    unsigned long kb = 0;
+    while (std::fgets(line, sizeof line, f) != nullptr) {
+        if (std::sscanf(line, "MemAvailable: %lu kB", &kb) == 1) break;
+        kb = 0;
+    }
+    std::fclose(f);
+    return kb * 1024ul;
+}
+
 } // namespace
 
-VideoModePage Plat_ReadMode() { return {Mode, 0}; }
-void Plat_SetMode(int mode) { Mode = mode; }
-void Plat_SetCursorShape(uint8_t, uint8_t) {}
-void Plat_SetCursorPos(int, int) {}
-void Plat_SelectPage(int) {}
-uint8_t* Plat_VideoPage(unsigned) { return Page.data(); }
-void Plat_VideoUpdated() {}
-KeyPair Plat_ReadKey() { return {27, 1}; }
-void Plat_StdinStatus() {}
-void Plat_SetBreakRoutine(BreakRoutine) {}
+// ---- Taking and giving back the terminal ------------------------------------
+
+void Term_Open() {
+    if (Term.taken || Term.closed) return;
+    const char* type = std::getenv("TERM");
+    if (type == nullptr || type[0] == '\0') Unusable("TERM is not set, so the terminal cannot be driven");
+    OpenDevices(type);
+    Term.utf8 = LocaleIsUtf8();
+    Input_Setup();
+    StartCurses(type);
+    ChooseStartMode();
+    PrepareEmergency();
+    static bool registered = false;
+    if (!registered) {
+        registered = true;
+        std::atexit(RestoreAtExit);
+        PreviousTerminate = std::set_terminate(OnTerminate);
+    }
+    InstallCrashHandlers();
+    Term.taken = true;
+    Term_ScreenTaken = 1;
+    Input_Start();
+    Display_Start();
+}
+
+void Term_Restore() {
+    if (Term.taken) {
+        Display_Flush();
+        Term.taken = false;
+        Term.closed = true;
+        Term_ScreenTaken = 0;
+        curs_set(1);
+        endwin();
+        tcsetattr(Term.outFd, TCSADRAIN, &Term.saved);
+    }
+    ReleaseHeld();
+}
+
+void Term_Hold(bool toStderr, const char* text) { Held.emplace_back(toStderr, text); }
+
+// ---- DOS services --------------------------------------------------------------
+
 bool Plat_Exists(const char* path) {
     struct stat st {};
     return path != nullptr && stat(path, &st) == 0;
 }
-std::string Plat_ProgramPath(const char* argv0) { return argv0 == nullptr ? std::string() : argv0; }
+
+std::string Plat_ProgramPath(const char* argv0) {
+    std::vector<char> buf(256);
+    for (int tries = 0; tries < 8; ++tries) {
+        ssize_t n = readlink("/proc/self/exe", buf.data(), buf.size());
+        if (n < 0) break;
+        if (static_cast<size_t>(n) < buf.size()) return std::string(buf.data(), static_cast<size_t>(n));
+        buf.resize(buf.size() * 2);
+    }
+    return argv0 == nullptr ? std::string() : argv0;
+}
+
 const char* Plat_GetEnv(const char* name) { return std::getenv(name); }
+
 const char* Plat_DataDir() { return TAVRINO_DATA_DIR; }
-void Plat_ConsoleOut(const char* text) { std::fputs(text, stdout); }
-void Plat_ConsoleErr(const char* text) { std::fputs(text, stderr); }
-void Plat_Exit(int code) { std::exit(code); }
-void Plat_PortOut(uint16_t, uint8_t) {}
-uint8_t Plat_PortIn(uint16_t) { return 0; }
-uint16_t Plat_TickCount() { return 0; }
-void Plat_TickIdle() {}
+
+void Plat_ConsoleOut(const char* text) {
+    if (Term.taken) Term_Hold(false, text);
+    else std::fputs(text, stdout);
+}
+
+void Plat_ConsoleErr(const char* text) {
+    if (Term.taken) Term_Hold(true, text);
+    else std::fputs(text, stderr);
+}
+
+void Plat_Exit(int code) {
+    Term_Restore();
+    std::fflush(stdout);
+    std::fflush(stderr);
+    std::exit(code);
+}
+
+// ---- Timer and speaker ---------------------------------------------------------
+
+void Plat_PortOut(uint16_t port, uint8_t value) {
+    if (port == 0x43 && (value >> 6) == 2) {
+        Speaker.divisorBytes = 0;
+        Speaker.armed = false;
+    } else if (port == 0x42) {
+        if (++Speaker.divisorBytes == 2) Speaker.armed = true;
+    } else if (port == 0x61) {
+        Speaker.port61 = value;
+        if (Speaker.armed && (value & 3) == 3) {
+            Speaker.armed = false;
+            if (Term.taken) beep();
+        }
+    }
+}
+
+uint8_t Plat_PortIn(uint16_t port) { return port == 0x61 ? Speaker.port61 : 0; }
+
+uint16_t Plat_TickCount() { return static_cast<uint16_t>(TicksNow() & 0xFFFF); }
+
+void Plat_TickIdle() {
+    if (!Term.taken) {
+        usleep(static_cast<useconds_t>(MillisecondsToNextTick()) * 1000u);
+        return;
+    }
+    Input_Wait(MillisecondsToNextTick(), false);
+}
+
+// ---- Memory --------------------------------------------------------------------
+
 void* Plat_Alloc(size_t bytes) { return std::malloc(bytes == 0 ? 1 : bytes); }
+
 void Plat_Free(void* block) { std::free(block); }
-unsigned long Plat_FreeMemory() { return 65535; }
+
+unsigned long Plat_FreeMemory() {
+    unsigned long bytes = MemAvailable();
+    if (bytes != 0) return bytes;
+    long pages = sysconf(_SC_AVPHYS_PAGES);
+    long size = sysconf(_SC_PAGESIZE);
+    return pages > 0 && size > 0 ? static_cast<unsigned long>(pages) * static_cast<unsigned long>(size) : 0;
+}

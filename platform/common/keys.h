@@ -1,0 +1,80 @@
+// The terminal key decoder: bytes from the terminal in, PC keyboard pairs
+// (character code, scan code) out. No I/O: the caller feeds bytes as they
+// arrive and reports when the escape timeout has run out, so a table test or a
+// fuzzer can drive it exactly as the terminal backend does.
+#pragma once
+
+#include "platform/platform.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// The keys a terminal sends sequences for, before modifiers.
+enum class TermKey : uint8_t {
+    None,
+    Up,
+    Down,
+    Left,
+    Right,
+    Home,
+    End,
+    PgUp,
+    PgDn,
+    Ins,
+    Del,
+    F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
+    BackTab,
+    Enter, // the keypad's Enter
+};
+
+// Modifier bits as the xterm grammar counts them (the parameter is 1 + bits).
+constexpr int Mod_Shift = 1;
+constexpr int Mod_Alt = 2;
+constexpr int Mod_Ctrl = 4;
+constexpr int Mod_Meta = 8; // taken as Alt
+
+// One byte string the terminal sends for a key, from terminfo or built in.
+struct KeyBinding {
+    std::string bytes;
+    TermKey key;
+    int mods;
+};
+
+// A terminfo capability that names a key string.
+struct KeyCapability {
+    const char* name;
+    TermKey key;
+    int mods;
+};
+
+// Every capability the backend asks terminfo for: the standard key strings
+// (kcuu1, khome, kf1 ... kf10, kcbt, kent ...) and the extended ones with a
+// modifier suffix (kUP, kUP3, kUP5, kLFT5, kHOM5, ...).
+const std::vector<KeyCapability>& Keys_Capabilities();
+
+struct KeyDecoder {
+    std::vector<KeyBinding> bindings; // sorted by bytes
+    uint8_t eraseByte = 0x7F;         // the terminal's Backspace (terminfo kbs)
+    bool utf8 = true;                 // text arrives as UTF-8; else a high bit is Meta
+    std::string pending;              // an incomplete sequence
+    bool skipping = false;            // swallowing an over-long control sequence
+};
+
+// Sets the decoder up over the terminal's key strings. Strings that do not
+// start with Esc, or that are too long to be a key, are left out.
+void Keys_Init(KeyDecoder* d, const std::vector<KeyBinding>& bindings, uint8_t eraseByte, bool utf8);
+
+// Feeds one byte; completed keys are appended to out.
+void Keys_Feed(KeyDecoder* d, uint8_t byte, std::vector<KeyPair>* out);
+
+// The escape timeout ran out with nothing more arriving: whatever is pending
+// is decided (a lone Esc is the Esc key, Esc and a letter Alt and the letter,
+// an incomplete sequence is dropped).
+void Keys_Timeout(KeyDecoder* d, std::vector<KeyPair>* out);
+
+// True while bytes are held: the caller waits at most the escape timeout.
+bool Keys_Waiting(const KeyDecoder& d);
+
+// The PC pair of a terminal key with modifiers; false when the PC has none.
+bool Keys_PairOf(TermKey key, int mods, KeyPair* out);

@@ -1,0 +1,228 @@
+// The keyboard and the signals. Bytes are read from /dev/tty ourselves and
+// decoded by the key decoder (curses' own decoding misreads Alt keys and
+// modified cursor keys). Signal handlers only set a flag and write a byte to a
+// self-pipe; the wait acts on them in normal context.
+#include "platform/terminal/term.h"
+
+#include "platform/common/keys.h"
+#include "platform/platform.h"
+
+#include <ncursesw/curses.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <time.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+int PipeFds[2] = {-1, -1};
+volatile sig_atomic_t BreakPending = 0;
+volatile sig_atomic_t EndingSignal = 0;
+volatile sig_atomic_t Resized = 0;
+volatile sig_atomic_t Continued = 0;
+
+BreakRoutine Routine = nullptr;
+KeyDecoder Decoder;
+std::deque<KeyPair> Queue;
+int EscapeDelayMs = 25;
+
+void Notify() {
+    int saved = errno;
+    char byte = 1;
+    ssize_t ignored = write(PipeFds[1], &byte, 1);
+    (void)ignored;
+    errno = saved;
+}
+
+void OnBreak(int) {
+    BreakPending = 1;
+    Notify();
+}
+
+// Ends the program; with the screen taken, only after the terminal is restored
+// in normal context, at the next wait.
+void OnEnding(int sig) {
+    if (Term_ScreenTaken == 0) {
+        signal(sig, SIG_DFL);
+        raise(sig);
+        return;
+    }
+    EndingSignal = sig;
+    Notify();
+}
+
+void OnResize(int) {
+    Resized = 1;
+    Notify();
+}
+
+void OnContinue(int) {
+    Continued = 1;
+    Notify();
+}
+
+void Install(int sig, void (*handler)(int)) {
+    struct sigaction sa {};
+    sa.sa_handler = handler;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = SA_RESTART;
+    sigaction(sig, &sa, nullptr);
+}
+
+void DrainPipe() {
+    char buf[64];
+    while (read(PipeFds[0], buf, sizeof buf) > 0) {
+    }
+}
+
+[[noreturn]] void EndBySignal(int sig) {
+    Term_Restore();
+    signal(sig, SIG_DFL);
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, sig);
+    sigprocmask(SIG_UNBLOCK, &set, nullptr);
+    raise(sig);
+    _exit(128 + sig);
+}
+
+void ReadWindowSize() {
+    winsize ws{};
+    if (ioctl(Term.outFd, TIOCGWINSZ, &ws) == 0) Display_Resize(ws.ws_row, ws.ws_col);
+    else Display_Resize(0, 0);
+}
+
+void ActOnSignals() {
+    DrainPipe();
+    if (EndingSignal != 0) EndBySignal(EndingSignal);
+    if (Resized != 0) {
+        Resized = 0;
+        ReadWindowSize();
+    }
+    if (Continued != 0) {
+        Continued = 0;
+        Display_Invalidate(true);
+    }
+}
+
+long long NowMs() {
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return static_cast<long long>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
+}
+
+int EscapeDelayFromEnv() {
+    const char* text = std::getenv("ESCDELAY");
+    if (text == nullptr || text[0] == '\0') return 25;
+    char* end = nullptr;
+    long v = std::strtol(text, &end, 10);
+    if (*end != '\0' || v < 0 || v > 10000) return 25;
+    return static_cast<int>(v);
+}
+
+const char* KeyString(const char* capability) {
+    const char* s = tigetstr(capability);
+    return s == reinterpret_cast<const char*>(-1) ? nullptr : s;
+}
+
+uint8_t EraseByte() {
+    const char* kbs = KeyString("kbs");
+    if (kbs != nullptr && kbs[0] != '\0' && kbs[1] == '\0') return static_cast<uint8_t>(kbs[0]);
+    cc_t erase = Term.saved.c_cc[VERASE];
+    return erase == 8 || erase == 127 ? static_cast<uint8_t>(erase) : 0x7F;
+}
+
+// The terminal is gone (read gave end of file or an error): as a hang-up.
+[[noreturn]] void TerminalGone() { EndBySignal(SIGHUP); }
+
+void ReadBytes() {
+    uint8_t buf[256];
+    ssize_t n = read(Term.inFd, buf, sizeof buf);
+    if (n == 0 || (n < 0 && errno != EAGAIN && errno != EINTR)) TerminalGone();
+    std::vector<KeyPair> keys;
+    for (ssize_t i = 0; i < n; ++i) Keys_Feed(&Decoder, buf[i], &keys);
+    Queue.insert(Queue.end(), keys.begin(), keys.end());
+}
+
+void DecideTimedOut() {
+    std::vector<KeyPair> keys;
+    Keys_Timeout(&Decoder, &keys);
+    Queue.insert(Queue.end(), keys.begin(), keys.end());
+}
+
+} // namespace
+
+void Input_Setup() {
+    if (PipeFds[0] >= 0) return;
+    if (pipe2(PipeFds, O_NONBLOCK | O_CLOEXEC) != 0) PipeFds[0] = PipeFds[1] = -1;
+    for (int sig : {SIGTERM, SIGHUP, SIGQUIT}) Install(sig, OnEnding);
+    Install(SIGWINCH, OnResize);
+    Install(SIGCONT, OnContinue);
+}
+
+void Input_Start() {
+    std::vector<KeyBinding> bindings;
+    for (const KeyCapability& cap : Keys_Capabilities()) {
+        const char* s = KeyString(cap.name);
+        if (s != nullptr && s[0] != '\0') bindings.push_back({s, cap.key, cap.mods});
+    }
+    Keys_Init(&Decoder, bindings, EraseByte(), Term.utf8);
+    EscapeDelayMs = EscapeDelayFromEnv();
+}
+
+WaitResult Input_Wait(int timeoutMs, bool forKeys) {
+    long long deadline = timeoutMs < 0 ? -1 : NowMs() + timeoutMs;
+    for (;;) {
+        ActOnSignals();
+        if (forKeys && BreakPending != 0) return WaitResult::Break;
+        Display_Flush();
+        int left = -1;
+        if (deadline >= 0) {
+            long long ms = deadline - NowMs();
+            if (ms <= 0) return WaitResult::Timeout;
+            left = static_cast<int>(ms);
+        }
+        pollfd fds[2] = {{PipeFds[0], POLLIN, 0}, {forKeys ? Term.inFd : -1, POLLIN, 0}};
+        int r = poll(fds, 2, left);
+        if (r < 0 && errno != EINTR) TerminalGone();
+        if (r == 0) return WaitResult::Timeout;
+        if (r > 0 && fds[1].revents != 0) return WaitResult::Input;
+    }
+}
+
+KeyPair Plat_ReadKey() {
+    Term_Open();
+    for (;;) {
+        if (BreakPending != 0) return {0, 0};
+        if (!Queue.empty()) {
+            KeyPair k = Queue.front();
+            Queue.pop_front();
+            return k;
+        }
+        WaitResult w = Input_Wait(Keys_Waiting(Decoder) ? EscapeDelayMs : -1, true);
+        if (w == WaitResult::Break) return {0, 0};
+        if (w == WaitResult::Timeout) DecideTimedOut();
+        if (w == WaitResult::Input) ReadBytes();
+    }
+}
+
+void Plat_StdinStatus() {
+    if (BreakPending == 0) return;
+    BreakPending = 0;
+    if (Routine != nullptr) Routine();
+}
+
+// Without a routine, the interrupt signal ends the program as its default
+// action would, the terminal restored first.
+void Plat_SetBreakRoutine(BreakRoutine routine) {
+    Input_Setup();
+    Routine = routine;
+    Install(SIGINT, routine != nullptr ? OnBreak : OnEnding);
+}
