@@ -155,13 +155,15 @@ void Scan_CloseScreen(const Scan& s) {
     HelpState.screenTail->lines = static_cast<int16_t>(lines > INT16_MAX ? INT16_MAX : lines);
 }
 
-// Reads from the start up to the first line beginning with ::SCREEN, checking
-// widths; false when the file ends first.
+// Reads from the start up to the ::SCREEN line that ended the menus, checking
+// widths; false when the file ends first. Only the whole keyword line counts,
+// as everywhere else: a header comment such as "::SCREENS" must not start the
+// screen part early and have the menus reported as misplaced.
 bool Scan_MenuPart(Scan& s, char* line) {
     while (ReadLine(line)) {
         s.lineNo++;
-        if (std::strncmp(line, "::SCREEN", 8) == 0) return true;
         CutLineEnd(line);
+        if (IsLine(line, "::SCREEN")) return true;
         CheckWidth(line, s.lineNo);
     }
     return false;

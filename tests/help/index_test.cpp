@@ -180,6 +180,7 @@ struct DamageCase {
     int line;             // the index line changed, or -1 for the whole file
     std::string text;     // its new text; "DROP" removes the line, "CUT" the rest
     bool adopted = false; // still usable
+    std::vector<std::string> boxes = {}; // the menu checks run first, with HELP for the help path
 };
 
 TEST_F(IndexTest, DamagedIndexesAreRejectedSilentlyAndWrittenAgain) {
@@ -202,7 +203,7 @@ TEST_F(IndexTest, DamagedIndexesAreRejectedSilentlyAndWrittenAgain) {
         {"size past the end", 0, std::to_string(std::stoll(size) + 100)},
         {"size beyond 64 bits", 0, "99999999999999999999999"},
         {"no separator", 3, "DROP"},
-        {"ends after the menus", 4, "CUT"},
+        {"ends after the menus", 4, "CUT", false, {"M15 Starting HELP"}},
         {"ends after a name line", 5, "CUT"},
         {"ends after a position line", 6, "CUT"},
         {"position 0", 5, "0"},
@@ -216,7 +217,7 @@ TEST_F(IndexTest, DamagedIndexesAreRejectedSilentlyAndWrittenAgain) {
         {"count garbage", 6, "two"},
         {"count negative", 6, "-2"},
         {"count beyond 16 bits", 6, "40000"},
-        {"a name that is not there", 4, "Begin"},
+        {"a name that is not there", 4, "Begin", false, {"M15 Starting HELP"}},
         {"an empty line at the end", 10, ""},
         {"leading blanks, as atol reads them", 5, "  " + lines[5], true},
         {"a count of 0", 6, "0", true},
@@ -239,9 +240,11 @@ TEST_F(IndexTest, DamagedIndexesAreRejectedSilentlyAndWrittenAgain) {
             bad = Join(damaged);
         }
         dir.Write("t.cks", bad);
-        Outcome run = Start();
+        Outcome run = Start(static_cast<int>(c.boxes.size()));
         EXPECT_EQ(run.result, 0) << c.name;
-        EXPECT_TRUE(run.boxes.empty()) << c.name;
+        std::vector<std::string> boxes = c.boxes;
+        for (std::string& b : boxes) b = Replace(b, "HELP", path);
+        EXPECT_EQ(run.boxes, boxes) << c.name;
         EXPECT_EQ(Index(), c.adopted ? bad : good) << c.name;
     }
 }

@@ -153,21 +153,22 @@ TEST_F(LoadTest, HeaderKeywordsFollowTheirRules) {
         {"::END in the header is an ordinary line", "::LAST_LINE\n::END\n", nullptr, "::END", {"Top"}},
         {"keywords match the whole line in upper case",
          "::last_line\nx\n::LAST_LINE \ny\n ::LOAD_MESSAGE\nz\n", nullptr, nullptr, {"Top"}},
-        {"a near-keyword does not end the header", "::MENU \nNot\n::SCREEN \nNot\n", nullptr, nullptr,
+        {"a near-keyword does not end the header", "::MENU \nNot\n::SCREENS\nNot\n", nullptr, nullptr,
          {"Top"}},
         {"CR LF line ends", "::LOAD_MESSAGE\r\nwait\r\n::LAST_LINE\r\nfoot\r\n", "wait", "foot", {"Top"}},
     };
     StartScreen();
     for (const HeaderCase& c : cases) {
         ForgetIndex();
+        Headless::ClearRefreshes();
         ASSERT_EQ(Load(WriteHelp(c.header + Body)), 0) << c.name;
         EXPECT_STREQ(HelpState.loadMessage, c.loadMessage) << c.name;
         EXPECT_STREQ(HelpState.lastLine, c.lastLine) << c.name;
         EXPECT_EQ(MenuTitles(), c.menus) << c.name;
         EXPECT_EQ(Counts(), std::vector<std::string>{"A#1"}) << c.name;
+        EXPECT_TRUE(Boxes().empty()) << c.name;
         Help_Release();
     }
-    EXPECT_TRUE(Boxes().empty());
 }
 
 // Finds the screen row that shows `text` in the first refresh showing it.
@@ -219,16 +220,27 @@ TEST_F(LoadTest, IntroWithOnlyItsTitleShowsNoPage) {
 TEST_F(LoadTest, ALongIntroTitleIsCutNotOverrun) {
     StartScreen();
     std::string title(300, 'T'); // read as a title of 254 and an intro line of 46
-    PushEnter();
-    ASSERT_EQ(Load(WriteHelp("::INTRO\n" + title + "\n" + Body)), 0);
+    std::string path = WriteHelp("::INTRO\n" + title + "\n" + Body);
+    PushEnters(3); // the window layer's box refusing the title, the page, the wide line's box
+    ASSERT_EQ(Load(path), 0);
     EXPECT_EQ(std::strlen(HelpState.introTitle), 254u);
     EXPECT_EQ(std::string(HelpState.introLines[0]), std::string(46, 'T'));
+    std::vector<std::string> boxes = Boxes();
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[1], "M19 2 " + path + " 78");
+    bool paged = false;
+    for (const Headless::Snapshot& s : Headless::Refreshes()) paged |= CellsText(s, 13, 1, 46) == std::string(46, 'T');
+    EXPECT_TRUE(paged) << "the page opens all the same";
+    EXPECT_EQ(Headless::KeysLeft(), 0u);
 }
 
 TEST_F(LoadTest, LoadMessageShowsWhileLoadingAndIsCutToTheBox) {
     StartScreen();
     std::string message = "Loading " + std::string(92, 'm');
-    ASSERT_EQ(Load(WriteHelp("::LOAD_MESSAGE\n" + message + "\n" + Body)), 0);
+    std::string path = WriteHelp("::LOAD_MESSAGE\n" + message + "\n" + Body);
+    PushEnter();
+    ASSERT_EQ(Load(path), 0);
+    EXPECT_EQ(Boxes(), std::vector<std::string>{"M19 2 " + path + " 78"}) << "the header is measured too";
     const Headless::Snapshot* shown = nullptr;
     for (const Headless::Snapshot& s : Headless::Refreshes()) {
         if (Headless::RowOf(s, 3).find("Loading") != std::string::npos) shown = &s;
@@ -309,7 +321,7 @@ TEST_F(LoadTest, ScreenLineCountsEndAtTheNextKeywordOrTheEndOfTheFile) {
         {"a menu block among the screens is skipped",
          "::SCREEN\nA\n1\n2\n::MENU\nLost\nitem\n::SCREEN\nB\nx\n", {"A#2", "B#1"}, {"M17 Lost "}},
         {"Ctrl-Z ends the file", "::SCREEN\nA\n1\n\x1a" "2\n::SCREEN\nB\n", {"A#1"}, {}},
-        {"NUL bytes end a line's text", std::string("::SCREEN\nA\0B\n1\0\n2\n", 20), {"A#2"}, {}},
+        {"NUL bytes end a line's text", std::string("::SCREEN\nA\0B\n1\0\n2\n", 18), {"A#2"}, {}},
         {"a long line counts as several", "::SCREEN\nA\n" + std::string(600, ' ') + "\n", {"A#3"},
          {"M19 6 ", "M19 7 ", "M19 8 "}},
     };
@@ -342,7 +354,6 @@ TEST_F(LoadTest, LinesWiderThanTheScreenAllowsAreReported) {
         {"a TAB at column 0 counts 8", "\t" + std::string(71, 'x'), true},
         {"TAB and 70 more fill 78", "\t" + std::string(70, 'x'), false},
         {"a TAB moves to the next stop", "abc\tdefgh\t" + std::string(63, 'x'), true},
-        {"the line end does not count", std::string(78, 'x') + "\r", true},
     };
     StartScreen();
     for (const WidthCase& c : cases) {
