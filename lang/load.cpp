@@ -51,16 +51,19 @@ struct Loader {
 };
 
 bool ReadLine(Loader& l, char* buf) {
+    std::memset(buf, 0, LineSize);
     if (!File_ReadLine(l.file, buf, ReadSize)) return false;
     ++l.lineNo;
     return true;
 }
 
-// Removes the line end; false when the piece had none.
-bool CutLineEnd(char* s) {
-    size_t n = std::strlen(s);
-    if (n == 0 || s[n - 1] != '\n') return false;
-    s[n - 1] = '\0';
+// Removes the line end; false when the piece had none. ReadLine clears the
+// buffer first, so a line end behind a NUL byte of the line is found as well.
+bool CutLineEnd(char* buf) {
+    int i = ReadSize - 2; // the last place a read fills
+    while (i >= 0 && buf[i] == '\0') --i;
+    if (i < 0 || buf[i] != '\n') return false;
+    buf[i] = '\0';
     return true;
 }
 

@@ -1,1 +1,7 @@
 # tests of lang/ (registered with tavrino_add_test and tavrino_add_e2e)
+tavrino_add_test(test_lang
+    lang/load_test.cpp
+    lang/select_test.cpp
+    lang/text_test.cpp
+    lang/data_test.cpp
+)

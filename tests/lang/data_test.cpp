@@ -1,0 +1,114 @@
+// The shipped language data: english.ost loads cleanly and holds every text the
+// viewer shows, with its conversions in the order the callers pass arguments,
+// short enough for the two rows of a message box; config.dez selects it.
+#include "lang/lang_support.h"
+
+#include "shell/path.h"
+#include "ui/msg.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+const std::string DataDir = std::string(TAVRINO_SOURCE_DIR) + "/data/";
+
+std::string ReadAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// The conversion letters of a format, in order ("%%" is no conversion).
+std::string Conversions(const char* format) {
+    std::string letters;
+    for (const char* p = format; *p != '\0'; ++p) {
+        if (*p != '%') continue;
+        ++p;
+        if (*p == '%') continue;
+        while (*p != '\0' && std::string("-+ #0123456789.lh").find(*p) != std::string::npos) ++p;
+        if (*p == '\0') break;
+        letters += *p;
+    }
+    return letters;
+}
+
+struct Needed {
+    LangTable table;
+    int n;
+    const char* conversions;
+    std::vector<MsgArg> args; // realistic values for the length check
+};
+
+const char* const HelpPath = "/home/translator/share/tavrino/tavrino.hlp";
+const char* const Name = "Keyboard shortcuts";
+
+std::vector<Needed> NeededTexts() {
+    return {
+        {LangTable::Errors, 1, "s", {Msg_Arg(HelpPath)}},
+        {LangTable::Errors, 3, "", {}},
+        {LangTable::Errors, 11, "s", {Msg_Arg("tavrino.hlp")}},
+        {LangTable::Errors, 12, "s", {Msg_Arg(HelpPath)}},
+        {LangTable::Errors, 13, "s", {Msg_Arg(HelpPath)}},
+        {LangTable::Errors, 14, "", {}},
+        {LangTable::Messages, 4, "d", {Msg_Arg(-32768)}},
+        {LangTable::Messages, 11, "s", {Msg_Arg(Name)}},
+        {LangTable::Messages, 12, "s", {Msg_Arg(Name)}},
+        {LangTable::Messages, 13, "s", {Msg_Arg(Name)}},
+        {LangTable::Messages, 14, "ss", {Msg_Arg(Name), Msg_Arg(HelpPath)}},
+        {LangTable::Messages, 15, "ss", {Msg_Arg(Name), Msg_Arg(HelpPath)}},
+        {LangTable::Messages, 16, "ss", {Msg_Arg(Name), Msg_Arg(HelpPath)}},
+        {LangTable::Messages, 17, "ss", {Msg_Arg(Name), Msg_Arg(HelpPath)}},
+        {LangTable::Messages, 18, "ss", {Msg_Arg(Name), Msg_Arg(HelpPath)}},
+        {LangTable::Messages, 19, "dsd", {Msg_Arg(32767), Msg_Arg(HelpPath), Msg_Arg(78)}},
+    };
+}
+
+using LangDataTest = LangTest;
+
+TEST_F(LangDataTest, EnglishLoadsCleanlyWithEveryNeededText) {
+    std::string path = DataDir + "english.ost";
+    char section[] = "Tavrino";
+    ASSERT_EQ(Lang_Load(path.c_str(), section), 0);
+    EXPECT_EQ(Headless::ConsoleOut(), "");
+    constexpr size_t BoxRow = 76;
+    for (const Needed& t : NeededTexts()) {
+        bool errors = t.table == LangTable::Errors;
+        SCOPED_TRACE((errors ? "ERRORS " : "MESSAGES ") + std::to_string(t.n));
+        const char* text = errors ? MessageText.errors[t.n] : MessageText.messages[t.n];
+        ASSERT_NE(text, nullptr);
+        EXPECT_EQ(Conversions(text), t.conversions) << text;
+        std::string shown = Msg_Format(text, t.args.data(), static_cast<int>(t.args.size()));
+        EXPECT_EQ(shown.find('\n'), std::string::npos) << shown;
+        EXPECT_LE(shown.size(), 2 * BoxRow) << shown;
+    }
+}
+
+TEST_F(LangDataTest, ConfigSelectsEnglish) {
+    std::string config = ReadAll(DataDir + "config.dez");
+    std::vector<std::string> lines;
+    std::istringstream in(config);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    ASSERT_EQ(lines.size(), 6u) << config;
+    EXPECT_EQ(lines[5], "english");
+
+    TempDir dir;
+    dir.Write("config.dez", config);
+    dir.Write("english.ost", ReadAll(DataDir + "english.ost"));
+    char cwd[4096];
+    ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
+    ASSERT_EQ(chdir(dir.path.c_str()), 0);
+    unsetenv("KORAM");
+    SearchPath = PathRecord{};
+    Path_Init(nullptr);
+    EXPECT_EQ(Lang_Select("Tavrino"), 0);
+    EXPECT_EQ(chdir(cwd), 0);
+    EXPECT_EQ(Headless::ConsoleOut(), "");
+    EXPECT_NE(MessageText.errors[14], nullptr);
+}
+
+} // namespace

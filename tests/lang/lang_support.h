@@ -1,0 +1,40 @@
+// Helpers shared by the language tests: a fresh text store per test and the
+// pieces language files are made of.
+#pragma once
+
+#include "lang/lang.h"
+#include "support/fixture.h"
+
+#include <string>
+
+const std::string HeaderLine = "SPEC ERRORS MESSAGES AND MENUS VERSION 033-188\n";
+
+// A language file with a GENERAL and a TAVRINO section of the given bodies.
+inline std::string LangFile(const std::string& general, const std::string& tavrino) {
+    return HeaderLine + "!\nGENERAL\n" + general + "!\nTAVRINO\n" + tavrino;
+}
+
+// Every "@" of an expected console text stands for the path of the file.
+inline std::string WithPath(const std::string& text, const std::string& path) {
+    std::string out;
+    for (char c : text) {
+        if (c == '@') {
+            out += path;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+class LangTest : public HeadlessTest {
+protected:
+    void SetUp() override {
+        HeadlessTest::SetUp();
+        Lang_Release();
+    }
+    void TearDown() override {
+        Lang_Release();
+        HeadlessTest::TearDown();
+    }
+};
