@@ -88,6 +88,7 @@ Spec ReadSpec(const char*& p) {
 }
 
 bool IsKnownConversion(const Spec& s) {
+    if (s.conv == '\0') return false;
     if (s.isLong) return std::strchr("diuxXn", s.conv) != nullptr;
     return std::strchr("diuxXcsn", s.conv) != nullptr;
 }
@@ -109,13 +110,15 @@ bool Accepts(const Spec& s, MsgArg::Kind k) {
 }
 
 void Pad(Out& out, const Spec& s, size_t len, bool before) {
-    if (s.left != before && static_cast<long long>(len) < s.width) out.Repeat(' ', s.width - static_cast<long long>(len));
+    if (s.left != before && static_cast<long long>(len) < s.width)
+        out.Repeat(' ', s.width - static_cast<long long>(len));
 }
 
 void PutString(Out& out, const Spec& s, const char* str) {
     if (str == nullptr) str = "(null)";
     size_t len = std::strlen(str);
-    if (s.precision >= 0 && static_cast<size_t>(s.precision) < len) len = static_cast<size_t>(s.precision);
+    if (s.precision >= 0 && static_cast<size_t>(s.precision) < len)
+        len = static_cast<size_t>(s.precision);
     Pad(out, s, len, true);
     out.Put(str, len);
     Pad(out, s, len, false);
@@ -142,14 +145,19 @@ std::string Digits(unsigned long long v, int base, bool upper) {
 void PutInteger(Out& out, const Spec& s, unsigned long long magnitude, bool negative) {
     bool hex = s.conv == 'x' || s.conv == 'X';
     bool isSigned = s.conv == 'd' || s.conv == 'i';
-    std::string digits = s.precision == 0 && magnitude == 0 ? "" : Digits(magnitude, hex ? 16 : 10, s.conv == 'X');
+    std::string digits =
+        s.precision == 0 && magnitude == 0 ? "" : Digits(magnitude, hex ? 16 : 10, s.conv == 'X');
     std::string prefix;
-    if (negative) prefix = "-";
-    else if (isSigned && s.plus) prefix = "+";
-    else if (isSigned && s.space) prefix = " ";
+    if (negative)
+        prefix = "-";
+    else if (isSigned && s.plus)
+        prefix = "+";
+    else if (isSigned && s.space)
+        prefix = " ";
     if (hex && s.alt && magnitude != 0) prefix = s.conv == 'X' ? "0X" : "0x";
     long long zeros = 0;
-    if (s.precision > static_cast<int>(digits.size())) zeros = s.precision - static_cast<long long>(digits.size());
+    if (s.precision > static_cast<int>(digits.size()))
+        zeros = s.precision - static_cast<long long>(digits.size());
     long long body = static_cast<long long>(prefix.size() + digits.size()) + zeros;
     if (s.zero && !s.left && s.precision < 0 && body < s.width) zeros += s.width - body;
     body = static_cast<long long>(prefix.size() + digits.size()) + zeros;
@@ -164,7 +172,8 @@ void PutInteger(Out& out, const Spec& s, unsigned long long magnitude, bool nega
 void PutNumber(Out& out, const Spec& s, const MsgArg& a) {
     if (s.conv == 'd' || s.conv == 'i') {
         long long v = s.isLong ? static_cast<long>(a.i) : static_cast<int>(a.i);
-        unsigned long long m = v < 0 ? 0ULL - static_cast<unsigned long long>(v) : static_cast<unsigned long long>(v);
+        unsigned long long m =
+            v < 0 ? 0ULL - static_cast<unsigned long long>(v) : static_cast<unsigned long long>(v);
         PutInteger(out, s, m, v < 0);
         return;
     }
@@ -173,9 +182,12 @@ void PutNumber(Out& out, const Spec& s, const MsgArg& a) {
 }
 
 void PutConversion(Out& out, const Spec& s, const MsgArg& a) {
-    if (s.conv == 's') PutString(out, s, a.s);
-    else if (s.conv == 'c') PutChar(out, s, static_cast<char>(static_cast<unsigned char>(a.i)));
-    else PutNumber(out, s, a);
+    if (s.conv == 's')
+        PutString(out, s, a.s);
+    else if (s.conv == 'c')
+        PutChar(out, s, static_cast<char>(static_cast<unsigned char>(a.i)));
+    else
+        PutNumber(out, s, a);
 }
 
 } // namespace
@@ -201,8 +213,10 @@ std::string Msg_Format(const char* format, const MsgArg* args, int count) {
         // so the ones after it still meet the arguments meant for them.
         bool known = IsKnownConversion(s);
         bool have = known && args != nullptr && next < count;
-        if (have && Accepts(s, args[next].kind)) PutConversion(out, s, args[next]);
-        else out.Put(start, static_cast<size_t>(p - start));
+        if (have && Accepts(s, args[next].kind))
+            PutConversion(out, s, args[next]);
+        else
+            out.Put(start, static_cast<size_t>(p - start));
         if (have) ++next;
     }
     return out.text;

@@ -7,6 +7,7 @@ int16_t Key_Extended = 0;
 
 // Low byte of the key code for each scan code. Scans 16-50 and 120-131 are the
 // Alt-letter and Alt-digit rows, whose bytes are code page 437 characters.
+// clang-format off
 const uint8_t Key_ScanTable[133] = {
     0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, // 0-9
     0x00, 0x00, 0x00, 0x00, 0x00, 0x8F, 0x8E, 0x8F, 0x90, 0x99, // 10-19: Shift-Tab, Alt-Q..R
@@ -23,11 +24,13 @@ const uint8_t Key_ScanTable[133] = {
     0x92, 0x91, 0x80, 0x87, 0xA5, 0xA4, 0x98, 0x9B, 0x9C, 0x9D, // 120-129: Alt-1..Alt-0
     0xAE, 0xAF, 0xBA,                                           // 130-132: Alt-minus, Alt-equals, Ctrl-PgUp
 };
+// clang-format on
 
 namespace {
 
 // Control characters 0-31 as key codes; KEY_NONE where a character means nothing.
 // Several stand for cursor keys, as the WordStar-style editors of the time had it.
+// clang-format off
 constexpr KeyCode ControlKeys[32] = {
     KEY_NONE,      // 0: Ctrl-2, Ctrl-Break
     KEY_NONE,      // 1
@@ -54,12 +57,15 @@ constexpr KeyCode ControlKeys[32] = {
     KEY_ESC,       // 27
     KEY_NONE,      KEY_NONE, KEY_NONE, KEY_NONE, // 28-31
 };
+// clang-format on
 
 constexpr int CtrlC = 3;
 constexpr int CtrlBackspace = 127;
 constexpr int ScanCount = 133;
 
-bool IsAltCharacterScan(int scan) { return (scan >= 16 && scan <= 50) || (scan >= 120 && scan <= 131); }
+bool IsAltCharacterScan(int scan) {
+    return (scan >= 16 && scan <= 50) || (scan >= 120 && scan <= 131);
+}
 
 KeyCode TranslateControl(int ch) {
     if (ch == CtrlBackspace) return KEY_DEL;
@@ -81,7 +87,9 @@ int16_t Key_ReadBios(int16_t* scan) {
     return static_cast<int8_t>(Key_ScanTable[k.scan]);
 }
 
-void Key_BreakCheck() { Plat_StdinStatus(); }
+void Key_BreakCheck() {
+    Plat_StdinStatus();
+}
 
 KeyCode Key_Get() {
     Key_Extended = 0;

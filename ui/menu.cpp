@@ -37,7 +37,8 @@ void DrawItem(Window* w, const char* item, int windowRow, int width) {
     Win_Goto(w, windowRow, 1);
     Win_PutChar(w, ' ');
     int col = 0;
-    for (; col < width && item[col] != '\0'; ++col) Win_PutChar(w, static_cast<unsigned char>(item[col]));
+    for (; col < width && item[col] != '\0'; ++col)
+        Win_PutChar(w, static_cast<unsigned char>(item[col]));
     for (; col <= width; ++col) Win_PutChar(w, ' ');
 }
 
@@ -83,7 +84,9 @@ void BarColours(Window* w) {
     }
 }
 
-void RedrawItems(const MenuState& m) { Menu_DrawItems(m.window, m.items, m.first, m.last, m.width); }
+void RedrawItems(const MenuState& m) {
+    Menu_DrawItems(m.window, m.items, m.first, m.last, m.width);
+}
 
 // The bar reaches the screen with the refresh; the cells keep the plain row, so
 // the next refresh after a move removes the old bar by itself.
@@ -160,7 +163,8 @@ int HandleKey(MenuState& m, KeyCode key) {
     }
 }
 
-Window* OpenMenu(const char* title, const MenuState& m, int rows, int row, int col, Window** saved) {
+Window* OpenMenu(const char* title, const MenuState& m, int rows, int row, int col,
+                 Window** saved) {
     *saved = Win_OpenOver(rows, m.width + 4, row, col);
     if (*saved == nullptr) Fatal_Exit();
     Window* w = Win_OpenColored(rows, m.width + 4, row, col, 14, 1);
@@ -188,7 +192,8 @@ void Menu_Measure(const char* title, const char* const* items, int* width, int* 
 }
 
 void Menu_DrawItems(Window* w, const char* const* items, int first, int last, int width) {
-    for (int i = first; i <= last && items[i] != nullptr; ++i) DrawItem(w, items[i], i - first + 1, width);
+    for (int i = first; i <= last && items[i] != nullptr; ++i)
+        DrawItem(w, items[i], i - first + 1, width);
 }
 
 int Menu_FindHotKey(const char* const* items, int key) {

@@ -25,11 +25,11 @@ struct Pager {
     int count;
     int maxFirst;
     int first;
-    int shownPage;   // 0: no label written yet
-    int labelStart;  // columns of the label on the top frame row
-    int labelEnd;    // one past its last column
+    int shownPage;  // 0: no label written yet
+    int labelStart; // columns of the label on the top frame row
+    int labelEnd;   // one past its last column
     bool fullRedraw;
-    int lineToDraw;  // -1: none
+    int lineToDraw; // -1: none
     char work[WorkSize];
 };
 
@@ -108,7 +108,8 @@ void ShowPageLabel(Pager& p) {
     if (start + len > p.cols - 1) start = p.cols - 1 - len;
     if (start < 1) return;
     for (int c = p.labelStart; c < p.labelEnd; ++c) {
-        if ((c < start || c >= start + len) && Win_Goto(p.frame, 0, c)) Win_PutChar(p.frame, FrameHorizontal);
+        if ((c < start || c >= start + len) && Win_Goto(p.frame, 0, c))
+            Win_PutChar(p.frame, FrameHorizontal);
     }
     if (Win_Goto(p.frame, 0, start)) Win_PutString(p.frame, p.work);
     p.labelStart = start;
@@ -205,7 +206,8 @@ void Str_FitWidth(char* text, int width) {
     *c = '\0';
 }
 
-int Pager_Show(const char* title, const char* const* lines, const char* footer, int rows, int cols) {
+int Pager_Show(const char* title, const char* const* lines, const char* footer, int rows,
+               int cols) {
     Pager p{};
     p.rows = Fit(rows, VideoState.rows);
     p.cols = Fit(cols, VideoState.cols);

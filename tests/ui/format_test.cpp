@@ -23,19 +23,21 @@ struct FormatCase {
     int line;
 };
 
-template <class... A> std::vector<MsgArg> Args(const A&... a) { return {Msg_Arg(a)...}; }
+template <class... A> std::vector<MsgArg> Args(const A&... a) {
+    return {Msg_Arg(a)...};
+}
 
 // The reference is the C library itself, into a buffer of the message box's
 // size, so the 255-character cut is checked against it too.
-#define PRINTF_CASE(fmt, ...)                                                                  \
-    FormatCase {                                                                               \
-        fmt, Args(__VA_ARGS__),                                                                \
-            [&] {                                                                              \
-                char b[256];                                                                   \
-                std::snprintf(b, sizeof b, fmt, __VA_ARGS__);                                  \
-                return std::string(b);                                                         \
-            }(),                                                                               \
-            __LINE__                                                                           \
+#define PRINTF_CASE(fmt, ...)                                                                      \
+    FormatCase {                                                                                   \
+        fmt, Args(__VA_ARGS__),                                                                    \
+            [&] {                                                                                  \
+                char b[256];                                                                       \
+                std::snprintf(b, sizeof b, fmt, __VA_ARGS__);                                      \
+                return std::string(b);                                                             \
+            }(),                                                                                   \
+            __LINE__                                                                               \
     }
 
 std::string Render(const FormatCase& c) {
@@ -59,7 +61,8 @@ TEST(MsgFormat, MatchingArgumentsRenderAsPrintf) {
         PRINTF_CASE("%ld %ld %li", LONG_MIN, LONG_MAX, -1L),
         PRINTF_CASE("[%12ld][%-12ld][%012ld][%+ld]", 123456789L, -5L, -5L, 9L),
         PRINTF_CASE("%lu %lx %lX", ULONG_MAX, 0xdeadbeefUL, 0xcafeUL),
-        PRINTF_CASE("[%s][%10s][%-10s][%.2s][%10.2s][%-4.9s]", "abc", "abc", "abc", "abc", "abc", "abc"),
+        PRINTF_CASE("[%s][%10s][%-10s][%.2s][%10.2s][%-4.9s]", "abc", "abc", "abc", "abc", "abc",
+                    "abc"),
         PRINTF_CASE("[%.0s][%s]", "gone", ""),
         PRINTF_CASE("[%c][%3c][%-3c]", 'x', 'y', 'z'),
         PRINTF_CASE("%c%c", 65, static_cast<char>(0xE9)),

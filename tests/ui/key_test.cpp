@@ -21,16 +21,21 @@ struct KeyCase {
     const char* name;
 };
 
-KeyCode Code(int value) { return static_cast<KeyCode>(static_cast<uint16_t>(value)); }
+KeyCode Code(int value) {
+    return static_cast<KeyCode>(static_cast<uint16_t>(value));
+}
 
 // The extended keys that stay extended, one row per key of the keyboard.
 const std::vector<KeyCase> ExtendedCases = {
-    {0, 15, 0xFF8F, 1, "Shift-Tab"}, {0, 71, 0xFF8A, 1, "Home"},       {0, 72, 0xFF8D, 1, "Up"},
-    {0, 73, 0xFF9A, 1, "PgUp"},      {0, 75, 0xFF8B, 1, "Left"},       {0, 77, 0xFF9B, 1, "Right"},
-    {0, 79, 0xFF8C, 1, "End"},       {0, 80, 0xFF8E, 1, "Down"},       {0, 81, 0xFF9C, 1, "PgDn"},
-    {0, 82, 0xFF9D, 1, "Ins"},       {0, 83, 0xFF9E, 1, "Del"},        {0, 114, 0xFFAE, 1, "Ctrl-PrtSc"},
-    {0, 115, 0xFFAB, 1, "Ctrl-Left"}, {0, 116, 0xFFBB, 1, "Ctrl-Right"}, {0, 117, 0xFFAC, 1, "Ctrl-End"},
-    {0, 118, 0xFFBC, 1, "Ctrl-PgDn"}, {0, 119, 0xFFAA, 1, "Ctrl-Home"}, {0, 132, 0xFFBA, 1, "Ctrl-PgUp"},
+    {0, 15, 0xFF8F, 1, "Shift-Tab"},  {0, 71, 0xFF8A, 1, "Home"},
+    {0, 72, 0xFF8D, 1, "Up"},         {0, 73, 0xFF9A, 1, "PgUp"},
+    {0, 75, 0xFF8B, 1, "Left"},       {0, 77, 0xFF9B, 1, "Right"},
+    {0, 79, 0xFF8C, 1, "End"},        {0, 80, 0xFF8E, 1, "Down"},
+    {0, 81, 0xFF9C, 1, "PgDn"},       {0, 82, 0xFF9D, 1, "Ins"},
+    {0, 83, 0xFF9E, 1, "Del"},        {0, 114, 0xFFAE, 1, "Ctrl-PrtSc"},
+    {0, 115, 0xFFAB, 1, "Ctrl-Left"}, {0, 116, 0xFFBB, 1, "Ctrl-Right"},
+    {0, 117, 0xFFAC, 1, "Ctrl-End"},  {0, 118, 0xFFBC, 1, "Ctrl-PgDn"},
+    {0, 119, 0xFFAA, 1, "Ctrl-Home"}, {0, 132, 0xFFBA, 1, "Ctrl-PgUp"},
 };
 
 // F1-F10 and their Shift, Ctrl and Alt forms: first scan, first code.
@@ -44,41 +49,60 @@ const FunctionRun FunctionRuns[] = {
 
 // Alt-letters and Alt-digits: a character with Key_Extended 0.
 const std::vector<KeyCase> AltCases = {
-    {0, 16, 142, 0, "Alt-Q"},  {0, 17, 143, 0, "Alt-W"},     {0, 18, 144, 0, "Alt-E"},
-    {0, 19, 153, 0, "Alt-R"},  {0, 20, 154, 0, "Alt-T"},     {0, 21, 131, 0, "Alt-Y"},
-    {0, 22, 132, 0, "Alt-U"},  {0, 23, 133, 0, "Alt-I"},     {0, 24, 160, 0, "Alt-O"},
-    {0, 25, 134, 0, "Alt-P"},  {0, 30, 136, 0, "Alt-A"},     {0, 31, 137, 0, "Alt-S"},
-    {0, 32, 138, 0, "Alt-D"},  {0, 33, 130, 0, "Alt-F"},     {0, 34, 139, 0, "Alt-G"},
-    {0, 35, 140, 0, "Alt-H"},  {0, 36, 141, 0, "Alt-J"},     {0, 37, 161, 0, "Alt-K"},
-    {0, 38, 147, 0, "Alt-L"},  {0, 44, 148, 0, "Alt-Z"},     {0, 45, 149, 0, "Alt-X"},
-    {0, 46, 162, 0, "Alt-C"},  {0, 47, 150, 0, "Alt-V"},     {0, 48, 129, 0, "Alt-B"},
-    {0, 49, 151, 0, "Alt-N"},  {0, 50, 163, 0, "Alt-M"},     {0, 120, 146, 0, "Alt-1"},
-    {0, 121, 145, 0, "Alt-2"}, {0, 122, 128, 0, "Alt-3"},    {0, 123, 135, 0, "Alt-4"},
-    {0, 124, 165, 0, "Alt-5"}, {0, 125, 164, 0, "Alt-6"},    {0, 126, 152, 0, "Alt-7"},
-    {0, 127, 155, 0, "Alt-8"}, {0, 128, 156, 0, "Alt-9"},    {0, 129, 157, 0, "Alt-0"},
+    {0, 16, 142, 0, "Alt-Q"},      {0, 17, 143, 0, "Alt-W"},       {0, 18, 144, 0, "Alt-E"},
+    {0, 19, 153, 0, "Alt-R"},      {0, 20, 154, 0, "Alt-T"},       {0, 21, 131, 0, "Alt-Y"},
+    {0, 22, 132, 0, "Alt-U"},      {0, 23, 133, 0, "Alt-I"},       {0, 24, 160, 0, "Alt-O"},
+    {0, 25, 134, 0, "Alt-P"},      {0, 30, 136, 0, "Alt-A"},       {0, 31, 137, 0, "Alt-S"},
+    {0, 32, 138, 0, "Alt-D"},      {0, 33, 130, 0, "Alt-F"},       {0, 34, 139, 0, "Alt-G"},
+    {0, 35, 140, 0, "Alt-H"},      {0, 36, 141, 0, "Alt-J"},       {0, 37, 161, 0, "Alt-K"},
+    {0, 38, 147, 0, "Alt-L"},      {0, 44, 148, 0, "Alt-Z"},       {0, 45, 149, 0, "Alt-X"},
+    {0, 46, 162, 0, "Alt-C"},      {0, 47, 150, 0, "Alt-V"},       {0, 48, 129, 0, "Alt-B"},
+    {0, 49, 151, 0, "Alt-N"},      {0, 50, 163, 0, "Alt-M"},       {0, 120, 146, 0, "Alt-1"},
+    {0, 121, 145, 0, "Alt-2"},     {0, 122, 128, 0, "Alt-3"},      {0, 123, 135, 0, "Alt-4"},
+    {0, 124, 165, 0, "Alt-5"},     {0, 125, 164, 0, "Alt-6"},      {0, 126, 152, 0, "Alt-7"},
+    {0, 127, 155, 0, "Alt-8"},     {0, 128, 156, 0, "Alt-9"},      {0, 129, 157, 0, "Alt-0"},
     {0, 130, 174, 0, "Alt-minus"}, {0, 131, 175, 0, "Alt-equals"},
 };
 
 // Characters, including control characters that stand for cursor keys.
 const std::vector<KeyCase> CharacterCases = {
-    {'a', 30, 97, 0, "a"},          {'A', 30, 65, 0, "A"},         {' ', 57, 32, 0, "blank"},
-    {'~', 41, 126, 0, "tilde"},     {130, 0, 130, 0, "Alt+130 keypad"}, {255, 0, 255, 0, "Alt+255 keypad"},
-    {2, 48, 0xFF8A, 0, "Ctrl-B"},   {4, 32, 0xFF9C, 0, "Ctrl-D"},  {5, 18, 0xFFAC, 0, "Ctrl-E"},
-    {7, 34, 0xFF9E, 0, "Ctrl-G"},   {8, 14, 8, 0, "Backspace"},    {9, 15, 9, 0, "Tab"},
-    {10, 36, 0xFF8E, 0, "Ctrl-J"},  {10, 28, 0xFF8E, 0, "Ctrl-Enter"}, {11, 37, 0xFF8D, 0, "Ctrl-K"},
-    {12, 38, 0xFF9B, 0, "Ctrl-L"},  {13, 28, 13, 0, "Enter"},      {14, 49, 0xFF8C, 0, "Ctrl-N"},
-    {20, 20, 0xFFAA, 0, "Ctrl-T"},  {21, 22, 0xFF9A, 0, "Ctrl-U"}, {22, 47, 0xFF9D, 0, "Ctrl-V"},
-    {24, 45, 24, 0, "Ctrl-X"},      {27, 1, 27, 0, "Esc"},         {127, 14, 0xFF9E, 0, "Ctrl-Backspace"},
+    {'a', 30, 97, 0, "a"},
+    {'A', 30, 65, 0, "A"},
+    {' ', 57, 32, 0, "blank"},
+    {'~', 41, 126, 0, "tilde"},
+    {130, 0, 130, 0, "Alt+130 keypad"},
+    {255, 0, 255, 0, "Alt+255 keypad"},
+    {2, 48, 0xFF8A, 0, "Ctrl-B"},
+    {4, 32, 0xFF9C, 0, "Ctrl-D"},
+    {5, 18, 0xFFAC, 0, "Ctrl-E"},
+    {7, 34, 0xFF9E, 0, "Ctrl-G"},
+    {8, 14, 8, 0, "Backspace"},
+    {9, 15, 9, 0, "Tab"},
+    {10, 36, 0xFF8E, 0, "Ctrl-J"},
+    {10, 28, 0xFF8E, 0, "Ctrl-Enter"},
+    {11, 37, 0xFF8D, 0, "Ctrl-K"},
+    {12, 38, 0xFF9B, 0, "Ctrl-L"},
+    {13, 28, 13, 0, "Enter"},
+    {14, 49, 0xFF8C, 0, "Ctrl-N"},
+    {20, 20, 0xFFAA, 0, "Ctrl-T"},
+    {21, 22, 0xFF9A, 0, "Ctrl-U"},
+    {22, 47, 0xFF9D, 0, "Ctrl-V"},
+    {24, 45, 24, 0, "Ctrl-X"},
+    {27, 1, 27, 0, "Esc"},
+    {127, 14, 0xFF9E, 0, "Ctrl-Backspace"},
 };
 
 // Keystrokes without meaning.
 const std::vector<KeyCase> NoneCases = {
-    {0, 3, 0xFFFF, 0, "Ctrl-2"},     {1, 30, 0xFFFF, 0, "Ctrl-A"},  {6, 33, 0xFFFF, 0, "Ctrl-F"},
-    {15, 24, 0xFFFF, 0, "Ctrl-O"},   {16, 25, 0xFFFF, 0, "Ctrl-P"}, {17, 16, 0xFFFF, 0, "Ctrl-Q"},
-    {18, 19, 0xFFFF, 0, "Ctrl-R"},   {19, 31, 0xFFFF, 0, "Ctrl-S"}, {23, 17, 0xFFFF, 0, "Ctrl-W"},
-    {25, 21, 0xFFFF, 0, "Ctrl-Y"},   {26, 44, 0xFFFF, 0, "Ctrl-Z"}, {28, 43, 0xFFFF, 0, "Ctrl-\\"},
-    {29, 27, 0xFFFF, 0, "Ctrl-]"},   {30, 7, 0xFFFF, 0, "Ctrl-6"},  {31, 12, 0xFFFF, 0, "Ctrl-minus"},
-    {0, 1, 0xFFFF, 0, "scan 1, no key"}, {0, 26, 0xFFFF, 0, "scan 26"}, {0, 133, 0xFFFF, 0, "scan 133"},
+    {0, 3, 0xFFFF, 0, "Ctrl-2"},       {1, 30, 0xFFFF, 0, "Ctrl-A"},
+    {6, 33, 0xFFFF, 0, "Ctrl-F"},      {15, 24, 0xFFFF, 0, "Ctrl-O"},
+    {16, 25, 0xFFFF, 0, "Ctrl-P"},     {17, 16, 0xFFFF, 0, "Ctrl-Q"},
+    {18, 19, 0xFFFF, 0, "Ctrl-R"},     {19, 31, 0xFFFF, 0, "Ctrl-S"},
+    {23, 17, 0xFFFF, 0, "Ctrl-W"},     {25, 21, 0xFFFF, 0, "Ctrl-Y"},
+    {26, 44, 0xFFFF, 0, "Ctrl-Z"},     {28, 43, 0xFFFF, 0, "Ctrl-\\"},
+    {29, 27, 0xFFFF, 0, "Ctrl-]"},     {30, 7, 0xFFFF, 0, "Ctrl-6"},
+    {31, 12, 0xFFFF, 0, "Ctrl-minus"}, {0, 1, 0xFFFF, 0, "scan 1, no key"},
+    {0, 26, 0xFFFF, 0, "scan 26"},     {0, 133, 0xFFFF, 0, "scan 133"},
     {0, 255, 0xFFFF, 0, "scan 255"},
 };
 
@@ -86,14 +110,16 @@ std::vector<KeyCase> FunctionKeyCases() {
     static std::vector<std::string> names; // the cases point into it
     if (names.empty()) {
         for (const FunctionRun& run : FunctionRuns) {
-            for (int i = 0; i < 10; ++i) names.push_back(std::string(run.name) + std::to_string(i + 1));
+            for (int i = 0; i < 10; ++i)
+                names.push_back(std::string(run.name) + std::to_string(i + 1));
         }
     }
     std::vector<KeyCase> rows;
     size_t name = 0;
     for (const FunctionRun& run : FunctionRuns) {
         for (int i = 0; i < 10; ++i) {
-            rows.push_back({0, static_cast<uint8_t>(run.scan + i), run.code + i, 1, names[name++].c_str()});
+            rows.push_back(
+                {0, static_cast<uint8_t>(run.scan + i), run.code + i, 1, names[name++].c_str()});
         }
     }
     return rows;
@@ -108,13 +134,17 @@ std::vector<KeyCase> AllTableRows() {
 }
 
 int BreakHookCalls = 0;
-void CountingHook() { ++BreakHookCalls; }
+void CountingHook() {
+    ++BreakHookCalls;
+}
 
 int BreakRoutineCalls = 0;
-void CountingBreakRoutine() { ++BreakRoutineCalls; }
+void CountingBreakRoutine() {
+    ++BreakRoutineCalls;
+}
 
 class KeyTest : public HeadlessTest {
-protected:
+  protected:
     void SetUp() override {
         HeadlessTest::SetUp();
         savedHook = BreakHook;
@@ -146,9 +176,13 @@ TEST_F(KeyTest, ExtendedKeysSetTheFlag) {
     ExpectKeys(FunctionKeyCases());
 }
 
-TEST_F(KeyTest, AltLettersAndDigitsGiveCodePageCharacters) { ExpectKeys(AltCases); }
+TEST_F(KeyTest, AltLettersAndDigitsGiveCodePageCharacters) {
+    ExpectKeys(AltCases);
+}
 
-TEST_F(KeyTest, CharactersAndControlCharacters) { ExpectKeys(CharacterCases); }
+TEST_F(KeyTest, CharactersAndControlCharacters) {
+    ExpectKeys(CharacterCases);
+}
 
 TEST_F(KeyTest, KeystrokesWithoutMeaningGiveMinusOne) {
     ExpectKeys(NoneCases);
@@ -210,8 +244,9 @@ TEST_F(KeyTest, NoKeystrokeGivesZeroOrAnUnlistedControlCharacter) {
     for (int scan = 1; scan < 256; ++scan) Headless::PushKey(0, static_cast<uint8_t>(scan));
     while (Headless::KeysLeft() > 0) {
         KeyCode k = Key_Get();
-        bool ok = k == KEY_NONE || (k >= 32 && k != 127) || (k < 0 && static_cast<uint16_t>(k) >= 0xFF80 &&
-                                                             static_cast<uint16_t>(k) <= 0xFFE9);
+        bool ok =
+            k == KEY_NONE || (k >= 32 && k != 127) ||
+            (k < 0 && static_cast<uint16_t>(k) >= 0xFF80 && static_cast<uint16_t>(k) <= 0xFFE9);
         ok = ok || allowedControls.count(k) != 0;
         EXPECT_TRUE(ok) << "code " << k << " with " << Headless::KeysLeft() << " keys left";
         if (Key_Extended == 1) {

@@ -14,12 +14,24 @@
 
 namespace {
 
-void Down() { Headless::PushKey(0, 80); }
-void Up() { Headless::PushKey(0, 72); }
-void Home() { Headless::PushKey(0, 71); }
-void End() { Headless::PushKey(0, 79); }
-void Enter() { Headless::PushKey(13, 28); }
-void Esc() { Headless::PushKey(27, 1); }
+void Down() {
+    Headless::PushKey(0, 80);
+}
+void Up() {
+    Headless::PushKey(0, 72);
+}
+void Home() {
+    Headless::PushKey(0, 71);
+}
+void End() {
+    Headless::PushKey(0, 79);
+}
+void Enter() {
+    Headless::PushKey(13, 28);
+}
+void Esc() {
+    Headless::PushKey(27, 1);
+}
 
 int StackDepth() {
     int n = 0;
@@ -34,7 +46,7 @@ struct View {
 };
 
 class MenuTest : public HeadlessTest {
-protected:
+  protected:
     void SetUp() override {
         HeadlessTest::SetUp();
         StartScreen(3);
@@ -42,11 +54,14 @@ protected:
 
     // Reads the item texts of a menu at (row, col) with the given width and
     // visible rows from a refresh, and which row carries the bar.
-    View Read(const Headless::Snapshot& s, const TextList& items, int row, int col, int width, int visible) {
+    View Read(const Headless::Snapshot& s, const TextList& items, int row, int col, int width,
+              int visible) {
         View v{-1, -1};
         std::string first = TextAt(s, row + 1, col + 2, width);
         for (size_t i = 0; i < items.texts.size(); ++i) {
-            std::string padded = items.texts[i] + std::string(static_cast<size_t>(width) - items.texts[i].size(), ' ');
+            std::string padded =
+                items.texts[i] +
+                std::string(static_cast<size_t>(width) - items.texts[i].size(), ' ');
             if (padded == first) v.firstItem = static_cast<int>(i);
         }
         for (int r = 1; r <= visible; ++r) {
@@ -79,7 +94,8 @@ TEST_F(MenuTest, ThreeItemsFrameLayoutAndColours) {
     for (int r = 7; r <= 9; ++r) {
         EXPECT_EQ(AttrAt(s, r, 10), 0x1E);
         EXPECT_EQ(AttrAt(s, r, 22), 0x1E);
-        for (int c = 11; c <= 21; ++c) EXPECT_EQ(AttrAt(s, r, c), r == 7 ? 0x70 : 0x17) << r << "," << c;
+        for (int c = 11; c <= 21; ++c)
+            EXPECT_EQ(AttrAt(s, r, c), r == 7 ? 0x70 : 0x17) << r << "," << c;
     }
     EXPECT_EQ(s.cursorRow, 7);
     EXPECT_EQ(s.cursorCol, 11);
@@ -129,12 +145,8 @@ TEST_F(MenuTest, AllItemsVisibleWrapsAround) {
         int result;
     };
     const std::vector<Case> cases = {
-        {{Up, Enter}, 2},
-        {{Up, Down, Enter}, 0},
-        {{Down, Down, Down, Enter}, 0},
-        {{End, Enter}, 2},
-        {{End, Home, Enter}, 0},
-        {{Esc}, -1},
+        {{Up, Enter}, 2},  {{Up, Down, Enter}, 0},  {{Down, Down, Down, Enter}, 0},
+        {{End, Enter}, 2}, {{End, Home, Enter}, 0}, {{Esc}, -1},
     };
     for (size_t i = 0; i < cases.size(); ++i) {
         for (auto key : cases[i].keys) key();
@@ -224,18 +236,19 @@ TEST_F(MenuTest, HotKeys) {
     };
     for (const Case& c : cases) {
         TextList items(c.items);
-        EXPECT_EQ(Menu_FindHotKey(items.get(), c.key), c.expected) << c.items[0] << " key " << c.key;
+        EXPECT_EQ(Menu_FindHotKey(items.get(), c.key), c.expected)
+            << c.items[0] << " key " << c.key;
     }
 }
 
 // A hot key closes the menu at once; keys without an action are ignored.
 TEST_F(MenuTest, HotKeyClosesWithoutEnterAndOtherKeysDoNothing) {
     TextList items({"Get Started", "Setup", "Quit"});
-    Headless::PushKey(0, 81);  // PgDn
-    Headless::PushKey(0, 75);  // Left
-    Headless::PushKey(0, 59);  // F1
-    Headless::PushKey(8, 14);  // Backspace
-    Headless::PushKey(0, 32);  // Alt-D, è
+    Headless::PushKey(0, 81); // PgDn
+    Headless::PushKey(0, 75); // Left
+    Headless::PushKey(0, 59); // F1
+    Headless::PushKey(8, 14); // Backspace
+    Headless::PushKey(0, 32); // Alt-D, è
     Headless::PushKey('q', 16);
     Enter();
     EXPECT_EQ(Menu_Popup("Main", items.get(), 1, 6, 10), 2);

@@ -28,10 +28,12 @@ std::string Bottom(int cols) {
 }
 
 // A text row of the 80-column box: the frame around 78 inner cells.
-std::string BoxRow(const std::string& inner) { return "│" + inner + std::string(78 - inner.size(), ' ') + "│"; }
+std::string BoxRow(const std::string& inner) {
+    return "│" + inner + std::string(78 - inner.size(), ' ') + "│";
+}
 
 class MsgTest : public HeadlessTest {
-protected:
+  protected:
     // The box as it stood while it waited: the refresh before the one that put
     // the screen back.
     const Headless::Snapshot& Box() { return Shown(1); }
@@ -57,7 +59,8 @@ TEST_F(MsgTest, BoxLayoutAndColoursInMode3) {
     EXPECT_EQ(Headless::RowOf(box, 19), BoxRow(" abc"));
     EXPECT_EQ(Headless::RowOf(box, 20), BoxRow(" def"));
     EXPECT_EQ(Headless::RowOf(box, 21), Bottom(80));
-    for (int r : {17, 22}) EXPECT_EQ(Headless::RowOf(box, r), Headless::Text(r, 0, 80)) << "row " << r;
+    for (int r : {17, 22})
+        EXPECT_EQ(Headless::RowOf(box, r), Headless::Text(r, 0, 80)) << "row " << r;
     for (int r = 18; r <= 21; ++r) {
         for (int c = 0; c < 80; ++c) {
             bool title = r == 18 && c >= 38 && c <= 40;
@@ -78,7 +81,8 @@ TEST_F(MsgTest, OtherModesUseTheDefaultAttributesWithoutBlink) {
         EXPECT_EQ(Headless::RowOf(box, 18), Frame80Top);
         EXPECT_EQ(Headless::RowOf(box, 19), BoxRow(" note"));
         for (int r = 18; r <= 21; ++r) {
-            for (int c = 0; c < 80; ++c) ASSERT_EQ(AttrAt(box, r, c), 0x07) << "row " << r << " col " << c;
+            for (int c = 0; c < 80; ++c)
+                ASSERT_EQ(AttrAt(box, r, c), 0x07) << "row " << r << " col " << c;
         }
         Scr_Close();
         VideoState = VideoRecord{};
@@ -93,7 +97,8 @@ TEST_F(MsgTest, FortyColumnBox) {
     const Headless::Snapshot& box = Box();
     auto row = [&](int r) {
         std::string s;
-        for (int c = 0; c < 40; ++c) s += static_cast<char>(box.page[static_cast<size_t>((r * 40 + c) * 2)]);
+        for (int c = 0; c < 40; ++c)
+            s += static_cast<char>(box.page[static_cast<size_t>((r * 40 + c) * 2)]);
         return s;
     };
     EXPECT_EQ(row(18).substr(18, 3), " ! ");

@@ -12,14 +12,30 @@
 
 namespace {
 
-void Down() { Headless::PushKey(0, 80); }
-void Up() { Headless::PushKey(0, 72); }
-void PgDn() { Headless::PushKey(0, 81); }
-void PgUp() { Headless::PushKey(0, 73); }
-void Home() { Headless::PushKey(0, 71); }
-void End() { Headless::PushKey(0, 79); }
-void Enter() { Headless::PushKey(13, 28); }
-void Esc() { Headless::PushKey(27, 1); }
+void Down() {
+    Headless::PushKey(0, 80);
+}
+void Up() {
+    Headless::PushKey(0, 72);
+}
+void PgDn() {
+    Headless::PushKey(0, 81);
+}
+void PgUp() {
+    Headless::PushKey(0, 73);
+}
+void Home() {
+    Headless::PushKey(0, 71);
+}
+void End() {
+    Headless::PushKey(0, 79);
+}
+void Enter() {
+    Headless::PushKey(13, 28);
+}
+void Esc() {
+    Headless::PushKey(27, 1);
+}
 
 std::string Rule(int n) {
     std::string s;
@@ -28,7 +44,7 @@ std::string Rule(int n) {
 }
 
 class PagerTest : public HeadlessTest {
-protected:
+  protected:
     void SetUp() override {
         HeadlessTest::SetUp();
         StartScreen(3);
@@ -36,16 +52,19 @@ protected:
 
     // The first line shown by a full-screen pager in a refresh, as its number,
     // after checking that every pane row holds the following lines.
-    int FirstShown(const Headless::Snapshot& s, const TextList& lines, int paneRows = 23, int top = 0) {
+    int FirstShown(const Headless::Snapshot& s, const TextList& lines, int paneRows = 23,
+                   int top = 0) {
         std::string first = TextAt(s, top + 1, 1, 78);
         int found = -1;
         for (size_t i = 0; i < lines.texts.size(); ++i) {
-            if (first == lines.texts[i] + std::string(78 - lines.texts[i].size(), ' ')) found = static_cast<int>(i);
+            if (first == lines.texts[i] + std::string(78 - lines.texts[i].size(), ' '))
+                found = static_cast<int>(i);
         }
         for (int r = 1; found >= 0 && r < paneRows; ++r) {
             size_t index = static_cast<size_t>(found + r);
             std::string want = index < lines.texts.size() ? lines.texts[index] : "";
-            EXPECT_EQ(TextAt(s, top + 1 + r, 1, 78), want + std::string(78 - want.size(), ' ')) << "pane row " << r;
+            EXPECT_EQ(TextAt(s, top + 1 + r, 1, 78), want + std::string(78 - want.size(), ' '))
+                << "pane row " << r;
         }
         return found;
     }
@@ -105,7 +124,8 @@ TEST_F(PagerTest, ClosingKeys) {
         uint8_t ch, scan;
         int result;
     };
-    const std::vector<Case> cases = {{13, 28, 0}, {' ', 57, 0}, {10, 36, 0}, {10, 28, 0}, {27, 1, -1}};
+    const std::vector<Case> cases = {
+        {13, 28, 0}, {' ', 57, 0}, {10, 36, 0}, {10, 28, 0}, {27, 1, -1}};
     for (const Case& c : cases) {
         Headless::PushKey(c.ch, c.scan);
         EXPECT_EQ(Pager_Show("T", lines.get(), nullptr, 0, 0), c.result) << int(c.ch);
@@ -146,14 +166,31 @@ struct NavCase {
 
 TEST_F(PagerTest, NavigationStaysWithinBounds) {
     const std::vector<NavCase> cases = {
-        {24, {Down, Down, Up, Up}, {0, 1, 1, 0, 0}, {" 1 ", " 1 ", " 1 ", " 1 ", " 1 "}, "24 lines by line"},
+        {24,
+         {Down, Down, Up, Up},
+         {0, 1, 1, 0, 0},
+         {" 1 ", " 1 ", " 1 ", " 1 ", " 1 "},
+         "24 lines by line"},
         {24, {End, Home}, {0, 1, 0}, {" 1 ", " 1 ", " 1 "}, "24 lines End and Home"},
-        {24, {PgDn, PgDn}, {0, 1, 1}, {" 1 ", " 1 ", " 1 "}, "PgDn from the top lands on max_first"},
-        {50, {PgDn, PgDn, PgUp, PgUp, PgUp}, {0, 23, 27, 4, 0, 0}, {" 1 ", " 2 ", " 2 ", " 1 ", " 1 ", " 1 "},
+        {24,
+         {PgDn, PgDn},
+         {0, 1, 1},
+         {" 1 ", " 1 ", " 1 "},
+         "PgDn from the top lands on max_first"},
+        {50,
+         {PgDn, PgDn, PgUp, PgUp, PgUp},
+         {0, 23, 27, 4, 0, 0},
+         {" 1 ", " 2 ", " 2 ", " 1 ", " 1 ", " 1 "},
          "50 lines by page"},
-        {50, {End, Down, Up, Home, Up}, {0, 27, 27, 26, 0, 0}, {" 1 ", " 2 ", " 2 ", " 2 ", " 1 ", " 1 "},
+        {50,
+         {End, Down, Up, Home, Up},
+         {0, 27, 27, 26, 0, 0},
+         {" 1 ", " 2 ", " 2 ", " 2 ", " 1 ", " 1 "},
          "50 lines End and Home"},
-        {70, {PgDn, PgDn, PgDn, Up}, {0, 23, 46, 47, 46}, {" 1 ", " 2 ", " 3 ", " 3 ", " 3 "},
+        {70,
+         {PgDn, PgDn, PgDn, Up},
+         {0, 23, 46, 47, 46},
+         {" 1 ", " 2 ", " 3 ", " 3 ", " 3 "},
          "the label follows the first line shown"},
         {70, {PgDn, Up}, {0, 23, 22}, {" 1 ", " 2 ", " 1 "}, "one line up goes back a page"},
     };
@@ -166,8 +203,10 @@ TEST_F(PagerTest, NavigationStaysWithinBounds) {
         int turns = static_cast<int>(c.firstAfterEach.size());
         for (int t = 0; t < turns; ++t) {
             const Headless::Snapshot& s = Shown(turns - t); // Shown(0) is the restore
-            EXPECT_EQ(FirstShown(s, lines), c.firstAfterEach[static_cast<size_t>(t)]) << c.what << ", turn " << t;
-            EXPECT_EQ(TextAt(s, 0, 75, 5), c.labels[static_cast<size_t>(t)] + "═╕") << c.what << ", turn " << t;
+            EXPECT_EQ(FirstShown(s, lines), c.firstAfterEach[static_cast<size_t>(t)])
+                << c.what << ", turn " << t;
+            EXPECT_EQ(TextAt(s, 0, 75, 5), c.labels[static_cast<size_t>(t)] + "═╕")
+                << c.what << ", turn " << t;
         }
     }
 }
@@ -189,7 +228,8 @@ TEST_F(PagerTest, OneRefreshPerKey) {
 TEST_F(PagerTest, AccentedCharactersAreNotNavigationKeys) {
     TextList lines = NumberedLines(60);
     PgDn();
-    for (int scan : {32, 35, 36, 20, 128, 16}) Headless::PushKey(0, static_cast<uint8_t>(scan)); // è î ì Ü £ Ä
+    for (int scan : {32, 35, 36, 20, 128, 16})
+        Headless::PushKey(0, static_cast<uint8_t>(scan)); // è î ì Ü £ Ä
     for (int ch : {138, 140, 141, 154, 156, 142}) Headless::PushKey(static_cast<uint8_t>(ch), 0);
     Esc();
     EXPECT_EQ(Pager_Show("T", lines.get(), nullptr, 0, 0), -1);
@@ -203,7 +243,7 @@ TEST_F(PagerTest, Geometry) {
         int top, left, height, width;
     };
     const std::vector<Case> cases = {
-        {7, 80, 12, 0, 7, 80},  {0, 0, 0, 0, 25, 80},   {30, 100, 0, 0, 25, 80},
+        {7, 80, 12, 0, 7, 80},  {0, 0, 0, 0, 25, 80},     {30, 100, 0, 0, 25, 80},
         {-4, -1, 0, 0, 25, 80}, {10, 40, 10, 20, 10, 40}, {25, 79, 0, 0, 25, 79},
     };
     TextList lines = NumberedLines(3);
@@ -296,7 +336,8 @@ TEST_F(PagerTest, EmptyListShowsTheFrameAndIgnoresNavigation) {
     for (int t = 1; t <= 7; ++t) {
         const Headless::Snapshot& s = Shown(t);
         EXPECT_EQ(TextAt(s, 0, 37, 5), "Empty");
-        for (int r = 1; r < 24; ++r) ASSERT_EQ(Headless::RowOf(s, r), "│" + std::string(78, ' ') + "│") << r;
+        for (int r = 1; r < 24; ++r)
+            ASSERT_EQ(Headless::RowOf(s, r), "│" + std::string(78, ' ') + "│") << r;
         EXPECT_EQ(TextAt(s, 24, 0, 8), "╘═ foot ");
         EXPECT_EQ(TextAt(s, 0, 75, 5), Rule(4) + "╕");
     }
@@ -324,9 +365,17 @@ TEST_F(PagerTest, FitWidth) {
         std::string expected;
     };
     const std::vector<Case> cases = {
-        {"abcdef", 3, "abc"},   {"abc", 3, "abc"},      {"abc", 10, "abc"},   {"abc", 0, ""},
-        {"abc", -4, ""},        {"a\tb", 8, "a\t"},     {"a\tb", 9, "a\tb"},  {"a\tb", 5, "a\t"},
-        {"\t\tx", 16, "\t\t"},  {"\t\tx", 17, "\t\tx"}, {"1234567\tx", 8, "1234567\t"},
+        {"abcdef", 3, "abc"},
+        {"abc", 3, "abc"},
+        {"abc", 10, "abc"},
+        {"abc", 0, ""},
+        {"abc", -4, ""},
+        {"a\tb", 8, "a\t"},
+        {"a\tb", 9, "a\tb"},
+        {"a\tb", 5, "a\t"},
+        {"\t\tx", 16, "\t\t"},
+        {"\t\tx", 17, "\t\tx"},
+        {"1234567\tx", 8, "1234567\t"},
         {"", 5, ""},
     };
     for (const Case& c : cases) {

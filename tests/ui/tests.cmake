@@ -7,3 +7,7 @@ tavrino_add_test(test_ui
     ui/pager_test.cpp
     ui/ui_support.cpp
 )
+
+tavrino_add_e2e(ui_keys.sh)
+tavrino_add_e2e(ui_msgbox.sh)
+tavrino_add_e2e(ui_break.sh)

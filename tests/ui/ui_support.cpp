@@ -12,8 +12,10 @@ void PaintBackdrop() {
         w->textAttr = static_cast<uint8_t>(0x20 + r);
         Win_Goto(w, r, 0);
         std::string text = "row " + std::to_string(r) + " ";
-        while (text.size() < 80) text += static_cast<char>('a' + (text.size() + static_cast<size_t>(r)) % 26);
-        for (int c = 0; c < 79; ++c) Win_PutChar(w, static_cast<unsigned char>(text[static_cast<size_t>(c)]));
+        while (text.size() < 80)
+            text += static_cast<char>('a' + (text.size() + static_cast<size_t>(r)) % 26);
+        for (int c = 0; c < 79; ++c)
+            Win_PutChar(w, static_cast<unsigned char>(text[static_cast<size_t>(c)]));
     }
     Win_Refresh(w);
     Win_Free(w);
