@@ -1,1 +1,162 @@
-// (being written)
+// The viewer's start-up and shutdown order, the command line, the fatal exit on
+// exhausted memory and the break routines.
+#include "shell/shell.h"
+
+#include "help/help.h"
+#include "lang/lang.h"
+#include "platform/platform.h"
+#include "screen/speaker.h"
+#include "screen/video.h"
+#include "screen/win.h"
+#include "screen/winlist.h"
+#include "shell/path.h"
+#include "ui/msg.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+ShellRoutine FatalHook = Mem_Report;
+ShellRoutine BreakHook = Break_Ignore;
+
+const char* const Shell_Notice = "Enter chooses  -  Esc leaves";
+
+namespace {
+
+constexpr const char* HelpFileName = "tavrino.hlp";
+constexpr int MinMode = 0;
+constexpr int MaxMode = 32;
+
+// Reads the V option's letter-number pairs of one argument; false on a bad one.
+bool ParseOption(const char* text) {
+    const char* p = text + 1;
+    while (*p != '\0') {
+        if (*p != 'V' && *p != 'v') return false;
+        ++p;
+        char* end = nullptr;
+        long value = std::strtol(p, &end, 10);
+        if (end == p) value = 0; // no digits reads as 0, as atoi does
+        if (value < MinMode || value > MaxMode) {
+            Msg_Show(Lang_Text(LangTable::Messages, 4),
+                     static_cast<int>(std::clamp<long>(value, INT_MIN, INT_MAX)));
+            return false;
+        }
+        VideoState.requestedMode = static_cast<int16_t>(value);
+        p = end;
+    }
+    return true;
+}
+
+unsigned Clamp16(unsigned long v) { return v > 65535 ? 65535u : static_cast<unsigned>(v); }
+
+void ShowTitleWindow() {
+    Window* title = Win_OpenColored(VideoState.rows, VideoState.cols, 0, 0, 14, 4);
+    if (title == nullptr) {
+        Msg_Show(Lang_Text(LangTable::Errors, 3));
+        Scr_CursorShape(6, 7);
+        Plat_Exit(1);
+    }
+    Win_Frame(title);
+    Win_Title(title, " Tavrino ");
+    int column = (VideoState.cols - static_cast<int>(std::strlen(Shell_Notice))) / 2;
+    if (Win_Goto(title, title->rows - 2, column) != 0) Win_PutString(title, Shell_Notice);
+    WinList_Add(title);
+    Win_Refresh(title);
+}
+
+bool Accepted(int result) {
+    return result == 0 || result == -2 || result == -3 || result == -5 || result == -6 ||
+           result == -7;
+}
+
+} // namespace
+
+int Opt_Parse(int* argc, char** argv) {
+    int kept = 0;
+    for (int i = 0; argv[i] != nullptr; ++i) {
+        if (argv[i][0] != '-') {
+            argv[kept++] = argv[i];
+            continue;
+        }
+        --*argc;
+        if (!ParseOption(argv[i])) return -1;
+    }
+    return 0;
+}
+
+char* Str_Dup(const char* s) {
+    size_t n = std::strlen(s) + 1;
+    auto* copy = static_cast<char*>(Plat_Alloc(n));
+    if (copy != nullptr) std::memcpy(copy, s, n);
+    return copy;
+}
+
+void Fatal_Exit() {
+    if (FatalHook != nullptr) FatalHook();
+    Scr_Close();
+    Spk_Tone(0, 0);
+    Plat_Exit(1);
+}
+
+void Mem_Report() {
+    unsigned long bytes = Plat_FreeMemory();
+    char line[96];
+    Plat_ConsoleOut("\nOut of Memory.     \n");
+    std::snprintf(line, sizeof line, "\nMemory available = %u.    ", Clamp16(bytes));
+    Plat_ConsoleOut(line);
+    std::snprintf(line, sizeof line, "\nNumber of 4000 byte blocks left = %u.    ", Clamp16(bytes / 4000));
+    Plat_ConsoleOut(line);
+}
+
+void Break_Init() { Plat_SetBreakRoutine(Break_Ignore); }
+
+// The platform keeps the routine installed, so there is nothing to re-arm.
+void Break_Ignore() {}
+
+void Break_SetHandler(ShellRoutine routine) {
+    Plat_SetBreakRoutine(routine);
+    BreakHook = routine;
+}
+
+void Break_Abort() {
+    if (VideoState.background != nullptr) {
+        Win_Clear(VideoState.background);
+        Scr_CursorShape(6, 7);
+        Win_Refresh(VideoState.background);
+    }
+    Scr_Close();
+    Spk_Tone(0, 0);
+    Plat_Exit(1);
+}
+
+void Shell_Main(int argc, char** argv) {
+    Path_Init(argc > 0 ? argv[0] : nullptr);
+    Lang_Select("Tavrino");
+    if (Opt_Parse(&argc, argv) != 0) {
+        Msg_Show(Lang_Text(LangTable::Errors, 14));
+        Plat_Exit(1);
+    }
+    Break_Init();
+    if (Scr_Init() != 1) {
+        Plat_ConsoleErr("tavrino: not enough memory to set up the screen\n");
+        Plat_Exit(1);
+    }
+    Break_SetHandler(Break_Abort);
+    Scr_CursorShape(8, 8);
+    if (InitHelp_Messages(MessageText.messages, 11, 12, 13, 14, 15, 16, 17, 18, 19,
+                          MessageText.errors, 1, 11, 12, 13) == -1) {
+        Plat_Exit(1);
+    }
+    ShowTitleWindow();
+
+    int result = argc >= 2 ? Help_RunTopic(argv[1], HelpFileName) : Help_Run(HelpFileName, 0);
+    if (!Accepted(result)) Msg_Show("Internal Help Error: Unexpected return value of %d.", result);
+
+    Win_Refresh(VideoState.background);
+    Scr_CursorShape(6, 7);
+    Scr_Close();
+    Spk_Tone(0, 0);
+    Plat_Exit(result == 0 ? 0 : 1);
+}
