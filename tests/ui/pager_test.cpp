@@ -211,6 +211,31 @@ TEST_F(PagerTest, NavigationStaysWithinBounds) {
     }
 }
 
+// A carriage return inside a line shows the difference between the two ways of
+// drawing: a full redraw blanks the row after the text ("12"), the one line a
+// scroll brings in is drawn over a blank row and keeps what the return passed
+// over ("12CDEF"). So after a line move only the new line has the long form.
+TEST_F(PagerTest, MovingByALineDrawsOnlyTheNewLine) {
+    std::vector<std::string> texts;
+    for (int i = 0; i < 30; ++i) texts.push_back("ABCDEF\r" + std::to_string(10 + i));
+    TextList lines(texts);
+    Down();
+    Up();
+    PgDn();
+    Enter();
+    Pager_Show("T", lines.get(), nullptr, 0, 0);
+    auto pane = [](const Headless::Snapshot& s, int row) { return TextAt(s, 1 + row, 1, 6); };
+    const Headless::Snapshot& afterDown = Shown(3);
+    for (int r = 0; r < 22; ++r) EXPECT_EQ(pane(afterDown, r), std::to_string(11 + r) + "    ");
+    EXPECT_EQ(pane(afterDown, 22), "33CDEF");
+    const Headless::Snapshot& afterUp = Shown(2);
+    EXPECT_EQ(pane(afterUp, 0), "10CDEF");
+    for (int r = 1; r < 23; ++r) EXPECT_EQ(pane(afterUp, r), std::to_string(10 + r) + "    ");
+    EXPECT_EQ(pane(afterUp, 22), "32    ") << "the line scrolled in at the bottom went out again";
+    const Headless::Snapshot& afterPage = Shown(1);
+    for (int r = 0; r < 23; ++r) EXPECT_EQ(pane(afterPage, r), std::to_string(17 + r) + "    ");
+}
+
 TEST_F(PagerTest, OneRefreshPerKey) {
     TextList lines = NumberedLines(60);
     Enter();
