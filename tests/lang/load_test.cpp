@@ -115,6 +115,11 @@ std::vector<LoadCase> Cases() {
         {"a joined line of 254 characters is kept",
          Gen + "ERRORS\n2\n\"" + std::string(150, 'x') + "+\n" + std::string(102, 'y') + "\"\n", "GENERAL", 0, "",
          {{Err(2), std::string(150, 'x') + std::string(102, 'y')}}},
+        {"a joined line of 255 characters is one too many",
+         Gen + "ERRORS\n2\n\"" + std::string(149, 'x') + "\"+\n" + std::string(104, 'y') + "\n", "GENERAL", 0,
+         TooLongAt(7) + ("Line reads as --\n\"" + std::string(149, 'x') + "\"" + std::string(104, 'y') + "\n").substr(0, 255) +
+             "\n",
+         {{Err(2), std::string(149, 'x')}}},
         {"an addition that makes the line longer than 254 is dropped",
          Gen + "ERRORS\n2\n\"" + a200 + "\" +\n" + b60 + "\n3\n\"joined +\ntext\"\n", "GENERAL", 0,
          // The message is cut to the 255 characters the formatter holds.
