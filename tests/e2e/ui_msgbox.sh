@@ -11,11 +11,16 @@ E2E_TERM=xterm-256color e2e_run -- "$TAVRINO_BIN"
 e2e_wait_row 19 "Internal Menu Error: (Menu_width + start_pos) > screen_width."
 e2e_check 'e2e_row_has 18 "═ ! ═"' "the box title should sit on its top frame row"
 e2e_check 'e2e_row_has 21 "╘═══"' "the bottom frame should be on row 21"
-e2e_check '[ "$(e2e_row 19 | cut -c1-4)" = "│ In" ]' "the text should start at column 2"
-colours=$(e2e_colors | sed -n 20p)
-e2e_check 'printf "%s" "$colours" | grep -qE "\[([0-9;]*;)?41(;[0-9;]*)?m"' "the box should be on red"
-title=$(e2e_colors | sed -n 19p)
-e2e_check 'printf "%s" "$title" | grep -qE "\[([0-9;]*;)?5(;[0-9;]*)?m"' "the title should blink"
+e2e_check 'e2e_row 19 | grep -q "^│ Internal Menu Error"' "the text should start at column 2"
+# capture-pane -e carries colours over from row to row: follow the SGR codes
+# up to the box's first text row to find the background it stands on.
+background_at_row() {
+    e2e_colors | sed -n "1,$(($1 + 1))p" | grep -oE $'\e\\[[0-9;]*m' | tr -d $'\e[m' |
+        awk -F';' '{ for (i = 1; i <= NF; i++) if ($i == "" || $i == 0 || $i == 49) bg = "default";
+                     else if ($i >= 40 && $i <= 47) bg = $i } END { print bg }'
+}
+e2e_check '[ "$(background_at_row 19)" = 41 ]' "the box should be on red, not $(background_at_row 19)"
+e2e_check 'e2e_colors | sed -n 19p | grep -qF $'"'"'\e[5m ! '"'"'' "the title should blink"
 
 e2e_keys Enter
 e2e_wait_gone "Internal Menu Error"
