@@ -5,3 +5,7 @@ tavrino_add_test(test_lang
     lang/text_test.cpp
     lang/data_test.cpp
 )
+
+tavrino_add_e2e(lang_no_config.sh)
+tavrino_add_e2e(lang_fallback.sh)
+tavrino_add_e2e(lang_broken_english.sh)
