@@ -18,10 +18,10 @@
 namespace {
 
 constexpr uint8_t FrameCorner = 213; // top-left corner of Win_Frame
+constexpr uint8_t FrameLine = 205;   // its top and bottom rows
 constexpr uint8_t BarAttr = 0x70;    // the menu's highlight bar
 
 void Down() { Headless::PushKey(0, 80); }
-void Up() { Headless::PushKey(0, 72); }
 void End() { Headless::PushKey(0, 79); }
 void Enter() { Headless::PushKey(13, 28); }
 void Esc() { Headless::PushKey(27, 1); }
@@ -71,9 +71,38 @@ const Headless::Snapshot* LastShowing(int row, const std::string& text) {
     return hit;
 }
 
-// A menu with this decorated title whose frame begins at (row, col).
+int StackDepth() {
+    int n = 0;
+    for (const WinLink* l = PopupStack; l != nullptr; l = l->next) ++n;
+    return n;
+}
+
+// Ctrl-C reaches the break routine from inside the key wait of any dialog
+// (and is then ignored by the menu), so a test can see the screen and the
+// pop-up stack exactly as they are while the walk waits for that key.
+struct Peek {
+    Headless::Snapshot picture;
+    int depth;
+};
+std::vector<Peek> Peeks;
+void RecordPeek() {
+    Peek p{};
+    std::memcpy(p.picture.page.data(), Headless::Page(), p.picture.page.size());
+    p.depth = StackDepth();
+    Peeks.push_back(p);
+}
+void PeekKey() { Headless::PushKey(3, 46); }
+
+// A menu's title as its top frame row shows it; an item row holds the same
+// text between blanks, never between frame lines.
+std::string Title(const std::string& title) {
+    const std::string line(1, static_cast<char>(FrameLine));
+    return line + " " + title + " " + line;
+}
+
+// A menu with this title whose frame begins at (row, col).
 bool MenuAt(const Headless::Snapshot& s, int row, int col, const std::string& title) {
-    size_t at = RawRow(s, row).find(" " + title + " ");
+    size_t at = RawRow(s, row).find(Title(title));
     return CharOf(s, row, col) == FrameCorner && at != std::string::npos &&
            static_cast<int>(at) > col;
 }
@@ -148,9 +177,13 @@ protected:
                                     MessageText.errors, 1, 11, 12, 13),
                   0);
         PaintBackdrop();
+        savedBreak_ = BreakHook;
+        BreakHook = RecordPeek;
+        Peeks.clear();
     }
 
     void TearDown() override {
+        BreakHook = savedBreak_;
         if (backdrop_ != nullptr) Win_Free(backdrop_);
         Help_Release();
         HelpState = HelpRecord{};
@@ -184,6 +217,7 @@ protected:
 
     TempDir dir_;
     Window* backdrop_ = nullptr;
+    ShellRoutine savedBreak_ = nullptr;
 
 private:
     static void Own(char*& slot, const char* text) { slot = Str_Dup(text); }
@@ -200,21 +234,21 @@ TEST_F(NavTest, CascadeOpensEachLevelFurtherDownAndRightAndEscClosesThemAll) {
     Page before = PageNow();
     Down(), Enter(); // Alpha
     Down(), Enter(); // Beta
+    PeekKey();
     Esc();
     EXPECT_EQ(Help_Run(path.c_str(), 0), 0);
 
-    const Headless::Snapshot* third = LastShowing(8, " Beta ");
-    ASSERT_NE(third, nullptr);
-    EXPECT_TRUE(MenuAt(*third, 6, 10, "Top"));
-    EXPECT_TRUE(MenuAt(*third, 7, 15, "Alpha"));
-    EXPECT_TRUE(MenuAt(*third, 8, 20, "Beta"));
+    ASSERT_EQ(Peeks.size(), 1u);
+    const Headless::Snapshot& shown = Peeks[0].picture;
+    EXPECT_TRUE(MenuAt(shown, 6, 10, "Top"));
+    EXPECT_TRUE(MenuAt(shown, 7, 15, "Alpha"));
+    EXPECT_TRUE(MenuAt(shown, 8, 20, "Beta"));
     ExpectAllKeysUsedAndScreenRestored(before);
 }
 
 struct BackCase {
     const char* what;
-    int path[2]; // Down presses before each Enter that opens a level
-    int depth;   // levels opened below the top
+    std::vector<int> downs; // Down presses before each Enter that opens a level
     const char* parent;
     int row, col, bar;
     const char* gone;
@@ -223,26 +257,28 @@ struct BackCase {
 TEST_F(NavTest, FirstItemGoesBackToTheParentWithTheItemThatLedThere) {
     std::string path = HelpFile(WalkFile);
     const BackCase cases[] = {
-        {"Alpha back to Top", {1, 0}, 1, "Top", 6, 10, 1, "Alpha"},
-        {"Beta back to Alpha", {1, 1}, 2, "Alpha", 7, 15, 1, "Beta"},
+        {"Alpha back to Top", {1}, "Top", 6, 10, 1, "Alpha"},
+        {"Beta back to Alpha", {1, 1}, "Alpha", 7, 15, 1, "Beta"},
+        {"Page A back to Alpha", {1, 2}, "Alpha", 7, 15, 2, "Page A"},
     };
     for (const BackCase& c : cases) {
         Page before = PageNow();
-        Headless::ClearRefreshes();
-        for (int level = 0; level < c.depth; ++level) Downs(c.path[level]), Enter();
-        Enter(); // the first item of the deepest menu
+        Peeks.clear();
+        for (int downs : c.downs) Downs(downs), Enter();
+        Enter(); // the first item of the deepest menu, or the page's close
+        PeekKey();
         Esc();
         EXPECT_EQ(Help_Run(path.c_str(), 0), 0) << c.what;
 
-        // The last picture before Esc: the parent at its own place, the item
-        // that led down under the bar, the submenu gone.
-        const Headless::Snapshot* shown = LastShowing(c.row, std::string(" ") + c.parent + " ");
-        ASSERT_NE(shown, nullptr) << c.what;
-        EXPECT_TRUE(MenuAt(*shown, c.row, c.col, c.parent)) << c.what;
-        EXPECT_TRUE(BarOn(*shown, c.row, c.col, c.bar)) << c.what;
-        EXPECT_FALSE(BarOn(*shown, c.row, c.col, 0)) << c.what;
-        EXPECT_FALSE(Shows(*shown, c.row + 1, std::string(" ") + c.gone + " ")) << c.what;
-        EXPECT_TRUE(MenuAt(*shown, 6, 10, "Top")) << c.what;
+        // The parent at its own place, the item that led down under the bar,
+        // the level below gone.
+        ASSERT_EQ(Peeks.size(), 1u) << c.what;
+        const Headless::Snapshot& shown = Peeks[0].picture;
+        EXPECT_TRUE(MenuAt(shown, c.row, c.col, c.parent)) << c.what;
+        EXPECT_TRUE(BarOn(shown, c.row, c.col, c.bar)) << c.what;
+        EXPECT_FALSE(BarOn(shown, c.row, c.col, 0)) << c.what;
+        for (int r = 0; r < 25; ++r) EXPECT_FALSE(Shows(shown, r, Title(c.gone))) << c.what;
+        EXPECT_TRUE(MenuAt(shown, 6, 10, "Top")) << c.what;
         ExpectAllKeysUsedAndScreenRestored(before);
     }
 }
@@ -260,33 +296,16 @@ TEST_F(NavTest, ItemNamingNothingReportsAndShowsTheSameMenuAgain) {
     Page before = PageNow();
     Downs(2), Enter(); // Nowhere
     Enter();           // closes the message box
+    PeekKey();
     Esc();
     EXPECT_EQ(Help_Run(path.c_str(), 0), 0);
 
     EXPECT_TRUE(AnyRefreshShows("NOTFOUND <Nowhere> in " + path));
-    const Headless::Snapshot* top = LastShowing(6, " Top ");
-    ASSERT_NE(top, nullptr);
-    EXPECT_TRUE(MenuAt(*top, 6, 10, "Top"));
-    EXPECT_TRUE(BarOn(*top, 6, 10, 2));
-    ExpectAllKeysUsedAndScreenRestored(before);
-}
-
-TEST_F(NavTest, ScreenFromAMenuReturnsToThatMenuAtItsPlace) {
-    std::string path = HelpFile(WalkFile);
-    Page before = PageNow();
-    Down(), Enter();     // Alpha
-    Downs(2), Enter();   // Page A
-    Enter();             // closes the page
-    Esc();
-    EXPECT_EQ(Help_Run(path.c_str(), 0), 0);
-
-    EXPECT_TRUE(AnyRefreshShows(" Page A "));
-    EXPECT_TRUE(AnyRefreshShows("line two"));
-    const Headless::Snapshot* alpha = LastShowing(7, " Alpha ");
-    ASSERT_NE(alpha, nullptr);
-    EXPECT_TRUE(MenuAt(*alpha, 7, 15, "Alpha"));
-    EXPECT_TRUE(BarOn(*alpha, 7, 15, 2));
-    EXPECT_FALSE(Shows(*alpha, 1, "line one"));
+    ASSERT_EQ(Peeks.size(), 1u);
+    const Headless::Snapshot& shown = Peeks[0].picture;
+    EXPECT_TRUE(MenuAt(shown, 6, 10, "Top"));
+    EXPECT_TRUE(BarOn(shown, 6, 10, 2));
+    EXPECT_FALSE(Shows(shown, 19, "NOTFOUND"));
     ExpectAllKeysUsedAndScreenRestored(before);
 }
 
@@ -294,10 +313,12 @@ TEST_F(NavTest, ItemThatIsBothAMenuAndAScreenOpensTheMenu) {
     std::string path = HelpFile(WalkFile);
     Page before = PageNow();
     Downs(4), Enter(); // Both
+    PeekKey();
     Esc();
     EXPECT_EQ(Help_Run(path.c_str(), 0), 0);
 
-    EXPECT_GT(RefreshesShowingMenuAt(7, 15, "Both"), 0);
+    ASSERT_EQ(Peeks.size(), 1u);
+    EXPECT_TRUE(MenuAt(Peeks[0].picture, 7, 15, "Both"));
     EXPECT_FALSE(AnyRefreshShows("the screen called Both"));
     ExpectAllKeysUsedAndScreenRestored(before);
 }
@@ -306,16 +327,38 @@ TEST_F(NavTest, ItemNamingTheTopMenuNestsItAndEscThereReturnsToTheParent) {
     std::string path = HelpFile(WalkFile);
     Page before = PageNow();
     Downs(3), Enter(); // Top, as a second level
-    Esc();             // the nested top menu ends its own level only
-    Esc();             // the parent, shown again further down and right
+    PeekKey();
+    Esc(); // the nested top menu ends its own level only
+    PeekKey();
+    Esc(); // the parent, shown again two rows down and ten columns right
     EXPECT_EQ(Help_Run(path.c_str(), 0), 0);
 
-    EXPECT_GT(RefreshesShowingMenuAt(7, 15, "Top"), 0);
-    const Headless::Snapshot* last = LastShowing(8, " Top ");
-    ASSERT_NE(last, nullptr);
-    EXPECT_TRUE(MenuAt(*last, 8, 20, "Top"));
-    EXPECT_TRUE(BarOn(*last, 8, 20, 3));
+    ASSERT_EQ(Peeks.size(), 2u);
+    EXPECT_TRUE(MenuAt(Peeks[0].picture, 7, 15, "Top"));
+    EXPECT_TRUE(BarOn(Peeks[0].picture, 7, 15, 0));
+    EXPECT_TRUE(MenuAt(Peeks[1].picture, 8, 20, "Top"));
+    EXPECT_TRUE(BarOn(Peeks[1].picture, 8, 20, 3));
     ExpectAllKeysUsedAndScreenRestored(before);
+}
+
+TEST_F(NavTest, EachOpenLevelKeepsAtMostTwoWindowsOnTheStack) {
+    std::string path = HelpFile(WalkFile);
+    PeekKey();                  // the top menu, first shown
+    Downs(2), Enter(), Enter(); // Nowhere, and its message box
+    PeekKey();
+    Enter(), Enter(); // Nowhere once more
+    PeekKey();
+    Headless::PushKey(0, 72), Enter(); // up to Alpha, open it
+    PeekKey();
+    Esc();
+    EXPECT_EQ(Help_Run(path.c_str(), 0), 0);
+
+    // A menu hands its save-under window over when it closes, so the menu
+    // waiting for the key has not pushed its own yet.
+    std::vector<int> depths;
+    for (const Peek& p : Peeks) depths.push_back(p.depth);
+    EXPECT_EQ(depths, (std::vector<int>{0, 1, 1, 2}));
+    EXPECT_EQ(PopupStack, nullptr);
 }
 
 TEST_F(NavTest, CascadePastTheRightEdgeUnwindsLikeEsc) {
@@ -389,7 +432,9 @@ TEST_P(NavLoadTest, HelpRunPassesLoadingResultsOn) {
     if (c.escAfter) Esc();
     EXPECT_EQ(Help_Run(path.c_str(), 0), c.result) << c.what;
     EXPECT_EQ(Headless::KeysLeft(), 0u) << c.what;
-    if (c.shown != nullptr) EXPECT_TRUE(AnyRefreshShows(c.shown)) << c.what;
+    if (c.shown != nullptr) {
+        EXPECT_TRUE(AnyRefreshShows(c.shown)) << c.what;
+    }
 }
 
 TEST_P(NavLoadTest, HelpRunTopicPassesLoadingResultsOn) {
@@ -399,7 +444,9 @@ TEST_P(NavLoadTest, HelpRunTopicPassesLoadingResultsOn) {
     if (c.escAfter) Esc();
     EXPECT_EQ(Help_RunTopic("S", path.c_str()), c.result) << c.what;
     EXPECT_EQ(Headless::KeysLeft(), 0u) << c.what;
-    if (c.shown != nullptr) EXPECT_TRUE(AnyRefreshShows(c.shown)) << c.what;
+    if (c.shown != nullptr) {
+        EXPECT_TRUE(AnyRefreshShows(c.shown)) << c.what;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -468,7 +515,7 @@ TEST_F(NavTest, TopicShowsThatScreenUntilItIsClosed) {
     ASSERT_NE(page, nullptr);
     EXPECT_TRUE(Shows(*page, 1, "line one"));
     EXPECT_TRUE(Shows(*page, 2, "line two"));
-    EXPECT_FALSE(AnyRefreshShows(" Top "));
+    EXPECT_FALSE(AnyRefreshShows(Title("Top")));
     ExpectAllKeysUsedAndScreenRestored(before);
 }
 
