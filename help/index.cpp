@@ -135,7 +135,10 @@ template <class Record> using NameMap = std::unordered_map<std::string_view, Rec
 
 // The first record of each name, as a walk of the list in order finds it.
 template <class Record, class NameOf> NameMap<Record> FirstByName(Record* head, NameOf nameOf) {
+    size_t count = 0;
+    for (Record* r = head; r != nullptr; r = r->next) count++;
     NameMap<Record> map;
+    map.reserve(count);
     for (Record* r = head; r != nullptr; r = r->next) map.try_emplace(nameOf(r), r);
     return map;
 }
@@ -237,7 +240,15 @@ int Index_CheckFile(HelpScreen* screens, TextFile* helpFile, int64_t storedSize)
 }
 
 void Index_ReportOrphans(HelpScreen* screens) {
+    size_t count = 0;
+    bool orphans = false;
+    for (HelpScreen* s = screens; s != nullptr; s = s->next) {
+        count++;
+        orphans |= s->referenced == 0;
+    }
+    if (!orphans) return;
     std::unordered_map<std::string_view, int> uses;
+    uses.reserve(count);
     for (HelpScreen* s = screens; s != nullptr; s = s->next) uses[s->name]++;
     for (HelpScreen* s = screens; s != nullptr; s = s->next) {
         if (s->referenced != 0) continue;

@@ -27,9 +27,11 @@ constexpr int CounterCap = 1000;
 
 bool IsLine(const char* line, const char* keyword) { return std::strcmp(line, keyword) == 0; }
 
-void CutLineEnd(char* line) {
+// Removes the line end; returns the length left.
+size_t CutLineEnd(char* line) {
     size_t n = std::strlen(line);
-    if (n > 0 && line[n - 1] == '\n') line[n - 1] = '\0';
+    if (n > 0 && line[n - 1] == '\n') line[--n] = '\0';
+    return n;
 }
 
 char* CopyOrDie(const char* text) {
@@ -130,9 +132,16 @@ bool ReadMenus(char* line) {
 
 // ---- Full pass over the screens ----------------------------------------------
 
-void CheckWidth(const char* line, int64_t lineNo) {
+// A line is never narrower than its length, and only a TAB makes it wider, so
+// the full pass measures only the lines that might be too wide.
+bool TooWide(const char* line, size_t length, int allowed) {
+    if (length > static_cast<size_t>(allowed)) return true;
+    return std::memchr(line, '\t', length) != nullptr && Str_DisplayWidth(line) > allowed;
+}
+
+void CheckWidth(const char* line, size_t length, int64_t lineNo) {
     int allowed = ScreenCols() - 2;
-    if (Str_DisplayWidth(line) <= allowed) return;
+    if (!TooWide(line, length, allowed)) return;
     int shown = lineNo > INT_MAX ? INT_MAX : static_cast<int>(lineNo);
     Msg_Show(Help_Text(HT_LineTooWide), shown, static_cast<const char*>(HelpState.helpPath), allowed);
 }
@@ -162,9 +171,9 @@ void Scan_CloseScreen(const Scan& s) {
 bool Scan_MenuPart(Scan& s, char* line) {
     while (ReadLine(line)) {
         s.lineNo++;
-        CutLineEnd(line);
+        size_t length = CutLineEnd(line);
         if (IsLine(line, "::SCREEN")) return true;
-        CheckWidth(line, s.lineNo);
+        CheckWidth(line, length, s.lineNo);
     }
     return false;
 }
@@ -173,8 +182,7 @@ enum class Step { Next, End, Fail };
 
 // One line of the screen part.
 Step Scan_Line(Scan& s, char* line) {
-    CutLineEnd(line);
-    CheckWidth(line, s.lineNo);
+    CheckWidth(line, CutLineEnd(line), s.lineNo);
     if (line[0] == ':') {
         if (IsLine(line, "::SCREEN")) {
             Scan_CloseScreen(s);
