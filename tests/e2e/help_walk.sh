@@ -32,7 +32,7 @@ e2e_wait_gone "A short but complete help file."
 e2e_wait_row 7 " Writing help files "
 
 e2e_type "B"
-e2e_wait_gone " Writing help files "
+e2e_wait_gone "═ Writing help files ═"
 e2e_wait_row 6 " Tavrino Help "
 
 e2e_type "L"
