@@ -1,0 +1,6 @@
+foreach(how INT TERM HUP QUIT CTRL-C)
+    add_test(NAME e2e.robust_signals.${how}
+             COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/robust_signals.sh ${how})
+    set_tests_properties(e2e.robust_signals.${how} PROPERTIES TIMEOUT 300
+        ENVIRONMENT "TAVRINO_BIN=$<TARGET_FILE:tavrino>;TAVRINO_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+endforeach()
