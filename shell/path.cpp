@@ -15,17 +15,20 @@ namespace {
 
 constexpr char Separator = '/';
 
+// ';' as on DOS, and ':' as in PATH.
 bool IsListSeparator(char c) { return c == ';' || c == ':'; }
 
-// Entries are appended while the list has room; the null entry always follows.
 int g_count = 0;
+char* g_koramBlock = nullptr;
 
+// Entries are appended while the list has room; the null entry always follows.
 void Append(const char* prefix) {
     if (g_count >= Path_MaxEntries) return;
     SearchPath.SearchList[g_count++] = prefix;
     SearchPath.SearchList[g_count] = nullptr;
 }
 
+// The directory part of the program's path, the last '/' kept; "" without one.
 char* ProgramDirectory(const char* argv0) {
     std::string path = Plat_ProgramPath(argv0);
     size_t cut = path.rfind(Separator);
@@ -36,20 +39,19 @@ char* ProgramDirectory(const char* argv0) {
 }
 
 // Splits KORAM into prefixes stored one after another in one block, each
-// ending in a separator.
+// ending in a separator. Each entry grows by at most two bytes (a separator and
+// a terminator) and all but the first follow a list separator, so n entries
+// need at most length + n + 1 bytes; with n below the list's limit of 20,
+// length + 22 always holds them.
 void AddKoramEntries(const char* value) {
     size_t length = std::strlen(value);
-    // Every entry may gain a separator and has a terminator: two bytes more per
-    // entry at most, and entries are at least one character plus a separator.
-    auto* block = static_cast<char*>(Plat_Alloc(2 * length + 22));
-    if (block == nullptr) Fatal_Exit();
-    char* out = block;
+    g_koramBlock = static_cast<char*>(Plat_Alloc(length + 22));
+    if (g_koramBlock == nullptr) Fatal_Exit();
+    char* out = g_koramBlock;
     const char* p = value;
-    while (*p != '\0' && g_count < Path_MaxEntries) {
-        if (IsListSeparator(*p)) {
-            ++p;
-            continue;
-        }
+    while (g_count < Path_MaxEntries) {
+        while (IsListSeparator(*p)) ++p;
+        if (*p == '\0') break;
         char* entry = out;
         while (*p != '\0' && !IsListSeparator(*p)) *out++ = *p++;
         if (out[-1] != Separator) *out++ = Separator;
@@ -58,8 +60,20 @@ void AddKoramEntries(const char* value) {
     }
 }
 
-// True when the file prefix + name exists; a path too long for foundPath is
-// never tried.
+// Path_Init runs once in the program; a second call (as the tests make) gives
+// back what the first one built.
+void Release() {
+    Plat_Free(SearchPath.progDir);
+    Plat_Free(g_koramBlock);
+    SearchPath.progDir = nullptr;
+    g_koramBlock = nullptr;
+    g_count = 0;
+    SearchPath.SearchList[0] = nullptr;
+    SearchPath.lastHit = nullptr;
+}
+
+// True when prefix + name exists; a path that does not fit foundPath is not
+// tried at all.
 bool TryPrefix(const char* prefix, const char* name) {
     size_t a = std::strlen(prefix);
     size_t b = std::strlen(name);
@@ -72,22 +86,19 @@ bool TryPrefix(const char* prefix, const char* name) {
 } // namespace
 
 int Path_Init(const char* argv0) {
-    g_count = 0;
-    SearchPath.SearchList[0] = nullptr;
-    SearchPath.progDir = ProgramDirectory(argv0 != nullptr && *argv0 != '\0' ? argv0 : nullptr);
+    Release();
+    bool given = argv0 != nullptr && *argv0 != '\0';
+    SearchPath.progDir = ProgramDirectory(given ? argv0 : nullptr);
     if (*SearchPath.progDir != '\0') Append("");
     Append(SearchPath.progDir);
     SearchPath.lastHit = SearchPath.progDir;
 
     const char* koram = Plat_GetEnv("KORAM");
-    int result = -1;
-    if (koram != nullptr && *koram != '\0') {
-        AddKoramEntries(koram);
-        result = 0;
-    }
+    bool hasKoram = koram != nullptr && *koram != '\0';
+    if (hasKoram) AddKoramEntries(koram);
     const char* data = Plat_DataDir();
     if (data != nullptr && *data != '\0') Append(data);
-    return result;
+    return hasKoram ? 0 : -1;
 }
 
 const char* Path_Find(const char* name) {

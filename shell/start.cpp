@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -21,7 +22,8 @@
 ShellRoutine FatalHook = Mem_Report;
 ShellRoutine BreakHook = Break_Ignore;
 
-const char* const Shell_Notice = "Enter chooses  -  Esc leaves";
+// Short enough to sit inside the frame on a 40-column screen as well.
+const char* const Shell_Notice = "Enter opens an item, Esc goes back";
 
 namespace {
 
@@ -29,22 +31,28 @@ constexpr const char* HelpFileName = "tavrino.hlp";
 constexpr int MinMode = 0;
 constexpr int MaxMode = 32;
 
-// Reads the V option's letter-number pairs of one argument; false on a bad one.
+// The option's number as atoi reads it (sign, digits; none reads as 0), held
+// to the range of int so that a long run of digits cannot overflow.
+int ReadNumber(const char* p, const char** end) {
+    char* stop = nullptr;
+    long value = std::strtol(p, &stop, 10);
+    *end = stop;
+    if (value < INT_MIN) return INT_MIN;
+    if (value > INT_MAX) return INT_MAX;
+    return static_cast<int>(value);
+}
+
+// Reads the letter-number pairs after the '-' of one argument; false on a bad one.
 bool ParseOption(const char* text) {
     const char* p = text + 1;
     while (*p != '\0') {
         if (*p != 'V' && *p != 'v') return false;
-        ++p;
-        char* end = nullptr;
-        long value = std::strtol(p, &end, 10);
-        if (end == p) value = 0; // no digits reads as 0, as atoi does
+        int value = ReadNumber(p + 1, &p);
         if (value < MinMode || value > MaxMode) {
-            Msg_Show(Lang_Text(LangTable::Messages, 4),
-                     static_cast<int>(std::clamp<long>(value, INT_MIN, INT_MAX)));
+            Msg_Show(Lang_Text(LangTable::Messages, 4), value);
             return false;
         }
         VideoState.requestedMode = static_cast<int16_t>(value);
-        p = end;
     }
     return true;
 }
