@@ -102,9 +102,7 @@ TEST_F(LangDataTest, ConfigSelectsEnglish) {
     char cwd[4096];
     ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
     ASSERT_EQ(chdir(dir.path.c_str()), 0);
-    unsetenv("KORAM");
-    SearchPath = PathRecord{};
-    Path_Init(nullptr);
+    FreshSearchPath();
     EXPECT_EQ(Lang_Select("Tavrino"), 0);
     EXPECT_EQ(chdir(cwd), 0);
     EXPECT_EQ(Headless::ConsoleOut(), "");

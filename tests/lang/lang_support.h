@@ -3,8 +3,11 @@
 #pragma once
 
 #include "lang/lang.h"
+#include "platform/platform.h"
+#include "shell/path.h"
 #include "support/fixture.h"
 
+#include <cstdlib>
 #include <string>
 
 const std::string HeaderLine = "SPEC ERRORS MESSAGES AND MENUS VERSION 033-188\n";
@@ -25,6 +28,15 @@ inline std::string WithPath(const std::string& text, const std::string& path) {
         }
     }
     return out;
+}
+
+// A search list of the current directory alone, as a start without KORAM from
+// a program path without a directory gives.
+inline void FreshSearchPath() {
+    unsetenv("KORAM");
+    Plat_Free(SearchPath.progDir);
+    SearchPath = PathRecord{};
+    Path_Init(nullptr);
 }
 
 class LangTest : public HeadlessTest {

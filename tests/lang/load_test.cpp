@@ -2,6 +2,8 @@
 // which order, and the status it returns.
 #include "lang/lang_support.h"
 
+#include "platform/platform.h"
+
 #include <optional>
 #include <random>
 #include <sstream>
@@ -257,14 +259,25 @@ TEST_F(LangLoadTest, DirectoryOfThatName) {
 }
 
 TEST_F(LangLoadTest, UnreadableFile) {
-    if (geteuid() == 0) GTEST_SKIP() << "root reads a file of mode 000";
     dir.Write("x.ost", Gen + "ERRORS\n1\n\"one\"\n");
     std::string file = dir.File("x.ost");
     ASSERT_EQ(chmod(file.c_str(), 0), 0);
     char section[] = "GENERAL";
-    EXPECT_EQ(Lang_Load(file.c_str(), section), -3);
-    EXPECT_EQ(Headless::ConsoleOut(), "Could not open file \"" + file + "\" for reading.\n\n");
-    EXPECT_EQ(MessageText.errors[1], nullptr);
+    if (geteuid() != 0) {
+        EXPECT_EQ(Lang_Load(file.c_str(), section), -3);
+        EXPECT_EQ(Headless::ConsoleOut(), "Could not open file \"" + file + "\" for reading.\n\n");
+        EXPECT_EQ(MessageText.errors[1], nullptr);
+        return;
+    }
+    // Root reads any file: a child that gave up root sees what a user sees.
+    ASSERT_EQ(chmod(dir.path.c_str(), 0755), 0);
+    EXPECT_EXIT(
+        {
+            if (setgid(65534) != 0 || setuid(65534) != 0) Plat_Exit(2);
+            int status = Lang_Load(file.c_str(), section);
+            Plat_Exit(status == -3 && MessageText.errors[1] == nullptr ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "^Could not open file \"" + file + "\" for reading\\.\n\n$");
 }
 
 TEST_F(LangLoadTest, MemoryExhaustedWhileCopying) {

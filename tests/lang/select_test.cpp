@@ -44,9 +44,7 @@ protected:
         ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
         oldDir = cwd;
         ASSERT_EQ(chdir(dir.path.c_str()), 0);
-        unsetenv("KORAM");
-        SearchPath = PathRecord{};
-        Path_Init(nullptr);
+        FreshSearchPath();
     }
     void TearDown() override {
         EXPECT_EQ(chdir(oldDir.c_str()), 0);
