@@ -6,3 +6,5 @@ tavrino_add_test(test_screen
     screen/winlist_test.cpp
     screen/speaker_test.cpp
 )
+tavrino_add_e2e(screen_layers.sh)
+tavrino_add_e2e(screen_modes.sh)
