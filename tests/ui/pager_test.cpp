@@ -295,6 +295,27 @@ TEST_F(PagerTest, Geometry) {
     }
 }
 
+// One or two rows or columns leave no pane; the pager keeps one text cell
+// inside its frame instead, so paging has a page size to divide by.
+TEST_F(PagerTest, TinySizesKeepOneTextCell) {
+    PaintBackdrop();
+    PagePicture before = CurrentPage();
+    TextList lines = NumberedLines(5, "");
+    for (int side : {1, 2}) {
+        Down();
+        PgDn();
+        Enter();
+        EXPECT_EQ(Pager_Show("", lines.get(), nullptr, side, side), 0);
+        const Headless::Snapshot& s = Shown(1);
+        EXPECT_EQ(TextAt(s, 14, 38, 3), "╒═╕") << side;
+        EXPECT_EQ(TextAt(s, 15, 38, 3), "│2│") << side;
+        EXPECT_EQ(TextAt(s, 16, 38, 3), "╘═╛") << side;
+        EXPECT_EQ(CharAt(s, 14, 37), Headless::Char(14, 37)) << side;
+        EXPECT_EQ(CharAt(s, 15, 41), Headless::Char(15, 41)) << side;
+        EXPECT_EQ(CurrentPage(), before) << side;
+    }
+}
+
 // Rows 7 on 25 rows: five lines a page.
 TEST_F(PagerTest, SevenRowsShowFiveLinesAPage) {
     TextList lines = NumberedLines(12);
