@@ -4,3 +4,6 @@ foreach(how INT TERM HUP QUIT CTRL-C)
     set_tests_properties(e2e.robust_signals.${how} PROPERTIES TIMEOUT 300
         ENVIRONMENT "TAVRINO_BIN=$<TARGET_FILE:tavrino>;TAVRINO_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
 endforeach()
+foreach(script robust_kill_index robust_resize robust_terminals)
+    tavrino_add_e2e(${script}.sh)
+endforeach()
