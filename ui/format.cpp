@@ -34,7 +34,7 @@ struct Out {
     }
 };
 
-struct Spec {
+struct Conversion {
     bool left = false;
     bool zero = false;
     bool space = false;
@@ -56,7 +56,7 @@ int ReadNumber(const char*& p) {
     return n;
 }
 
-void ReadFlags(const char*& p, Spec& s) {
+void ReadFlags(const char*& p, Conversion& s) {
     for (;; ++p) {
         switch (*p) {
         case '-': s.left = true; break;
@@ -71,8 +71,8 @@ void ReadFlags(const char*& p, Spec& s) {
 
 // Parses the conversion after '%'; p ends past the conversion character (or at
 // the NUL when the text ends inside it).
-Spec ReadSpec(const char*& p) {
-    Spec s;
+Conversion ReadConversion(const char*& p) {
+    Conversion s;
     ReadFlags(p, s);
     s.width = ReadNumber(p);
     if (*p == '.') {
@@ -87,13 +87,13 @@ Spec ReadSpec(const char*& p) {
     return s;
 }
 
-bool IsKnownConversion(const Spec& s) {
+bool IsKnownConversion(const Conversion& s) {
     if (s.conv == '\0') return false;
     if (s.isLong) return std::strchr("diuxXn", s.conv) != nullptr;
     return std::strchr("diuxXcsn", s.conv) != nullptr;
 }
 
-bool Accepts(const Spec& s, MsgArg::Kind k) {
+bool Accepts(const Conversion& s, MsgArg::Kind k) {
     using K = MsgArg::Kind;
     switch (s.conv) {
     case 'd':
@@ -109,12 +109,12 @@ bool Accepts(const Spec& s, MsgArg::Kind k) {
     }
 }
 
-void Pad(Out& out, const Spec& s, size_t len, bool before) {
+void Pad(Out& out, const Conversion& s, size_t len, bool before) {
     if (s.left != before && static_cast<long long>(len) < s.width)
         out.Repeat(' ', s.width - static_cast<long long>(len));
 }
 
-void PutString(Out& out, const Spec& s, const char* str) {
+void PutString(Out& out, const Conversion& s, const char* str) {
     if (str == nullptr) str = "(null)";
     size_t len = std::strlen(str);
     if (s.precision >= 0 && static_cast<size_t>(s.precision) < len)
@@ -124,7 +124,7 @@ void PutString(Out& out, const Spec& s, const char* str) {
     Pad(out, s, len, false);
 }
 
-void PutChar(Out& out, const Spec& s, char c) {
+void PutChar(Out& out, const Conversion& s, char c) {
     Pad(out, s, 1, true);
     out.Put(c);
     Pad(out, s, 1, false);
@@ -142,7 +142,7 @@ std::string Digits(unsigned long long v, int base, bool upper) {
 
 // An integer as printf lays it out: sign or 0x prefix, zeros to the precision
 // (or to the width with the '0' flag), blanks to the width.
-void PutInteger(Out& out, const Spec& s, unsigned long long magnitude, bool negative) {
+void PutInteger(Out& out, const Conversion& s, unsigned long long magnitude, bool negative) {
     bool hex = s.conv == 'x' || s.conv == 'X';
     bool isSigned = s.conv == 'd' || s.conv == 'i';
     std::string digits =
@@ -169,7 +169,7 @@ void PutInteger(Out& out, const Spec& s, unsigned long long magnitude, bool nega
     if (s.left) out.Repeat(' ', blanks);
 }
 
-void PutNumber(Out& out, const Spec& s, const MsgArg& a) {
+void PutNumber(Out& out, const Conversion& s, const MsgArg& a) {
     if (s.conv == 'd' || s.conv == 'i') {
         long long v = s.isLong ? static_cast<long>(a.i) : static_cast<int>(a.i);
         unsigned long long m =
@@ -181,7 +181,7 @@ void PutNumber(Out& out, const Spec& s, const MsgArg& a) {
     PutInteger(out, s, u, false);
 }
 
-void PutConversion(Out& out, const Spec& s, const MsgArg& a) {
+void PutConversion(Out& out, const Conversion& s, const MsgArg& a) {
     if (s.conv == 's')
         PutString(out, s, a.s);
     else if (s.conv == 'c')
@@ -208,7 +208,7 @@ std::string Msg_Format(const char* format, const MsgArg* args, int count) {
             continue;
         }
         const char* start = p++;
-        Spec s = ReadSpec(p);
+        Conversion s = ReadConversion(p);
         // A known conversion takes its argument even when it is not carried out,
         // so the ones after it still meet the arguments meant for them.
         bool known = IsKnownConversion(s);
