@@ -204,6 +204,21 @@ TEST_F(LangLoadTest, TextEscapes) {
     }
 }
 
+TEST_F(LangLoadTest, EveryConstructTogether) {
+    std::string file = FixturePath("lang/features.ost");
+    char section[] = "Tavrino";
+    ASSERT_EQ(Lang_Load(file.c_str(), section), 0);
+    EXPECT_EQ(Headless::ConsoleOut(), "");
+    EXPECT_STREQ(MessageText.errors[3], "The \"%s\" window\tcannot open.\n");
+    EXPECT_STREQ(MessageText.messages[4], "Mode %d is out of range,   use 0 to 32.");
+    EXPECT_STREQ(MessageText.titles[0], " File ");
+    EXPECT_STREQ(MessageText.lists[0][0], "Open");
+    EXPECT_STREQ(MessageText.lists[0][1], "Quit");
+    EXPECT_EQ(MessageText.lists[0][2], nullptr);
+    EXPECT_STREQ(MessageText.lists[10][0], "Yes");
+    EXPECT_STREQ(MessageText.lists[10][1], "No");
+}
+
 TEST_F(LangLoadTest, SectionNameFoldedInPlace) {
     char section[] = "general";
     dir.Write("x.ost", Gen + "ERRORS\n1\n\"one\"\n");
