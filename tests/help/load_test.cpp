@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -112,9 +113,13 @@ TEST_F(LoadTest, BrokenFilesAreReportedAndLeaveNothingBehind) {
 
 TEST_F(LoadTest, AFileThatCannotBeOpenedGivesErrorOne) {
     StartScreen();
-    const std::string missing = dir.File("missing.hlp");
-    ASSERT_EQ(mkdir(dir.File("folder.hlp").c_str(), 0755), 0);
-    for (const std::string& path : {missing, dir.File("folder.hlp")}) {
+    std::vector<std::string> paths = {dir.File("missing.hlp"), dir.File("folder.hlp")};
+    ASSERT_EQ(mkdir(paths[1].c_str(), 0755), 0);
+    if (geteuid() != 0) { // permissions do not stop root
+        paths.push_back(WriteHelp(SampleHelp(), "locked.hlp"));
+        ASSERT_EQ(chmod(paths.back().c_str(), 0), 0);
+    }
+    for (const std::string& path : paths) {
         Headless::ClearRefreshes();
         PushEnter();
         EXPECT_EQ(Load(path), -2) << path;
@@ -321,6 +326,7 @@ TEST_F(LoadTest, ScreenLineCountsEndAtTheNextKeywordOrTheEndOfTheFile) {
         {"a menu block among the screens is skipped",
          "::SCREEN\nA\n1\n2\n::MENU\nLost\nitem\n::SCREEN\nB\nx\n", {"A#2", "B#1"}, {"M17 Lost "}},
         {"Ctrl-Z ends the file", "::SCREEN\nA\n1\n\x1a" "2\n::SCREEN\nB\n", {"A#1"}, {}},
+        {"nothing after ::END is read", "::SCREEN\nA\n1\n::END\n" + std::string(10 << 20, 'x'), {"A#1"}, {}},
         {"NUL bytes end a line's text", std::string("::SCREEN\nA\0B\n1\0\n2\n", 18), {"A#2"}, {}},
         {"a long line counts as several", "::SCREEN\nA\n" + std::string(600, ' ') + "\n", {"A#3"},
          {"M19 6 ", "M19 7 ", "M19 8 "}},
