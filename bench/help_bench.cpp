@@ -65,7 +65,7 @@ bool Bench_Clean(benchmark::State& state, int result) {
 }
 
 void Bench_Counters(benchmark::State& state) {
-    state.counters["MB/s"] = benchmark::Counter(static_cast<double>(Env.help.bytes) / 1e6,
+    state.counters["MB"] = benchmark::Counter(static_cast<double>(Env.help.bytes) / 1e6,
                                                 benchmark::Counter::kIsIterationInvariantRate);
 }
 
@@ -197,11 +197,13 @@ void BM_WcLinesFloor(benchmark::State& state) {
     Bench_Counters(state);
 }
 
-BENCHMARK(BM_WcLinesFloor)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-BENCHMARK(BM_FirstStartFullPass)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_StartWithIndex)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_TopicToFirstPage)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_FirstFindScreenAfterLoad)->Unit(benchmark::kMillisecond);
+// Wall-clock times: the starts wait on the file system, and wc runs in a
+// process of its own.
+BENCHMARK(BM_WcLinesFloor)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime();
+BENCHMARK(BM_FirstStartFullPass)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+BENCHMARK(BM_StartWithIndex)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+BENCHMARK(BM_TopicToFirstPage)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+BENCHMARK(BM_FirstFindScreenAfterLoad)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_FindScreen);
 BENCHMARK(BM_FindMenu);
 

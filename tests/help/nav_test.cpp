@@ -9,9 +9,12 @@
 #include "shell/shell.h"
 #include "support/fixture.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -668,6 +671,53 @@ TEST_F(NavTest, OverlongMenuTitleIsCutAndTheRefusedMenuEndsTheWalk) {
     EXPECT_EQ(Help_Run(path.c_str(), 0), 0);
     EXPECT_TRUE(AnyRefreshShows("Internal Menu Error"));
     ExpectAllKeysUsedAndScreenRestored(before);
+}
+
+// ---- The bundled manual ---------------------------------------------------------
+
+// The depth of the menu tree below a menu, following items that open menus.
+int MenuDepth(const HelpMenu* menu, int depth) {
+    int deepest = depth;
+    if (depth > 8) return depth; // a cycle through the top menu
+    for (int i = 1; menu->items[i] != nullptr; ++i) {
+        const HelpMenu* sub = Help_FindMenu(menu->items[i]);
+        if (sub != nullptr && sub != HelpState.menuHead) deepest = std::max(deepest, MenuDepth(sub, depth + 1));
+    }
+    return deepest;
+}
+
+TEST_F(NavTest, BundledManualLoadsSilentlyAndEveryItemLeadsSomewhere) {
+    std::ifstream in(std::string(TAVRINO_SOURCE_DIR) + "/data/tavrino.hlp", std::ios::binary);
+    ASSERT_TRUE(in.good());
+    std::string path = HelpFile(std::string(std::istreambuf_iterator<char>(in), {}), "tavrino.hlp");
+
+    // First start: full pass (a warning box would take the intro's Enter).
+    Enter(), Esc();
+    ASSERT_EQ(Help_Run(path.c_str(), 0), 0);
+    ASSERT_TRUE(std::filesystem::exists(dir_.File("tavrino.cks")));
+    EXPECT_TRUE(AnyRefreshShows(" Welcome to Tavrino "));
+    // Second start through the index: a screen no item names would be reported.
+    Help_Free();
+    Enter(), Esc();
+    ASSERT_EQ(Help_Run(path.c_str(), 0), 0);
+    EXPECT_EQ(Headless::KeysLeft(), 0u);
+
+    std::vector<const HelpScreen*> named;
+    for (const HelpMenu* m = HelpState.menuHead; m != nullptr; m = m->next) {
+        ASSERT_NE(m->items[0], nullptr) << m->title;
+        EXPECT_TRUE(std::strcmp(m->items[0], "Back") == 0 || std::strcmp(m->items[0], "Leave") == 0)
+            << m->title;
+        for (int i = 1; m->items[i] != nullptr; ++i) {
+            const HelpScreen* s = Help_FindScreen(m->items[i]);
+            EXPECT_TRUE(Help_FindMenu(m->items[i]) != nullptr || s != nullptr) << m->items[i];
+            if (s != nullptr) named.push_back(s);
+        }
+    }
+    for (const HelpScreen* s = HelpState.screenHead; s != nullptr; s = s->next) {
+        EXPECT_NE(std::find(named.begin(), named.end(), s), named.end()) << s->name;
+        EXPECT_GT(s->lines, 0) << s->name;
+    }
+    EXPECT_GE(MenuDepth(HelpState.menuHead, 1), 3);
 }
 
 } // namespace
