@@ -73,8 +73,9 @@ GeneratedHelp Gen_WriteHelp(const std::string& path, int screens, int linesPerSc
         out << "::SCREEN\n" << Gen_ScreenName(i) << '\n';
         for (int l = 0; l < linesPerScreen; ++l) {
             char line[96];
-            std::snprintf(line, sizeof line, "Line %02d of topic %06d: some text, as a help page holds it.\n",
-                          l + 1, i + 1);
+            std::snprintf(line, sizeof line,
+                          "Line %02d of topic %06d: some text, as a help page holds it.\n", l + 1,
+                          i + 1);
             out << line;
         }
     }

@@ -234,7 +234,8 @@ void Bench_PeakOf(const char* what, void (*start)()) {
     waitpid(pid, nullptr, 0);
     if (n == static_cast<ssize_t>(sizeof figures)) {
         std::printf("peak memory, %-28s %7.1f MB (%.1f MB before the start)\n", what,
-                    static_cast<double>(figures[1]) / 1024.0, static_cast<double>(figures[0]) / 1024.0);
+                    static_cast<double>(figures[1]) / 1024.0,
+                    static_cast<double>(figures[0]) / 1024.0);
     }
 }
 

@@ -40,7 +40,9 @@ Page PageNow() {
     return p;
 }
 
-uint8_t CharOf(const Headless::Snapshot& s, int row, int col) { return s.page[(row * 80 + col) * 2]; }
+uint8_t CharOf(const Headless::Snapshot& s, int row, int col) {
+    return s.page[(row * 80 + col) * 2];
+}
 uint8_t AttrOf(const Headless::Snapshot& s, int row, int col) {
     return s.page[(row * 80 + col) * 2 + 1];
 }
@@ -681,7 +683,9 @@ int MenuDepth(const HelpMenu* menu, int depth) {
     if (depth > 8) return depth; // a cycle through the top menu
     for (int i = 1; menu->items[i] != nullptr; ++i) {
         const HelpMenu* sub = Help_FindMenu(menu->items[i]);
-        if (sub != nullptr && sub != HelpState.menuHead) deepest = std::max(deepest, MenuDepth(sub, depth + 1));
+        if (sub != nullptr && sub != HelpState.menuHead) {
+            deepest = std::max(deepest, MenuDepth(sub, depth + 1));
+        }
     }
     return deepest;
 }
