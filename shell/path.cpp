@@ -28,9 +28,10 @@ void Append(const char* prefix) {
     SearchPath.SearchList[g_count] = nullptr;
 }
 
-// The directory part of the program's path, the last '/' kept; "" without one.
+// The directory part of the program's path, the last '/' kept; "" without one,
+// and "" when no program name was given at all.
 char* ProgramDirectory(const char* argv0) {
-    std::string path = Plat_ProgramPath(argv0);
+    std::string path = argv0 != nullptr && *argv0 != '\0' ? Plat_ProgramPath(argv0) : "";
     size_t cut = path.rfind(Separator);
     path.resize(cut == std::string::npos ? 0 : cut + 1);
     char* dir = Str_Dup(path.c_str());
@@ -87,8 +88,7 @@ bool TryPrefix(const char* prefix, const char* name) {
 
 int Path_Init(const char* argv0) {
     Release();
-    bool given = argv0 != nullptr && *argv0 != '\0';
-    SearchPath.progDir = ProgramDirectory(given ? argv0 : nullptr);
+    SearchPath.progDir = ProgramDirectory(argv0);
     if (*SearchPath.progDir != '\0') Append("");
     Append(SearchPath.progDir);
     SearchPath.lastHit = SearchPath.progDir;

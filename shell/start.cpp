@@ -12,8 +12,6 @@
 #include "shell/path.h"
 #include "ui/msg.h"
 
-#include <algorithm>
-#include <climits>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
