@@ -341,6 +341,31 @@ TEST_F(WinTest, RefreshInMonochromeWritesSegmentB000) {
     Win_Free(w);
 }
 
+// At 40 columns the buffers hold 1000 cells, so the text page's second half is
+// never written, even by a refresh that moves the whole image.
+TEST_F(WinTest, FortyColumnScreenUsesHalfThePage) {
+    Scr_Close();
+    Headless::Reset();
+    VideoState = VideoRecord{};
+    StartScreen(1);
+    ASSERT_EQ(VideoState.cols, 40);
+    PlantInPage(20, 0, '#'); // byte offset 3200
+    Window* line = Win_Open(1, 10, 1, 0);
+    ASSERT_NE(line, nullptr);
+    Win_PutString(line, "hello");
+    Win_Refresh(line);
+    EXPECT_EQ(Cp437_CellsToUtf8(Headless::Page() + 40 * 2, 5), "hello");
+    Window* big = Win_Open(30, 41, 0, 0); // 1230 cells, off the screen
+    ASSERT_NE(big, nullptr);
+    FillWindow(big, 'b');
+    Win_Refresh(big);
+    EXPECT_EQ(std::memcmp(Headless::Page(), VideoState.screenImage->cells, 2000), 0);
+    EXPECT_EQ(Headless::Page()[999 * 2], 'b') << "the last cell of the screen";
+    EXPECT_EQ(Headless::Char(20, 0), '#');
+    Win_Free(line);
+    Win_Free(big);
+}
+
 TEST_F(WinTest, CloseShowsThenFreesAndFreeDoesNotTouchTheScreen) {
     Window* w = Win_Open(3, 3, 1, 1);
     ASSERT_NE(w, nullptr);
