@@ -25,6 +25,8 @@ void RunViewer(const std::string& path) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Fuzz_StartViewer();
+    Headless::ClearRefreshes();
+    Headless::ClearConsole();
     std::string_view all(reinterpret_cast<const char*>(data), size);
     size_t cut = all.find(Split);
     std::string_view help = all.substr(0, cut);

@@ -20,6 +20,8 @@ const char HelpFile[] =
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Fuzz_StartViewer();
+    Headless::ClearRefreshes();
+    Headless::ClearConsole();
     static const std::string path = Fuzz_WriteFile(
         "index.hlp", reinterpret_cast<const uint8_t*>(HelpFile), sizeof HelpFile - 1);
     Fuzz_WriteFile("index.cks", data, size);

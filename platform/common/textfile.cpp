@@ -103,25 +103,25 @@ bool File_ReadLine(TextFile* f, char* buf, int n) {
             buf[out++] = '\r';
             continue;
         }
-        // Copy a run of ordinary bytes at once.
+        // Copy a run of ordinary bytes at once, up to and including a line
+        // feed, stopping before a CR or Ctrl-Z, which the loop above handles.
         const unsigned char* start = f->buf + f->pos;
         size_t avail = f->len - f->pos;
         size_t room = static_cast<size_t>(n - 1 - out);
-        size_t take = avail < room ? avail : room;
-        size_t i = 0;
-        while (i < take) {
-            unsigned char b = start[i];
-            if (b == '\n') {
-                i++;
-                break;
-            }
-            if (b == '\r' || b == CtrlZ) break;
-            i++;
+        size_t span = avail < room ? avail : room;
+        if (const void* lf = memchr(start, '\n', span)) {
+            span = static_cast<size_t>(static_cast<const unsigned char*>(lf) - start) + 1;
         }
-        memcpy(buf + out, start, i);
-        out += static_cast<int>(i);
-        f->pos += i;
-        if (i > 0 && buf[out - 1] == '\n') break;
+        if (const void* cr = memchr(start, '\r', span)) {
+            span = static_cast<size_t>(static_cast<const unsigned char*>(cr) - start);
+        }
+        if (const void* z = memchr(start, CtrlZ, span)) {
+            span = static_cast<size_t>(static_cast<const unsigned char*>(z) - start);
+        }
+        memcpy(buf + out, start, span);
+        out += static_cast<int>(span);
+        f->pos += span;
+        if (span > 0 && buf[out - 1] == '\n') break;
     }
     buf[out] = '\0';
     return any;
