@@ -35,17 +35,23 @@ int NewLineAtColumn0(Window* w) {
     return result;
 }
 
+// Columns from pos to the next tab stop, 1 to 8; a cursor left of the screen
+// (Win_Goto accepts negative columns) still counts stops every 8 columns.
+int ToNextStop(int pos) {
+    int r = pos % TabWidth;
+    if (r < 0) r += TabWidth;
+    return TabWidth - r;
+}
+
 int PutTab(Window* w) {
-    int n = TabWidth - (w->left + w->curCol) % TabWidth;
-    if (n > TabWidth) n -= TabWidth; // a negative position gives a negative remainder
+    int n = ToNextStop(w->left + w->curCol);
     if (w->curCol + n < w->cols) {
         Blanks(w, n);
         w->curCol = static_cast<int16_t>(w->curCol + n);
         return 1;
     }
     if (NewLineAtColumn0(w) == 0) return 0;
-    n = TabWidth - w->left % TabWidth;
-    if (n > TabWidth) n -= TabWidth;
+    n = ToNextStop(w->left);
     if (n == TabWidth) return 1;
     if (n >= w->cols) return 0;
     Blanks(w, n);
@@ -76,8 +82,7 @@ int PutBytes(Window* w, const char* s, bool expandTabs) {
     for (; *s != '\0'; ++s) {
         int ch = static_cast<signed char>(*s);
         if (expandTabs && ch == Tab) {
-            int n = TabWidth - w->curCol % TabWidth;
-            if (n > TabWidth) n -= TabWidth;
+            int n = ToNextStop(w->curCol);
             for (int i = 0; i < n && result != 0; ++i) result = Win_PutChar(w, ' ');
         } else {
             result = Win_PutChar(w, ch);

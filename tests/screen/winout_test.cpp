@@ -152,6 +152,12 @@ TEST_F(WinOutTest, NegativeColumnWritesLeftOfTheWindow) {
     EXPECT_EQ(Win_PutString(w, "abcd"), 1);
     EXPECT_EQ(BufText(bg, 5, 8, 4), "abcd");
     EXPECT_EQ(w->curCol, 2);
+    // A tab from there still stops on a screen tab stop: column 16.
+    FillWindow(bg, 'x');
+    Win_Goto(w, 1, -2);
+    EXPECT_EQ(Win_PutChar(w, 9), 1);
+    EXPECT_EQ(BufText(bg, 6, 7, 10), "x        x");
+    EXPECT_EQ(w->curCol, 6);
     Win_Free(w);
     Win_Free(bg);
 }
