@@ -1,0 +1,88 @@
+#include "shell/exit_report.h"
+
+#include "platform/headless/headless.h"
+#include "screen/video.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+std::vector<std::string> g_probes;
+
+bool Blank(const Headless::Snapshot& s) {
+    for (size_t i = 0; i < s.page.size(); i += 2) {
+        if (s.page[i] != ' ' && s.page[i] != 0) return false;
+    }
+    return true;
+}
+
+std::string PageText(const Headless::Snapshot& s) {
+    std::string text;
+    for (size_t i = 0; i < s.page.size(); i += 2) text += static_cast<char>(s.page[i]);
+    return text;
+}
+
+void ReportEnd() {
+    const auto& shapes = Headless::CursorShapes();
+    const auto& ports = Headless::PortWrites();
+    const auto& refreshes = Headless::Refreshes();
+    bool silenced = !ports.empty() && ports.back().first == 0x43 && ports.back().second == 0xB6;
+    std::fprintf(stderr, "\nexit: mode=%d cursor=%s speaker=%s screen=%s background=%s\n",
+                 Headless::Mode(),
+                 shapes.empty() ? "none"
+                                : (std::to_string(shapes.back().first) + "," +
+                                   std::to_string(shapes.back().second)).c_str(),
+                 silenced ? "off" : "untouched",
+                 refreshes.empty() ? "none" : Blank(refreshes.back()) ? "blank" : "drawn",
+                 VideoState.background == nullptr ? "closed" : "open");
+}
+
+// The first refresh with the title on row 0: its frame rows, notice row and colour.
+void ReportTitle() {
+    int cols = VideoState.cols > 0 ? VideoState.cols : 80;
+    for (const auto& s : Headless::Refreshes()) {
+        std::string row0 = ExitReport_Row(s.page.data(), 0, cols);
+        if (row0.find(" Tavrino ") == std::string::npos) continue;
+        for (int row : {0, 1, 22, 23, 24}) {
+            std::fprintf(stderr, "title row %d: [%s]\n", row, ExitReport_Row(s.page.data(), row, cols).c_str());
+        }
+        std::fprintf(stderr, "title attr: %02x\n", s.page[2 * (12 * cols + cols / 2) + 1]);
+        return;
+    }
+    std::fprintf(stderr, "title: never shown\n");
+}
+
+void ReportProbes() {
+    for (const auto& probe : g_probes) {
+        for (const auto& s : Headless::Refreshes()) {
+            if (PageText(s).find(probe) == std::string::npos) continue;
+            std::fprintf(stderr, "seen: %s\n", probe.c_str());
+            break;
+        }
+    }
+}
+
+void Report() {
+    ReportEnd();
+    ReportTitle();
+    ReportProbes();
+    std::fflush(stderr);
+}
+
+} // namespace
+
+std::string ExitReport_Row(const unsigned char* page, int row, int cols) {
+    std::string text;
+    for (int col = 0; col < cols; ++col) {
+        unsigned char c = page[2 * (row * cols + col)];
+        text += c >= 0x20 && c < 0x7F ? static_cast<char>(c) : c == 0 ? ' ' : '#';
+    }
+    return text;
+}
+
+void ExitReport_Install(std::vector<std::string> probes) {
+    g_probes = std::move(probes);
+    std::atexit(Report);
+}

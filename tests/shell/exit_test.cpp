@@ -1,0 +1,168 @@
+#include "platform/platform.h"
+#include "screen/video.h"
+#include "screen/win.h"
+#include "shell/exit_report.h"
+#include "shell/shell.h"
+#include "support/fixture.h"
+#include "ui/key.h"
+
+#include <cstring>
+#include <string>
+
+namespace {
+
+using ::testing::ExitedWithCode;
+
+class ShellExitTest : public HeadlessTest {
+protected:
+    void SetUp() override {
+        HeadlessTest::SetUp();
+        FatalHook = Mem_Report;
+        BreakHook = Break_Ignore;
+        Plat_SetBreakRoutine(nullptr);
+    }
+    void TearDown() override {
+        BreakHook = Break_Ignore;
+        Plat_SetBreakRoutine(nullptr);
+        HeadlessTest::TearDown();
+    }
+    // The screen of a run: started in mode 2, switched to 3 as -V3 asks, the
+    // cursor hidden, something drawn.
+    void RunningScreen() {
+        VideoState.requestedMode = 3;
+        StartScreen(2);
+        Scr_CursorShape(8, 8);
+        std::memset(VideoState.background->cells, 'x', 2);
+        Win_Refresh(VideoState.background);
+    }
+};
+
+// ---- Str_Dup ------------------------------------------------------------------------
+
+TEST_F(ShellExitTest, StrDupMakesAnOwnedCopy) {
+    for (const char* text : {"", "tavrino.hlp", "a longer text with blanks\tand a tab"}) {
+        char* copy = Str_Dup(text);
+        ASSERT_NE(copy, nullptr);
+        EXPECT_NE(copy, text);
+        EXPECT_STREQ(copy, text);
+        Plat_Free(copy);
+    }
+}
+
+TEST_F(ShellExitTest, StrDupGivesNullWhenMemoryIsShort) {
+    Headless::FailAllocation(1);
+    EXPECT_EQ(Str_Dup("lost"), nullptr);
+    char* next = Str_Dup("kept");
+    ASSERT_NE(next, nullptr);
+    EXPECT_STREQ(next, "kept");
+    Plat_Free(next);
+}
+
+// ---- The out-of-memory report ---------------------------------------------------------
+
+TEST_F(ShellExitTest, MemReportWritesItsThreeLines) {
+    Mem_Report();
+    EXPECT_EQ(Headless::ConsoleOut(), "\nOut of Memory.     \n"
+                                      "\nMemory available = 65535.    "
+                                      "\nNumber of 4000 byte blocks left = 16.    ");
+    Headless::ClearConsole();
+
+    // With the heap exhausted both figures drop to nothing.
+    Headless::FailAllocation(1, true);
+    EXPECT_EQ(Plat_Alloc(16), nullptr);
+    Mem_Report();
+    EXPECT_EQ(Headless::ConsoleOut(), "\nOut of Memory.     \n"
+                                      "\nMemory available = 0.    "
+                                      "\nNumber of 4000 byte blocks left = 0.    ");
+    EXPECT_EQ(Headless::ConsoleErr(), "");
+}
+
+// ---- Fatal_Exit -----------------------------------------------------------------------
+
+TEST_F(ShellExitTest, FatalExitReportsClosesTheScreenAndEndsWithOne) {
+    EXPECT_EXIT(
+        {
+            RunningScreen();
+            ExitReport_Install();
+            Fatal_Exit();
+        },
+        ExitedWithCode(1),
+        "^\nOut of Memory\\.     \n\nMemory available = [0-9]+\\.    \n"
+        "Number of 4000 byte blocks left = [0-9]+\\.    \n"
+        // Mode back to the start, the cursor left hidden, the screen not blanked.
+        "exit: mode=2 cursor=8,8 speaker=off screen=drawn background=closed\n");
+}
+
+TEST_F(ShellExitTest, FatalExitCallsTheHookWhileTheScreenIsUp) {
+    EXPECT_EXIT(
+        {
+            RunningScreen();
+            FatalHook = [] {
+                Plat_ConsoleOut(VideoState.background != nullptr ? "hook: screen up\n" : "hook: no screen\n");
+            };
+            Fatal_Exit();
+        },
+        ExitedWithCode(1), "^hook: screen up\n$");
+}
+
+TEST_F(ShellExitTest, FatalExitBeforeTheScreenLeavesTheModeAlone) {
+    EXPECT_EXIT(
+        {
+            ExitReport_Install();
+            Fatal_Exit();
+        },
+        ExitedWithCode(1), "Out of Memory.*exit: mode=3 cursor=none speaker=off screen=none");
+}
+
+// ---- Break routines -------------------------------------------------------------------
+
+TEST_F(ShellExitTest, BreakAbortBlanksTheScreenAndRestoresEverything) {
+    EXPECT_EXIT(
+        {
+            RunningScreen();
+            ExitReport_Install();
+            Break_Abort();
+        },
+        ExitedWithCode(1), "^\nexit: mode=2 cursor=6,7 speaker=off screen=blank background=closed\n");
+}
+
+TEST_F(ShellExitTest, BreakSetHandlerArmsBothTheSignalAndCtrlC) {
+    Break_SetHandler(Break_Abort);
+    EXPECT_EQ(BreakHook, Break_Abort);
+
+    // SIGINT while waiting for a key.
+    EXPECT_EXIT(
+        {
+            RunningScreen();
+            ExitReport_Install();
+            Headless::PushBreak();
+            Key_Get();
+        },
+        ExitedWithCode(1), "exit: mode=2 cursor=6,7 speaker=off screen=blank");
+
+    // Ctrl-C typed at a prompt.
+    EXPECT_EXIT(
+        {
+            RunningScreen();
+            ExitReport_Install();
+            Headless::PushKey(3, 46);
+            Key_Get();
+        },
+        ExitedWithCode(1), "exit: mode=2 cursor=6,7 speaker=off screen=blank");
+}
+
+TEST_F(ShellExitTest, BreakInitIgnoresTheSignal) {
+    Break_Init();
+    Headless::PushBreak();
+    Headless::PushKey('a', 30);
+    Key_Get();
+    EXPECT_EQ(Key_Get(), 'a');
+    EXPECT_EQ(BreakHook, Break_Ignore);
+    // A Ctrl-C is an ordinary key until the abort is armed.
+    Headless::PushKey(3, 46);
+    Key_Get();
+    Headless::PushKey('b', 48);
+    EXPECT_EQ(Key_Get(), 'b');
+}
+
+} // namespace

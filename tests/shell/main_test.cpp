@@ -1,0 +1,216 @@
+// The whole run, from the command line to the exit code, in a child process
+// per case; the exit report tells the parent what the screen went through.
+#include "help/help.h"
+#include "lang/lang.h"
+#include "screen/video.h"
+#include "shell/exit_report.h"
+#include "shell/path.h"
+#include "shell/shell.h"
+#include "shell/shell_support.h"
+#include "support/fixture.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using ::testing::ExitedWithCode;
+
+constexpr uint8_t Esc = 27, EscScan = 1, Enter = 13, EnterScan = 28;
+
+std::string FixtureText(const std::string& name) {
+    std::ifstream in(FixturePath("shell/" + name), std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+const std::string Restored = "exit: mode=3 cursor=6,7 speaker=off screen=blank background=closed\n";
+
+class ShellMainTest : public HeadlessTest {
+protected:
+    void SetUp() override {
+        HeadlessTest::SetUp();
+        for (const char* name : {"english.ost", "config.dez"}) {
+            dir.Write(name, FixtureText(name));
+        }
+    }
+    void AddHelpFile() { dir.Write("tavrino.hlp", FixtureText("mini.hlp")); }
+
+    // Runs the program in the scratch directory; call inside EXPECT_EXIT.
+    [[noreturn]] void Run(std::vector<std::string> args, std::vector<std::string> probes = {}) {
+        if (chdir(dir.path.c_str()) != 0) std::abort();
+        unsetenv("KORAM");
+        ExitReport_Install(std::move(probes));
+        static std::vector<std::string> storage;
+        static std::vector<char*> argv;
+        storage = {"tavrino"};
+        storage.insert(storage.end(), args.begin(), args.end());
+        for (auto& s : storage) argv.push_back(s.data());
+        argv.push_back(nullptr);
+        Shell_Main(static_cast<int>(storage.size()), argv.data());
+    }
+
+    // How many allocations the start-up makes before the screen and before the
+    // title window, counted in this process on the same files.
+    struct Counts {
+        long beforeScreen;
+        long beforeTitle;
+    };
+    Counts CountStartAllocations(int startMode) {
+        ScopedCwd cwd(dir.path);
+        ScopedEnv env("KORAM", nullptr);
+        Headless::Reset();
+        Headless::SetStartMode(startMode, 0);
+        Path_Init("tavrino");
+        Lang_Select("Tavrino");
+        Counts counts{Headless::Allocations(), 0};
+        Scr_Init();
+        InitHelp_Messages(MessageText.messages, 11, 12, 13, 14, 15, 16, 17, 18, 19, MessageText.errors,
+                          1, 11, 12, 13);
+        counts.beforeTitle = Headless::Allocations();
+        Scr_Close();
+        Lang_Release();
+        Headless::Reset();
+        VideoState = VideoRecord{};
+        return counts;
+    }
+
+    TempDir dir;
+};
+
+// The frame of the title window on 80 columns, the title centred on row 0 and
+// the notice on row 23.
+const std::string Title80 =
+    "title row 0: \\[#{35} Tavrino #{36}\\]\n"
+    "title row 1: \\[# {78}#\\]\n"
+    "title row 22: \\[# {78}#\\]\n"
+    "title row 23: \\[# {22}Enter opens an item, Esc goes back {22}#\\]\n"
+    "title row 24: \\[#{80}\\]\n"
+    "title attr: 4e\n";
+
+TEST_F(ShellMainTest, WithoutArgumentsTheTitleAndTopMenuShowAndEscEndsWithZero) {
+    AddHelpFile();
+    EXPECT_EXIT(
+        {
+            Headless::PushKey(Esc, EscScan);
+            Run({}, {"Top menu"});
+        },
+        ExitedWithCode(0), "^\n" + Restored + Title80 + "seen: Top menu\n$");
+}
+
+TEST_F(ShellMainTest, FortyColumnModeKeepsTheNoticeInsideTheFrame) {
+    AddHelpFile();
+    EXPECT_EXIT(
+        {
+            Headless::PushKey(Esc, EscScan);
+            Run({"-V1"});
+        },
+        ExitedWithCode(0),
+        "^\n" + Restored +
+            "title row 0: \\[#{15} Tavrino #{16}\\]\n"
+            "title row 1: \\[# {38}#\\]\n"
+            "title row 22: \\[# {38}#\\]\n"
+            "title row 23: \\[# {2}Enter opens an item, Esc goes back {2}#\\]\n"
+            "title row 24: \\[#{40}\\]\n");
+}
+
+TEST_F(ShellMainTest, ScreenNameShowsThatScreenAloneWhereverTheOptionStands) {
+    AddHelpFile();
+    const std::vector<std::vector<std::string>> lines = {
+        {"Alpha"}, {"Alpha", "-V3"}, {"-V3", "Alpha"}, {"Alpha", "further", "ignored"}};
+    for (const auto& args : lines) {
+        EXPECT_EXIT(
+            {
+                Headless::PushKey(Esc, EscScan);
+                Run(args, {"The alpha page.", "Top menu"});
+            },
+            ExitedWithCode(0), "^\n" + Restored + Title80 + "seen: The alpha page\\.\n$")
+            << args[0] << " ... (" << args.size() << " arguments)";
+    }
+}
+
+TEST_F(ShellMainTest, UnknownScreenNameIsReportedAndEndsWithZero) {
+    AddHelpFile();
+    EXPECT_EXIT(
+        {
+            Headless::PushKey(Enter, EnterScan);
+            Run({"Nothing"}, {"M18 Nothing not in tavrino.hlp"});
+        },
+        ExitedWithCode(0), Restored + Title80 + "seen: M18 Nothing not in tavrino\\.hlp\n$");
+}
+
+TEST_F(ShellMainTest, BadOptionIsReportedOnTheConsoleBeforeAnyScreen) {
+    AddHelpFile();
+    struct Case {
+        std::vector<std::string> args;
+        std::string console;
+    };
+    const Case cases[] = {
+        {{"-X"}, "E14 bad command line\n"},
+        {{"-V33"}, "M4 mode 33\nE14 bad command line\n"},
+        {{"Alpha", "-V-1"}, "M4 mode -1\nE14 bad command line\n"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EXIT(Run(c.args), ExitedWithCode(1),
+                    "^" + c.console + "\nexit: mode=3 cursor=none speaker=untouched screen=none background=closed\n"
+                                      "title: never shown\n$")
+            << c.args.back();
+    }
+}
+
+TEST_F(ShellMainTest, MissingHelpFileShowsItsMessageAndEndsWithOne) {
+    EXPECT_EXIT(
+        {
+            Headless::PushKey(Enter, EnterScan);
+            Run({}, {"E11 tavrino.hlp not found"});
+        },
+        ExitedWithCode(1), "^\n" + Restored + Title80 + "seen: E11 tavrino\\.hlp not found\n$");
+}
+
+TEST_F(ShellMainTest, BreakAtTheMenuBlanksTheScreenAndEndsWithOne) {
+    AddHelpFile();
+    EXPECT_EXIT(
+        {
+            Headless::PushBreak();
+            Run({}, {"Top menu"});
+        },
+        ExitedWithCode(1), "^\n" + Restored + Title80 + "seen: Top menu\n$");
+    EXPECT_EXIT(
+        {
+            Headless::PushKey(3, 46); // Ctrl-C
+            Run({}, {"Top menu"});
+        },
+        ExitedWithCode(1), "^\n" + Restored + Title80 + "seen: Top menu\n$");
+}
+
+TEST_F(ShellMainTest, NoMemoryForTheScreenEndsWithAConsoleMessage) {
+    AddHelpFile();
+    Counts counts = CountStartAllocations(3);
+    EXPECT_EXIT(
+        {
+            Headless::FailAllocation(counts.beforeScreen + 1);
+            Run({});
+        },
+        ExitedWithCode(1), "^tavrino: not enough memory to set up the screen\n\nexit: .*screen=none");
+}
+
+TEST_F(ShellMainTest, NoMemoryForTheTitleWindowShowsErrorThreeAndKeepsTheMode) {
+    AddHelpFile();
+    Counts counts = CountStartAllocations(2);
+    EXPECT_EXIT(
+        {
+            Headless::SetStartMode(2, 0);
+            Headless::FailAllocation(counts.beforeTitle + 1);
+            Headless::PushKey(Enter, EnterScan);
+            Run({"-V3"}, {"E3 no title window"});
+        },
+        ExitedWithCode(1), "^\nexit: mode=3 cursor=6,7 speaker=untouched screen=[a-z]+ background=open\n"
+                           "title: never shown\nseen: E3 no title window\n$");
+}
+
+} // namespace
