@@ -11,6 +11,7 @@
 #include "shell/shell.h"
 
 #include <benchmark/benchmark.h>
+#include <csignal>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -249,6 +250,21 @@ void Bench_Topic() {
     Help_RunTopic(Env.help.lastScreen.c_str(), Env.path.c_str());
 }
 
+// The generated file is large: a run that is interrupted removes it too.
+char CleanupFiles[3][256];
+
+void Bench_RemoveFiles() {
+    unlink(CleanupFiles[0]);
+    unlink(CleanupFiles[1]);
+    rmdir(CleanupFiles[2]);
+}
+
+extern "C" void Bench_OnSignal(int sig) {
+    Bench_RemoveFiles();
+    std::signal(sig, SIG_DFL);
+    std::raise(sig);
+}
+
 void Bench_Setup() {
     char tmpl[] = "/tmp/tavrino-bench-XXXXXX";
     const char* made = mkdtemp(tmpl);
@@ -259,6 +275,10 @@ void Bench_Setup() {
     Env.dir = made;
     Env.path = Env.dir + "/tavrino.hlp";
     Env.index = Env.dir + "/tavrino.cks";
+    std::snprintf(CleanupFiles[0], sizeof CleanupFiles[0], "%s", Env.path.c_str());
+    std::snprintf(CleanupFiles[1], sizeof CleanupFiles[1], "%s", Env.index.c_str());
+    std::snprintf(CleanupFiles[2], sizeof CleanupFiles[2], "%s", Env.dir.c_str());
+    for (int sig : {SIGINT, SIGTERM, SIGHUP}) std::signal(sig, Bench_OnSignal);
     std::printf("generating %d screens of %d lines in %s ...\n", Screens, LinesPerScreen,
                 Env.path.c_str());
     Env.help = Gen_WriteHelp(Env.path, Screens, LinesPerScreen);
@@ -280,6 +300,6 @@ int main(int argc, char** argv) {
     Bench_PeakOf("tavrino NAME", Bench_Topic);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    std::filesystem::remove_all(Env.dir);
+    Bench_RemoveFiles();
     return 0;
 }
