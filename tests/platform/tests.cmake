@@ -4,3 +4,9 @@ tavrino_add_test(test_platform
     platform/look_test.cpp
     platform/cp437_test.cpp
 )
+
+tavrino_add_e2e(terminal_terms.sh)
+tavrino_add_e2e(terminal_resize.sh)
+tavrino_add_e2e(terminal_signals.sh)
+tavrino_add_e2e(terminal_tty.sh)
+tavrino_add_e2e(terminal_output.sh)

@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# What a keystroke costs on the wire: only what changed is sent, and a key that
+# changes nothing sends nothing.
+source "$(dirname "$0")/lib.sh"
+e2e_init
+e2e_data
+
+BYTES="$E2E_TMP/bytes"
+cursor_at() { [ "$(e2e_tmux display -p -t e2e '#{cursor_x},#{cursor_y}')" = "$1" ]; }
+# Bytes the program wrote for the keys given, once the screen has settled.
+cost() {
+    : >"$BYTES"
+    e2e_tmux pipe-pane -o -t e2e "cat >>'$BYTES'"
+    e2e_keys "$@"
+    sleep 0.5
+    e2e_tmux pipe-pane -t e2e
+    wc -c <"$BYTES"
+}
+
+E2E_TERM=xterm-256color e2e_run -- "$TAVRINO_BIN"
+e2e_wait_text "Welcome to Tavrino"
+e2e_keys Enter
+e2e_wait_row 8 "Getting started"
+e2e_poll 5 cursor_at "11,7" || e2e_fail "the cursor should stand on the first item"
+sleep 0.3
+
+n=$(cost F12)
+[ "$n" = 0 ] || e2e_fail "a key without meaning sent $n bytes"
+n=$(cost Down)
+e2e_poll 5 cursor_at "11,8" || e2e_fail "Down should move to the second item"
+[ "$n" -gt 0 ] && [ "$n" -le 200 ] || e2e_fail "moving the menu bar sent $n bytes"
+
+e2e_keys Escape
+e2e_expect_exit 0
+
+# A one-line scroll of a long page.
+cp "$TAVRINO_SOURCE_DIR"/tests/fixtures/ui/keys/tavrino.hlp "$E2E_TMP/"
+rm -f "$E2E_TMP/tavrino.cks"
+e2e_tmux kill-session -t e2e
+E2E_TERM=xterm-256color e2e_run -- "$TAVRINO_BIN"
+e2e_wait_row 6 " Key checks "
+e2e_type "L"
+e2e_wait_row 1 "Long line 00"
+sleep 0.3
+n=$(cost Down)
+e2e_wait_row 1 "Long line 01"
+[ "$n" -gt 0 ] && [ "$n" -le 400 ] || e2e_fail "a one-line scroll sent $n bytes"
+e2e_keys Escape
+e2e_wait_row 6 " Key checks "
+e2e_keys Escape
+e2e_expect_exit 0
+e2e_pass
