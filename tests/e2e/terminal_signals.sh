@@ -8,9 +8,12 @@ e2e_data
 
 screen_given_back() { [ "$(e2e_tmux display -p -t e2e '#{alternate_on}')" = 0 ]; }
 
+# A sanitizer build would report the crash signals itself and exit with 1.
+NO_SANITIZER_HANDLERS="ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}handle_segv=0:handle_abort=0"
+
 run_and_signal() {
     e2e_tmux kill-session -t e2e 2>/dev/null
-    e2e_run -- "$TAVRINO_BIN"
+    e2e_run "$NO_SANITIZER_HANDLERS" -- "$TAVRINO_BIN"
     e2e_wait_text "Welcome to Tavrino"
     e2e_keys Enter
     e2e_wait_row 8 "Getting started"
