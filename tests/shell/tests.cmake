@@ -6,3 +6,10 @@ tavrino_add_test(test_shell
     shell/main_test.cpp
     shell/exit_report.cpp
 )
+
+tavrino_add_e2e(shell_title.sh)
+tavrino_add_e2e(shell_mono.sh)
+tavrino_add_e2e(shell_missing.sh)
+tavrino_add_e2e(shell_esc.sh)
+tavrino_add_e2e(shell_options.sh)
+tavrino_add_e2e(shell_signals.sh)
