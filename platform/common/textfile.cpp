@@ -188,7 +188,10 @@ void File_Write(TextOut* f, const char* text) {
 
 bool File_CommitReplace(TextOut* f) {
     if (f == nullptr) return false;
-    bool ok = !f->failed && FlushPending(f) && fsync(f->fd) == 0;
+    // No fsync: a file replaced this way is a cache that its reader verifies,
+    // so one left short by a power loss is only rebuilt, and the rename alone
+    // keeps a reader from ever seeing half of it.
+    bool ok = !f->failed && FlushPending(f);
     ok = close(f->fd) == 0 && ok;
     f->fd = -1;
     if (ok) ok = rename(f->tempPath.c_str(), f->path.c_str()) == 0;
