@@ -1,0 +1,90 @@
+#!/usr/bin/env bash
+# Installing: `cmake --install` puts the program, its data files and the manual
+# page in place, and the installed program finds its data from any directory
+# with KORAM unset. Where the data directory cannot be written, the start still
+# works and simply keeps no index.
+#
+# The data directory is compiled into the program from the install prefix, so
+# the program that is started comes from a small build of its own configured
+# with the temporary prefix; the suite's build is installed too, to check the
+# layout it gives.
+source "$(dirname "$0")/lib.sh"
+: "${TAVRINO_BUILD_DIR:?TAVRINO_BUILD_DIR must name the build directory}"
+e2e_init
+
+expect_layout() {
+    local prefix=$1 file
+    for file in bin/tavrino share/tavrino/tavrino.hlp share/tavrino/english.ost \
+                share/tavrino/config.dez share/man/man1/tavrino.1; do
+        [ -f "$prefix/$file" ] || e2e_fail "$file is missing under $prefix"
+    done
+    [ -x "$prefix/bin/tavrino" ] || e2e_fail "bin/tavrino is not executable"
+}
+
+# ---- The suite's own build, installed under a prefix given at install time.
+layout="$E2E_TMP/layout"
+cmake --install "$TAVRINO_BUILD_DIR" --prefix "$layout" >"$E2E_TMP/install.log" 2>&1 ||
+    e2e_fail "cmake --install failed: $(cat "$E2E_TMP/install.log")"
+expect_layout "$layout"
+cmp -s "$layout/share/tavrino/tavrino.hlp" "$TAVRINO_SOURCE_DIR/data/tavrino.hlp" ||
+    e2e_fail "the installed help file differs from data/tavrino.hlp"
+if command -v groff >/dev/null; then
+    warnings=$(groff -ww -man -Tutf8 "$layout/share/man/man1/tavrino.1" 2>&1 >/dev/null)
+    [ -z "$warnings" ] || e2e_fail "groff warns about the manual page: $warnings"
+    groff -man -Tutf8 -P-cbou "$layout/share/man/man1/tavrino.1" 2>/dev/null | grep -q "EXIT STATUS" ||
+        e2e_fail "the manual page does not render its EXIT STATUS section"
+fi
+
+# ---- A build whose compiled-in data directory is the temporary prefix.
+prefix="$E2E_TMP/prefix"
+compiler=$(sed -n 's/^CMAKE_CXX_COMPILER:[A-Z]*=//p' "$TAVRINO_BUILD_DIR/CMakeCache.txt")
+cmake -S "$TAVRINO_SOURCE_DIR" -B "$E2E_TMP/build" -G Ninja -DCMAKE_BUILD_TYPE= \
+      ${compiler:+-DCMAKE_CXX_COMPILER="$compiler"} -DTAVRINO_TESTS=OFF \
+      -DCMAKE_INSTALL_PREFIX="$prefix" >"$E2E_TMP/build.log" 2>&1 &&
+    cmake --build "$E2E_TMP/build" --target tavrino --parallel 4 >>"$E2E_TMP/build.log" 2>&1 &&
+    cmake --install "$E2E_TMP/build" >>"$E2E_TMP/build.log" 2>&1 ||
+    e2e_fail "building and installing with the prefix failed: $(tail -20 "$E2E_TMP/build.log")"
+expect_layout "$prefix"
+data="$prefix/share/tavrino"
+
+# Started from an empty directory, with no KORAM: only the installed data
+# directory holds the files. A first start writes the index beside the help file.
+elsewhere="$E2E_TMP/elsewhere"
+mkdir "$elsewhere"
+start_and_leave() {
+    E2E_CWD="$elsewhere" e2e_run -u KORAM LANG=C.UTF-8 -- "$@"
+    e2e_wait_text "Welcome to Tavrino"
+    e2e_keys Enter
+    e2e_wait_row 8 "Getting started"
+    e2e_keys Escape
+    e2e_expect_exit 0
+    e2e_expect_restored
+    e2e_tmux kill-server
+}
+start_and_leave "$prefix/bin/tavrino"
+[ -f "$data/tavrino.cks" ] || e2e_fail "the first start should write tavrino.cks beside the help file"
+[ -z "$(ls -A "$elsewhere")" ] || e2e_fail "nothing should be written in the current directory: $(ls -A "$elsewhere")"
+
+# The same start with the data directory read-only: no index, no complaint.
+rm "$data/tavrino.cks"
+if [ "$(id -u)" != 0 ]; then
+    chmod a-w "$data"
+    start_and_leave "$prefix/bin/tavrino"
+    chmod u+w "$data"
+    how="a directory without write permission"
+elif unshare -m true 2>/dev/null; then
+    # Root may write anywhere: a read-only bind mount in a mount namespace of
+    # its own makes the directory truly unwritable for the program.
+    start_and_leave unshare -m sh -c 'mount --bind -o ro "$0" "$0" && exec "$@"' \
+        "$data" "$prefix/bin/tavrino"
+    how="a read-only bind mount"
+else
+    echo "skipped: the read-only data directory (running as root without mount namespaces)"
+    how=""
+fi
+if [ -n "$how" ]; then
+    [ ! -e "$data/tavrino.cks" ] || e2e_fail "no index should be written into $how"
+    ls "$data" | grep -q '^tavrino\.cks\.' && e2e_fail "a temporary index was left behind in $how"
+    echo "ok: a start with the data directory in $how keeps no index"
+fi
+e2e_pass
