@@ -6,6 +6,9 @@
 source "$(dirname "$0")/lib.sh"
 e2e_init
 e2e_data
+# A session of its own keeps the tmux server up between runs: killing the last
+# session would end the server while the next run tries to start in it.
+e2e_tmux new-session -d -s keep "sleep 3600"
 
 # Row 7 is the top menu's first item, row 8 its second; column 11 its text.
 cursor_at() { [ "$(e2e_tmux display -p -t e2e '#{cursor_x},#{cursor_y}')" = "$1" ]; }

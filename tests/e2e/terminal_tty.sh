@@ -6,6 +6,9 @@
 source "$(dirname "$0")/lib.sh"
 e2e_init
 e2e_data
+# A session of its own keeps the tmux server up between runs: killing the last
+# session would end the server while the next run tries to start in it.
+e2e_tmux new-session -d -s keep "sleep 3600"
 
 # No controlling terminal at all.
 (cd "$E2E_TMP" && setsid -w env TERM=xterm-256color "$TAVRINO_BIN" </dev/null >"$E2E_TMP/out" 2>"$E2E_TMP/err")
