@@ -51,10 +51,12 @@ void AddKoramEntries(const char* value) {
     char* out = g_koramBlock;
     const char* p = value;
     while (g_count < Path_MaxEntries) {
-        while (IsListSeparator(*p)) ++p;
+        while (IsListSeparator(*p))
+            ++p;
         if (*p == '\0') break;
         char* entry = out;
-        while (*p != '\0' && !IsListSeparator(*p)) *out++ = *p++;
+        while (*p != '\0' && !IsListSeparator(*p))
+            *out++ = *p++;
         if (out[-1] != Separator) *out++ = Separator;
         *out++ = '\0';
         Append(entry);
@@ -110,7 +112,8 @@ const char* Path_Find(const char* name) {
         SearchPath.lastHit = list[0];
         return SearchPath.foundPath;
     }
-    if (SearchPath.lastHit != nullptr && TryPrefix(SearchPath.lastHit, name)) return SearchPath.foundPath;
+    if (SearchPath.lastHit != nullptr && TryPrefix(SearchPath.lastHit, name))
+        return SearchPath.foundPath;
     for (int i = 0; list[i] != nullptr; ++i) {
         if (list[i] == SearchPath.lastHit) continue;
         if (TryPrefix(list[i], name)) {

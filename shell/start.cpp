@@ -112,7 +112,8 @@ void Mem_Report() {
     Plat_ConsoleOut("\nOut of Memory.     \n");
     std::snprintf(line, sizeof line, "\nMemory available = %u.    ", Clamp16(bytes));
     Plat_ConsoleOut(line);
-    std::snprintf(line, sizeof line, "\nNumber of 4000 byte blocks left = %u.    ", Clamp16(bytes / 4000));
+    std::snprintf(line, sizeof line, "\nNumber of 4000 byte blocks left = %u.    ",
+                  Clamp16(bytes / 4000));
     Plat_ConsoleOut(line);
 }
 

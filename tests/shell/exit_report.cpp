@@ -20,7 +20,8 @@ bool Blank(const Headless::Snapshot& s) {
 
 std::string PageText(const Headless::Snapshot& s) {
     std::string text;
-    for (size_t i = 0; i < s.page.size(); i += 2) text += static_cast<char>(s.page[i]);
+    for (size_t i = 0; i < s.page.size(); i += 2)
+        text += static_cast<char>(s.page[i]);
     return text;
 }
 
@@ -29,14 +30,17 @@ void ReportEnd() {
     const auto& ports = Headless::PortWrites();
     const auto& refreshes = Headless::Refreshes();
     bool silenced = !ports.empty() && ports.back().first == 0x43 && ports.back().second == 0xB6;
-    std::fprintf(stderr, "\nexit: mode=%d cursor=%s speaker=%s screen=%s background=%s\n",
-                 Headless::Mode(),
-                 shapes.empty() ? "none"
-                                : (std::to_string(shapes.back().first) + "," +
-                                   std::to_string(shapes.back().second)).c_str(),
-                 silenced ? "off" : "untouched",
-                 refreshes.empty() ? "none" : Blank(refreshes.back()) ? "blank" : "drawn",
-                 VideoState.background == nullptr ? "closed" : "open");
+    std::fprintf(
+        stderr, "\nexit: mode=%d cursor=%s speaker=%s screen=%s background=%s\n", Headless::Mode(),
+        shapes.empty()
+            ? "none"
+            : (std::to_string(shapes.back().first) + "," + std::to_string(shapes.back().second))
+                  .c_str(),
+        silenced ? "off" : "untouched",
+        refreshes.empty()         ? "none"
+        : Blank(refreshes.back()) ? "blank"
+                                  : "drawn",
+        VideoState.background == nullptr ? "closed" : "open");
 }
 
 // The first refresh with the title on row 0: its frame rows, notice row and colour.
@@ -46,7 +50,8 @@ void ReportTitle() {
         std::string row0 = ExitReport_Row(s.page.data(), 0, cols);
         if (row0.find(" Tavrino ") == std::string::npos) continue;
         for (int row : {0, 1, 22, 23, 24}) {
-            std::fprintf(stderr, "title row %d: [%s]\n", row, ExitReport_Row(s.page.data(), row, cols).c_str());
+            std::fprintf(stderr, "title row %d: [%s]\n", row,
+                         ExitReport_Row(s.page.data(), row, cols).c_str());
         }
         std::fprintf(stderr, "title attr: %02x\n", s.page[2 * (12 * cols + cols / 2) + 1]);
         return;

@@ -98,7 +98,8 @@ TEST_F(ShellExitTest, FatalExitCallsTheHookWhileTheScreenIsUp) {
         {
             RunningScreen();
             FatalHook = [] {
-                Plat_ConsoleOut(VideoState.background != nullptr ? "hook: screen up\n" : "hook: no screen\n");
+                Plat_ConsoleOut(VideoState.background != nullptr ? "hook: screen up\n"
+                                                                 : "hook: no screen\n");
             };
             Fatal_Exit();
         },
@@ -123,7 +124,8 @@ TEST_F(ShellExitTest, BreakAbortBlanksTheScreenAndRestoresEverything) {
             ExitReport_Install();
             Break_Abort();
         },
-        ExitedWithCode(1), "^\nexit: mode=2 cursor=6,7 speaker=off screen=blank background=closed\n");
+        ExitedWithCode(1),
+        "^\nexit: mode=2 cursor=6,7 speaker=off screen=blank background=closed\n");
 }
 
 TEST_F(ShellExitTest, BreakSetHandlerArmsBothTheSignalAndCtrlC) {

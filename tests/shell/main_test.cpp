@@ -50,7 +50,8 @@ protected:
         static std::vector<char*> argv;
         storage = {"tavrino"};
         storage.insert(storage.end(), args.begin(), args.end());
-        for (auto& s : storage) argv.push_back(s.data());
+        for (auto& s : storage)
+            argv.push_back(s.data());
         argv.push_back(nullptr);
         Shell_Main(static_cast<int>(storage.size()), argv.data());
     }
@@ -70,8 +71,8 @@ protected:
         Lang_Select("Tavrino");
         Counts counts{Headless::Allocations(), 0};
         Scr_Init();
-        InitHelp_Messages(MessageText.messages, 11, 12, 13, 14, 15, 16, 17, 18, 19, MessageText.errors,
-                          1, 11, 12, 13);
+        InitHelp_Messages(MessageText.messages, 11, 12, 13, 14, 15, 16, 17, 18, 19,
+                          MessageText.errors, 1, 11, 12, 13);
         counts.beforeTitle = Headless::Allocations();
         Scr_Close();
         Lang_Release();
@@ -85,13 +86,12 @@ protected:
 
 // The frame of the title window on 80 columns, the title centred on row 0 and
 // the notice on row 23.
-const std::string Title80 =
-    "title row 0: \\[#{35} Tavrino #{36}\\]\n"
-    "title row 1: \\[# {78}#\\]\n"
-    "title row 22: \\[# {78}#\\]\n"
-    "title row 23: \\[# {22}Enter opens an item, Esc goes back {22}#\\]\n"
-    "title row 24: \\[#{80}\\]\n"
-    "title attr: 4e\n";
+const std::string Title80 = "title row 0: \\[#{35} Tavrino #{36}\\]\n"
+                            "title row 1: \\[# {78}#\\]\n"
+                            "title row 22: \\[# {78}#\\]\n"
+                            "title row 23: \\[# {22}Enter opens an item, Esc goes back {22}#\\]\n"
+                            "title row 24: \\[#{80}\\]\n"
+                            "title attr: 4e\n";
 
 TEST_F(ShellMainTest, WithoutArgumentsTheTitleAndTopMenuShowAndEscEndsWithZero) {
     AddHelpFile();
@@ -156,9 +156,11 @@ TEST_F(ShellMainTest, BadOptionIsReportedOnTheConsoleBeforeAnyScreen) {
         {{"Alpha", "-V-1"}, "M4 mode -1\nE14 bad command line\n"},
     };
     for (const auto& c : cases) {
-        EXPECT_EXIT(Run(c.args), ExitedWithCode(1),
-                    "^" + c.console + "\nexit: mode=3 cursor=none speaker=untouched screen=none background=closed\n"
-                                      "title: never shown\n$")
+        EXPECT_EXIT(
+            Run(c.args), ExitedWithCode(1),
+            "^" + c.console +
+                "\nexit: mode=3 cursor=none speaker=untouched screen=none background=closed\n"
+                "title: never shown\n$")
             << c.args.back();
     }
 }
@@ -196,7 +198,8 @@ TEST_F(ShellMainTest, NoMemoryForTheScreenEndsWithAConsoleMessage) {
             Headless::FailAllocation(counts.beforeScreen + 1);
             Run({});
         },
-        ExitedWithCode(1), "^tavrino: not enough memory to set up the screen\n\nexit: .*screen=none");
+        ExitedWithCode(1),
+        "^tavrino: not enough memory to set up the screen\n\nexit: .*screen=none");
 }
 
 TEST_F(ShellMainTest, NoMemoryForTheTitleWindowShowsErrorThreeAndKeepsTheMode) {
@@ -209,8 +212,9 @@ TEST_F(ShellMainTest, NoMemoryForTheTitleWindowShowsErrorThreeAndKeepsTheMode) {
             Headless::PushKey(Enter, EnterScan);
             Run({"-V3"}, {"E3 no title window"});
         },
-        ExitedWithCode(1), "^\nexit: mode=3 cursor=6,7 speaker=untouched screen=[a-z]+ background=open\n"
-                           "title: never shown\nseen: E3 no title window\n$");
+        ExitedWithCode(1),
+        "^\nexit: mode=3 cursor=6,7 speaker=untouched screen=[a-z]+ background=open\n"
+        "title: never shown\nseen: E3 no title window\n$");
 }
 
 } // namespace

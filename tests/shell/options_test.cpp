@@ -58,11 +58,13 @@ TEST_F(OptionsTest, ScanKeepsArgumentsAndReadsTheModeOption) {
     };
     for (const auto& c : cases) {
         std::string label = "args:";
-        for (const auto& a : c.args) label += " " + a;
+        for (const auto& a : c.args)
+            label += " " + a;
         std::vector<std::string> storage = {"tavrino"};
         storage.insert(storage.end(), c.args.begin(), c.args.end());
         std::vector<char*> argv;
-        for (auto& s : storage) argv.push_back(s.data());
+        for (auto& s : storage)
+            argv.push_back(s.data());
         argv.push_back(nullptr);
         int argc = static_cast<int>(storage.size());
         VideoState.requestedMode = NoMode;
@@ -73,7 +75,8 @@ TEST_F(OptionsTest, ScanKeepsArgumentsAndReadsTheModeOption) {
         EXPECT_EQ(Headless::ConsoleOut(), c.console) << label;
         if (c.result != 0) continue;
         ASSERT_EQ(argc, static_cast<int>(c.kept.size())) << label;
-        for (int i = 0; i < argc; ++i) EXPECT_STREQ(argv[i], c.kept[i].c_str()) << label << " entry " << i;
+        for (int i = 0; i < argc; ++i)
+            EXPECT_STREQ(argv[i], c.kept[i].c_str()) << label << " entry " << i;
     }
 }
 

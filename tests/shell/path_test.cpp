@@ -22,7 +22,8 @@ std::vector<std::string> Entries() {
 
 std::string Join(const std::vector<std::string>& v) {
     std::string s;
-    for (const auto& e : v) s += "[" + e + "]";
+    for (const auto& e : v)
+        s += "[" + e + "]";
     return s;
 }
 
@@ -76,7 +77,8 @@ TEST_F(PathTest, ProgramDirIsItselfTheListEntry) {
 
 TEST_F(PathTest, KoramBeyondTheLimitOfTwentyIsIgnored) {
     std::string koram;
-    for (int i = 0; i < 25; ++i) koram += "d" + std::to_string(i) + ";";
+    for (int i = 0; i < 25; ++i)
+        koram += "d" + std::to_string(i) + ";";
     ScopedEnv env("KORAM", koram.c_str());
 
     Path_Init("/p/tavrino");
@@ -96,7 +98,8 @@ TEST_F(PathTest, KoramBeyondTheLimitOfTwentyIsIgnored) {
 
 TEST_F(PathTest, HugeKoramAndArgv0StayWithinTheirLimits) {
     std::string koram;
-    for (int i = 0; i < 500; ++i) koram += std::string(100, static_cast<char>('a' + i % 26)) + (i % 2 ? ";" : ":");
+    for (int i = 0; i < 500; ++i)
+        koram += std::string(100, static_cast<char>('a' + i % 26)) + (i % 2 ? ";" : ":");
     std::string dir = "/" + std::string(8000, 'p') + "/";
     std::string argv0 = dir + "tavrino";
     ScopedEnv env("KORAM", koram.c_str());
