@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Esc is told from the start of a key sequence within a short delay: the top
-# menu closes and the program ends well under half a second after an Esc.
+# menu is gone well under half a second after an Esc, and the program ends.
+# The time is taken to the menu's going, not to the exit, so that a slow
+# teardown (a sanitizer's leak check) does not count.
 source "$(dirname "$0")/shell_lib.sh"
 shell_init help
 
@@ -15,7 +17,7 @@ for escdelay in "" 100; do
     e2e_wait_text "Top menu"
     start=$(now_ms)
     e2e_keys Escape
-    e2e_poll 5 test -s "$E2E_TMP/rc" || e2e_fail "Esc did not end the program"
+    e2e_poll 5 e2e_lacks_text "Top menu" || e2e_fail "Esc did not close the menu"
     took=$(($(now_ms) - start))
     e2e_check '[ "$took" -lt 500 ]' "Esc took $took ms to take effect (ESCDELAY=${escdelay:-unset})"
     e2e_expect_exit 0
