@@ -94,13 +94,12 @@ bool LocaleIsUtf8() {
     return set != nullptr && (std::strcmp(set, "UTF-8") == 0 || std::strcmp(set, "utf8") == 0);
 }
 
-void OpenDevices(const char* type) {
+void OpenDevices() {
     Term.outFd = OpenTty(O_RDWR);
     if (Term.outFd < 0) Unusable(std::string("no terminal to show the screen on (/dev/tty: ") + std::strerror(errno) + ")");
     if (tcgetattr(Term.outFd, &Term.saved) != 0) Unusable("/dev/tty is not a terminal");
     Term.inFd = OpenTty(O_RDONLY | O_NONBLOCK);
     if (Term.inFd < 0) Unusable(std::string("cannot read the terminal (/dev/tty: ") + std::strerror(errno) + ")");
-    (void)type;
 }
 
 void StartCurses(const char* type) {
@@ -200,7 +199,7 @@ void Term_Open() {
     if (Term.taken || Term.closed) return;
     const char* type = std::getenv("TERM");
     if (type == nullptr || type[0] == '\0') Unusable("TERM is not set, so the terminal cannot be driven");
-    OpenDevices(type);
+    OpenDevices();
     Term.utf8 = LocaleIsUtf8();
     Input_Setup();
     StartCurses(type);
