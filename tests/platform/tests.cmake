@@ -11,3 +11,10 @@ tavrino_add_e2e(terminal_signals.sh)
 tavrino_add_e2e(terminal_tty.sh)
 tavrino_add_e2e(terminal_output.sh)
 tavrino_add_e2e(terminal_keys.sh)
+
+# The real backend alone under a small driver, for the end-to-end tests of its
+# exit paths, break routine, ticks and decoded keys.
+add_executable(terminal_probe platform/terminal_probe.cpp)
+tavrino_options(terminal_probe)
+target_link_libraries(terminal_probe PRIVATE tavrino_platform_terminal tavrino_platform_common PkgConfig::NCURSESW)
+tavrino_add_e2e(terminal_probe.sh)
