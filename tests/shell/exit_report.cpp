@@ -31,7 +31,8 @@ void ReportEnd() {
     const auto& refreshes = Headless::Refreshes();
     bool silenced = !ports.empty() && ports.back().first == 0x43 && ports.back().second == 0xB6;
     std::fprintf(
-        stderr, "\nexit: mode=%d cursor=%s speaker=%s screen=%s background=%s\n", Headless::Mode(),
+        stderr, "\nexit: mode=%d cursor=%s speaker=%s screen=%s background=%s dry=%d left=%zu\n",
+        Headless::Mode(),
         shapes.empty()
             ? "none"
             : (std::to_string(shapes.back().first) + "," + std::to_string(shapes.back().second))
@@ -40,7 +41,8 @@ void ReportEnd() {
         refreshes.empty()         ? "none"
         : Blank(refreshes.back()) ? "blank"
                                   : "drawn",
-        VideoState.background == nullptr ? "closed" : "open");
+        VideoState.background == nullptr ? "closed" : "open", Headless::DryReads(),
+        Headless::KeysLeft());
 }
 
 // The first refresh with the title on row 0: its frame rows, notice row and colour.

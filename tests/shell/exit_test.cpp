@@ -90,7 +90,7 @@ TEST_F(ShellExitTest, FatalExitReportsClosesTheScreenAndEndsWithOne) {
         "^\nOut of Memory\\.     \n\nMemory available = [0-9]+\\.    \n"
         "Number of 4000 byte blocks left = [0-9]+\\.    \n"
         // Mode back to the start, the cursor left hidden, the screen not blanked.
-        "exit: mode=2 cursor=8,8 speaker=off screen=drawn background=closed\n");
+        "exit: mode=2 cursor=8,8 speaker=off screen=drawn background=closed dry=0 left=0\n");
 }
 
 TEST_F(ShellExitTest, FatalExitCallsTheHookWhileTheScreenIsUp) {
@@ -125,7 +125,7 @@ TEST_F(ShellExitTest, BreakAbortBlanksTheScreenAndRestoresEverything) {
             Break_Abort();
         },
         ExitedWithCode(1),
-        "^\nexit: mode=2 cursor=6,7 speaker=off screen=blank background=closed\n");
+        "^\nexit: mode=2 cursor=6,7 speaker=off screen=blank background=closed dry=0 left=0\n");
 }
 
 TEST_F(ShellExitTest, BreakSetHandlerArmsBothTheSignalAndCtrlC) {

@@ -29,7 +29,8 @@ std::string FixtureText(const std::string& name) {
     return s.str();
 }
 
-const std::string Restored = "exit: mode=3 cursor=6,7 speaker=off screen=blank background=closed\n";
+const std::string Restored =
+    "exit: mode=3 cursor=6,7 speaker=off screen=blank background=closed dry=0 left=0\n";
 
 class ShellMainTest : public HeadlessTest {
 protected:
@@ -156,11 +157,11 @@ TEST_F(ShellMainTest, BadOptionIsReportedOnTheConsoleBeforeAnyScreen) {
         {{"Alpha", "-V-1"}, "M4 mode -1\nE14 bad command line\n"},
     };
     for (const auto& c : cases) {
-        EXPECT_EXIT(
-            Run(c.args), ExitedWithCode(1),
-            "^" + c.console +
-                "\nexit: mode=3 cursor=none speaker=untouched screen=none background=closed\n"
-                "title: never shown\n$")
+        EXPECT_EXIT(Run(c.args), ExitedWithCode(1),
+                    "^" + c.console +
+                        "\nexit: mode=3 cursor=none speaker=untouched screen=none "
+                        "background=closed dry=0 left=0\n"
+                        "title: never shown\n$")
             << c.args.back();
     }
 }
@@ -213,7 +214,7 @@ TEST_F(ShellMainTest, NoMemoryForTheTitleWindowShowsErrorThreeAndKeepsTheMode) {
             Run({"-V3"}, {"E3 no title window"});
         },
         ExitedWithCode(1),
-        "^\nexit: mode=3 cursor=6,7 speaker=untouched screen=[a-z]+ background=open\n"
+        "^\nexit: mode=3 cursor=6,7 speaker=untouched screen=[a-z]+ background=open dry=0 left=0\n"
         "title: never shown\nseen: E3 no title window\n$");
 }
 
