@@ -4,6 +4,7 @@ set(PLATFORM_COMMON_SOURCES
     platform/common/keys.cpp
     platform/common/color.cpp
     platform/common/cursor.cpp
+    platform/common/ports.cpp
 )
 set(PLATFORM_TERMINAL_SOURCES
     platform/terminal/terminal.cpp

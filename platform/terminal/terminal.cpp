@@ -2,6 +2,7 @@
 // DOS services, the timer and speaker ports and the heap.
 #include "platform/terminal/term.h"
 
+#include "platform/common/ports.h"
 #include "platform/platform.h"
 
 #include <ncursesw/curses.h>
@@ -153,13 +154,7 @@ void ReleaseHeld() {
 
 constexpr uint64_t TimerHz = 1193180;
 
-struct SpeakerPorts {
-    int divisorBytes = 0; // bytes of counter 2's divisor written since its control byte
-    bool armed = false;   // counter 2 holds a fresh divisor that has not sounded yet
-    uint8_t port61 = 0;
-};
-
-SpeakerPorts Speaker;
+PortState Speaker;
 
 uint64_t TicksNow() {
     timespec ts{};
@@ -275,21 +270,10 @@ void Plat_Exit(int code) {
 // ---- Timer and speaker ---------------------------------------------------------
 
 void Plat_PortOut(uint16_t port, uint8_t value) {
-    if (port == 0x43 && (value >> 6) == 2) {
-        Speaker.divisorBytes = 0;
-        Speaker.armed = false;
-    } else if (port == 0x42) {
-        if (++Speaker.divisorBytes == 2) Speaker.armed = true;
-    } else if (port == 0x61) {
-        Speaker.port61 = value;
-        if (Speaker.armed && (value & 3) == 3) {
-            Speaker.armed = false;
-            if (Term.taken) beep();
-        }
-    }
+    if (Ports_Out(&Speaker, port, value) && Term.taken) beep();
 }
 
-uint8_t Plat_PortIn(uint16_t port) { return port == 0x61 ? Speaker.port61 : 0; }
+uint8_t Plat_PortIn(uint16_t port) { return Ports_In(Speaker, port); }
 
 uint16_t Plat_TickCount() { return static_cast<uint16_t>(TicksNow() & 0xFFFF); }
 
