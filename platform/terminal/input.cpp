@@ -199,6 +199,7 @@ WaitResult Input_Wait(int timeoutMs, bool forKeys) {
 
 KeyPair Plat_ReadKey() {
     Term_Open();
+    Display_Flush();
     for (;;) {
         if (BreakPending != 0) return {0, 0};
         if (!Queue.empty()) {

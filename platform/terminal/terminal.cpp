@@ -118,6 +118,9 @@ void StartCurses(const char* type) {
     intrflush(stdscr, FALSE);
     leaveok(stdscr, FALSE);
     scrollok(stdscr, FALSE);
+    // An update cut short by typed-ahead keys would leave the picture
+    // unfinished through a timed wait that reads no keys.
+    typeahead(-1);
 }
 
 void ChooseStartMode() {
