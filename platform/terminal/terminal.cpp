@@ -198,6 +198,9 @@ void Term_Open() {
     const char* type = std::getenv("TERM");
     if (type == nullptr || type[0] == '\0') Unusable("TERM is not set, so the terminal cannot be driven");
     OpenDevices();
+    // Console text written so far must not come out over the screen.
+    std::fflush(stdout);
+    std::fflush(stderr);
     Term.utf8 = LocaleIsUtf8();
     Input_Setup();
     StartCurses(type);
