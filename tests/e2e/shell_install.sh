@@ -72,7 +72,7 @@ if [ "$(id -u)" != 0 ]; then
     start_and_leave "$prefix/bin/tavrino"
     chmod u+w "$data"
     how="a directory without write permission"
-elif unshare -m true 2>/dev/null; then
+elif unshare -m sh -c 'mount --bind -o ro "$0" "$0" && ! touch "$0/probe"' "$data" 2>/dev/null; then
     # Root may write anywhere: a read-only bind mount in a mount namespace of
     # its own makes the directory truly unwritable for the program.
     start_and_leave unshare -m sh -c 'mount --bind -o ro "$0" "$0" && exec "$@"' \
