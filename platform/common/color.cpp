@@ -39,9 +39,12 @@ CellLook Color_Look(ColorScheme scheme, uint8_t attr) {
     int fg = Foreground(attr);
     int bg = Background(attr);
     switch (scheme) {
-    case ColorScheme::Pairs128: return {Pair128(fg, bg), false, Blinks(attr), false, false, false};
-    case ColorScheme::Pairs64: return {Pair64(fg & 7, bg), (fg & 8) != 0, Blinks(attr), false, false, false};
-    case ColorScheme::Mono: break;
+    case ColorScheme::Pairs128:
+        return {Pair128(fg, bg), false, Blinks(attr), false, false, false};
+    case ColorScheme::Pairs64:
+        return {Pair64(fg & 7, bg), (fg & 8) != 0, Blinks(attr), false, false, false};
+    case ColorScheme::Mono:
+        break;
     }
     return MonoLook(attr);
 }
@@ -50,11 +53,13 @@ std::vector<PairColors> Color_Pairs(ColorScheme scheme) {
     std::vector<PairColors> pairs;
     if (scheme == ColorScheme::Pairs128) {
         for (int bg = 0; bg < 8; ++bg) {
-            for (int fg = 0; fg < 16; ++fg) pairs.push_back({Pair128(fg, bg), Color_Curses(fg), Color_Curses(bg)});
+            for (int fg = 0; fg < 16; ++fg)
+                pairs.push_back({Pair128(fg, bg), Color_Curses(fg), Color_Curses(bg)});
         }
     } else if (scheme == ColorScheme::Pairs64) {
         for (int bg = 0; bg < 8; ++bg) {
-            for (int fg = 0; fg < 8; ++fg) pairs.push_back({Pair64(fg, bg), Color_Curses(fg), Color_Curses(bg)});
+            for (int fg = 0; fg < 8; ++fg)
+                pairs.push_back({Pair64(fg, bg), Color_Curses(fg), Color_Curses(bg)});
         }
     }
     return pairs;

@@ -47,7 +47,8 @@ using Entry = std::pair<char32_t, uint8_t>;
 const std::array<Entry, 256>& Reverse() {
     static const std::array<Entry, 256> table = [] {
         std::array<Entry, 256> t{};
-        for (int i = 0; i < 256; ++i) t[static_cast<size_t>(i)] = {Cp437_Unicode[i], static_cast<uint8_t>(i)};
+        for (int i = 0; i < 256; ++i)
+            t[static_cast<size_t>(i)] = {Cp437_Unicode[i], static_cast<uint8_t>(i)};
         std::sort(t.begin(), t.end());
         return t;
     }();
@@ -83,7 +84,8 @@ void Utf8_Append(std::string* out, char32_t cp) {
 
 std::string Cp437_CellsToUtf8(const uint8_t* cells, int count) {
     std::string out;
-    for (int i = 0; i < count; ++i) Utf8_Append(&out, Cp437_Glyph(cells[2 * i]));
+    for (int i = 0; i < count; ++i)
+        Utf8_Append(&out, Cp437_Glyph(cells[2 * i]));
     return out;
 }
 
@@ -102,10 +104,14 @@ constexpr const char* AcsRows[3] = {"aaaxuuukkuxkjjjk", "mvwtqnttmlvwtqnv", "vww
 
 Cp437Fallback Cp437_Fallback(uint8_t code) {
     char ascii = 0;
-    if (code < 0x20) ascii = LowRows[code >> 4][code & 15];
-    else if (code < 0x7F) ascii = static_cast<char>(code);
-    else if (code == 0x7F) ascii = '^';
-    else ascii = HighRows[(code - 0x80) >> 4][code & 15];
+    if (code < 0x20)
+        ascii = LowRows[code >> 4][code & 15];
+    else if (code < 0x7F)
+        ascii = static_cast<char>(code);
+    else if (code == 0x7F)
+        ascii = '^';
+    else
+        ascii = HighRows[(code - 0x80) >> 4][code & 15];
     char acs = 0;
     if (code >= 0xB0 && code <= 0xDF) {
         char letter = AcsRows[(code - 0xB0) >> 4][code & 15];

@@ -57,23 +57,35 @@ struct SpecialScans {
 
 SpecialScans ScansOf(TermKey key) {
     switch (key) {
-    case TermKey::Up: return {72, 0, 0, 0};
-    case TermKey::Down: return {80, 0, 0, 0};
-    case TermKey::Left: return {75, 0, 115, 0};
-    case TermKey::Right: return {77, 0, 116, 0};
-    case TermKey::Home: return {71, 0, 119, 0};
-    case TermKey::End: return {79, 0, 117, 0};
-    case TermKey::PgUp: return {73, 0, 132, 0};
-    case TermKey::PgDn: return {81, 0, 118, 0};
-    case TermKey::Ins: return {82, 0, 0, 0};
-    case TermKey::Del: return {83, 0, 0, 0};
-    case TermKey::BackTab: return {15, 0, 0, 0};
-    default: break;
+    case TermKey::Up:
+        return {72, 0, 0, 0};
+    case TermKey::Down:
+        return {80, 0, 0, 0};
+    case TermKey::Left:
+        return {75, 0, 115, 0};
+    case TermKey::Right:
+        return {77, 0, 116, 0};
+    case TermKey::Home:
+        return {71, 0, 119, 0};
+    case TermKey::End:
+        return {79, 0, 117, 0};
+    case TermKey::PgUp:
+        return {73, 0, 132, 0};
+    case TermKey::PgDn:
+        return {81, 0, 118, 0};
+    case TermKey::Ins:
+        return {82, 0, 0, 0};
+    case TermKey::Del:
+        return {83, 0, 0, 0};
+    case TermKey::BackTab:
+        return {15, 0, 0, 0};
+    default:
+        break;
     }
     if (key >= TermKey::F1 && key <= TermKey::F10) {
         auto i = static_cast<uint8_t>(static_cast<int>(key) - static_cast<int>(TermKey::F1));
-        return {static_cast<uint8_t>(59 + i), static_cast<uint8_t>(84 + i), static_cast<uint8_t>(94 + i),
-                static_cast<uint8_t>(104 + i)};
+        return {static_cast<uint8_t>(59 + i), static_cast<uint8_t>(84 + i),
+                static_cast<uint8_t>(94 + i), static_cast<uint8_t>(104 + i)};
     }
     return {0, 0, 0, 0};
 }
@@ -93,17 +105,28 @@ uint8_t AltScan(int c) {
 // One byte below 0x80, or a code page 437 code from UTF-8 text.
 bool SinglePair(int c, uint8_t eraseByte, KeyPair* out) {
     auto ch = static_cast<uint8_t>(c);
-    if (c >= 0x80) *out = {ch, 0};
-    else if (c == 0) *out = {0, 3}; // Ctrl-2 / Ctrl-Space, as the PC gives it
-    else if (c == eraseByte) *out = {8, 14};
-    else if (c == 8 || c == 127) *out = {127, 14}; // the PC's Ctrl-Backspace
-    else if (c == 9) *out = {9, 15};
-    else if (c == 10) *out = {10, 36};
-    else if (c == 13) *out = {13, 28};
-    else if (c == Esc) *out = {27, 1};
-    else if (c <= 26) *out = {ch, LetterScan[static_cast<size_t>(c - 1)]};
-    else if (c < 32) *out = {ch, std::array<uint8_t, 4>{43, 27, 7, 12}[static_cast<size_t>(c - 28)]};
-    else *out = {ch, AsciiScan(c)};
+    if (c >= 0x80)
+        *out = {ch, 0};
+    else if (c == 0)
+        *out = {0, 3}; // Ctrl-2 / Ctrl-Space, as the PC gives it
+    else if (c == eraseByte)
+        *out = {8, 14};
+    else if (c == 8 || c == 127)
+        *out = {127, 14}; // the PC's Ctrl-Backspace
+    else if (c == 9)
+        *out = {9, 15};
+    else if (c == 10)
+        *out = {10, 36};
+    else if (c == 13)
+        *out = {13, 28};
+    else if (c == Esc)
+        *out = {27, 1};
+    else if (c <= 26)
+        *out = {ch, LetterScan[static_cast<size_t>(c - 1)]};
+    else if (c < 32)
+        *out = {ch, std::array<uint8_t, 4>{43, 27, 7, 12}[static_cast<size_t>(c - 28)]};
+    else
+        *out = {ch, AsciiScan(c)};
     return true;
 }
 
@@ -161,8 +184,9 @@ bool HasLongerBinding(const KeyDecoder& d, std::string_view s) {
 const KeyBinding* LongestBindingPrefix(const KeyDecoder& d, std::string_view s) {
     for (size_t n = std::min(s.size(), MaxBinding); n >= 2; --n) {
         std::string_view head = s.substr(0, n);
-        auto it = std::lower_bound(d.bindings.begin(), d.bindings.end(), head,
-                                   [](const KeyBinding& b, std::string_view v) { return b.bytes < v; });
+        auto it =
+            std::lower_bound(d.bindings.begin(), d.bindings.end(), head,
+                             [](const KeyBinding& b, std::string_view v) { return b.bytes < v; });
         if (it != d.bindings.end() && it->bytes == head) return &*it;
     }
     return nullptr;
@@ -191,36 +215,66 @@ bool SplitParams(std::string_view text, std::vector<int>* params) {
 
 TermKey LetterKey(char f) {
     switch (f) {
-    case 'A': return TermKey::Up;
-    case 'B': return TermKey::Down;
-    case 'C': return TermKey::Right;
-    case 'D': return TermKey::Left;
-    case 'H': return TermKey::Home;
-    case 'F': return TermKey::End;
-    case 'P': return TermKey::F1;
-    case 'Q': return TermKey::F2;
-    case 'R': return TermKey::F3;
-    case 'S': return TermKey::F4;
-    default: return TermKey::None;
+    case 'A':
+        return TermKey::Up;
+    case 'B':
+        return TermKey::Down;
+    case 'C':
+        return TermKey::Right;
+    case 'D':
+        return TermKey::Left;
+    case 'H':
+        return TermKey::Home;
+    case 'F':
+        return TermKey::End;
+    case 'P':
+        return TermKey::F1;
+    case 'Q':
+        return TermKey::F2;
+    case 'R':
+        return TermKey::F3;
+    case 'S':
+        return TermKey::F4;
+    default:
+        return TermKey::None;
     }
 }
 
 // The keys of the CSI n ~ family (xterm, VT220, rxvt).
 TermKey TildeKey(int n) {
     switch (n) {
-    case 1: case 7: return TermKey::Home;
-    case 2: return TermKey::Ins;
-    case 3: return TermKey::Del;
-    case 4: case 8: return TermKey::End;
-    case 5: return TermKey::PgUp;
-    case 6: return TermKey::PgDn;
-    case 11: case 12: case 13: case 14: case 15:
+    case 1:
+    case 7:
+        return TermKey::Home;
+    case 2:
+        return TermKey::Ins;
+    case 3:
+        return TermKey::Del;
+    case 4:
+    case 8:
+        return TermKey::End;
+    case 5:
+        return TermKey::PgUp;
+    case 6:
+        return TermKey::PgDn;
+    case 11:
+    case 12:
+    case 13:
+    case 14:
+    case 15:
         return static_cast<TermKey>(static_cast<int>(TermKey::F1) + n - 11);
-    case 17: case 18: case 19: case 20: case 21:
+    case 17:
+    case 18:
+    case 19:
+    case 20:
+    case 21:
         return static_cast<TermKey>(static_cast<int>(TermKey::F6) + n - 17);
-    case 23: return TermKey::F11;
-    case 24: return TermKey::F12;
-    default: return TermKey::None;
+    case 23:
+        return TermKey::F11;
+    case 24:
+        return TermKey::F12;
+    default:
+        return TermKey::None;
     }
 }
 
@@ -239,19 +293,29 @@ Decoded DecodeCsi(std::string_view paramText, char final) {
     TermKey letter = LetterKey(final);
     if (letter != TermKey::None) return KeyOf(letter, second);
     switch (final) {
-    case 'Z': return KeyOf(TermKey::BackTab, 0);
+    case 'Z':
+        return KeyOf(TermKey::BackTab, 0);
     case '~':
         if (p[0] == 27 && p.size() == 3) return NumberedChar(p[2], second);
         return KeyOf(TildeKey(p[0]), second);
-    case '^': return KeyOf(TildeKey(p[0]), Mod_Ctrl);
-    case '$': return KeyOf(TildeKey(p[0]), Mod_Shift);
-    case '@': return KeyOf(TildeKey(p[0]), Mod_Ctrl | Mod_Shift);
-    case 'a': return KeyOf(TermKey::Up, Mod_Shift);
-    case 'b': return KeyOf(TermKey::Down, Mod_Shift);
-    case 'c': return KeyOf(TermKey::Right, Mod_Shift);
-    case 'd': return KeyOf(TermKey::Left, Mod_Shift);
-    case 'u': return NumberedChar(p[0], second);
-    default: return {};
+    case '^':
+        return KeyOf(TildeKey(p[0]), Mod_Ctrl);
+    case '$':
+        return KeyOf(TildeKey(p[0]), Mod_Shift);
+    case '@':
+        return KeyOf(TildeKey(p[0]), Mod_Ctrl | Mod_Shift);
+    case 'a':
+        return KeyOf(TermKey::Up, Mod_Shift);
+    case 'b':
+        return KeyOf(TermKey::Down, Mod_Shift);
+    case 'c':
+        return KeyOf(TermKey::Right, Mod_Shift);
+    case 'd':
+        return KeyOf(TermKey::Left, Mod_Shift);
+    case 'u':
+        return NumberedChar(p[0], second);
+    default:
+        return {};
     }
 }
 
@@ -262,7 +326,8 @@ Decoded DecodeSs3(std::string_view paramText, char final) {
     TermKey letter = LetterKey(final);
     if (letter != TermKey::None) return KeyOf(letter, mods);
     if (final == 'M') return KeyOf(TermKey::Enter, 0);
-    if (final >= 'a' && final <= 'd') return KeyOf(LetterKey(static_cast<char>(final - 'a' + 'A')), Mod_Ctrl);
+    if (final >= 'a' && final <= 'd')
+        return KeyOf(LetterKey(static_cast<char>(final - 'a' + 'A')), Mod_Ctrl);
     // The numeric keypad in application mode.
     static constexpr std::string_view Keypad = "*+,-./0123456789";
     if (final >= 'j' && final <= 'y') return CharOf(Keypad[static_cast<size_t>(final - 'j')], 0);
@@ -275,10 +340,12 @@ bool IsFinal(uint8_t c) { return c >= 0x40 && c <= 0x7E; }
 Parsed ParseCsi(std::string_view s, bool timedOut) {
     if (s.size() == 2) return timedOut ? AltChar('[') : NeedMore();
     size_t i = 2;
-    while (i < s.size() && s[i] >= 0x30 && s[i] <= 0x3F) ++i;
+    while (i < s.size() && s[i] >= 0x30 && s[i] <= 0x3F)
+        ++i;
     size_t paramEnd = i;
     // rxvt ends Shift-modified keys with '$', an intermediate byte elsewhere.
-    while (i < s.size() && s[i] >= 0x20 && s[i] <= 0x2F && !(s[i] == '$' && paramEnd > 2)) ++i;
+    while (i < s.size() && s[i] >= 0x20 && s[i] <= 0x2F && !(s[i] == '$' && paramEnd > 2))
+        ++i;
     if (i == s.size()) return timedOut ? Dropped(s.size()) : NeedMore();
     auto f = static_cast<uint8_t>(s[i]);
     if (f == '$' || IsFinal(f)) {
@@ -291,7 +358,8 @@ Parsed ParseCsi(std::string_view s, bool timedOut) {
 Parsed ParseSs3(std::string_view s, bool timedOut) {
     if (s.size() == 2) return timedOut ? AltChar('O') : NeedMore();
     size_t i = 2;
-    while (i < s.size() && ((s[i] >= '0' && s[i] <= '9') || s[i] == ';')) ++i;
+    while (i < s.size() && ((s[i] >= '0' && s[i] <= '9') || s[i] == ';'))
+        ++i;
     if (i == s.size()) return timedOut ? Dropped(s.size()) : NeedMore();
     auto f = static_cast<uint8_t>(s[i]);
     if (!IsFinal(f)) return Dropped(i);
@@ -315,7 +383,8 @@ Parsed ParseAltSequence(const KeyDecoder& d, std::string_view s, bool timedOut) 
 
 Parsed ParseEscape(const KeyDecoder& d, std::string_view s, bool timedOut) {
     if (!timedOut && HasLongerBinding(d, s)) return NeedMore();
-    if (const KeyBinding* b = LongestBindingPrefix(d, s)) return Sequence(b->bytes.size(), KeyOf(b->key, b->mods));
+    if (const KeyBinding* b = LongestBindingPrefix(d, s))
+        return Sequence(b->bytes.size(), KeyOf(b->key, b->mods));
     if (s.size() == 1) return timedOut ? LoneEsc() : NeedMore();
     auto c = static_cast<uint8_t>(s[1]);
     if (c == '[') return ParseCsi(s, timedOut);
@@ -360,16 +429,20 @@ Parsed ParseUtf8(std::string_view s, bool timedOut) {
 void Emit(const KeyDecoder& d, const Decoded& what, std::vector<KeyPair>* out) {
     KeyPair pair{};
     bool known = what.key != TermKey::None ? Keys_PairOf(what.key, what.mods, &pair)
-                                            : CharPair(what.ch, what.mods, d.eraseByte, &pair);
+                                           : CharPair(what.ch, what.mods, d.eraseByte, &pair);
     if (known) out->push_back(pair);
 }
 
-bool StartsSequence(const KeyDecoder& d, uint8_t byte) { return byte == Esc || (d.utf8 && IsLead(byte)); }
+bool StartsSequence(const KeyDecoder& d, uint8_t byte) {
+    return byte == Esc || (d.utf8 && IsLead(byte));
+}
 
 // A byte that is a key on its own.
 void EmitByte(const KeyDecoder& d, uint8_t byte, std::vector<KeyPair>* out) {
-    if (byte < 0x80) Emit(d, CharOf(byte, 0), out);
-    else if (!d.utf8) Emit(d, CharOf(byte & 0x7F, Mod_Meta), out);
+    if (byte < 0x80)
+        Emit(d, CharOf(byte, 0), out);
+    else if (!d.utf8)
+        Emit(d, CharOf(byte & 0x7F, Mod_Meta), out);
     // In UTF-8 a stray continuation or an invalid lead byte is dropped.
 }
 
@@ -381,7 +454,8 @@ void Resolve(KeyDecoder* d, bool timedOut, std::vector<KeyPair>* out) {
             d->pending.erase(0, 1);
             continue;
         }
-        Parsed r = first == Esc ? ParseEscape(*d, d->pending, timedOut) : ParseUtf8(d->pending, timedOut);
+        Parsed r =
+            first == Esc ? ParseEscape(*d, d->pending, timedOut) : ParseUtf8(d->pending, timedOut);
         if (r.kind == Kind::NeedMore) {
             if (d->pending.size() > MaxSequence) {
                 d->pending.clear();
@@ -405,37 +479,43 @@ const std::vector<KeyBinding>& BuiltinBindings() {
 
 std::vector<KeyCapability> BuildCapabilities() {
     std::vector<KeyCapability> caps = {
-        {"kcuu1", TermKey::Up, 0},    {"kcud1", TermKey::Down, 0}, {"kcub1", TermKey::Left, 0},
-        {"kcuf1", TermKey::Right, 0}, {"khome", TermKey::Home, 0}, {"kend", TermKey::End, 0},
-        {"kpp", TermKey::PgUp, 0},    {"knp", TermKey::PgDn, 0},   {"kich1", TermKey::Ins, 0},
-        {"kdch1", TermKey::Del, 0},   {"kcbt", TermKey::BackTab, 0}, {"kent", TermKey::Enter, 0},
-        {"kri", TermKey::Up, Mod_Shift},  {"kind", TermKey::Down, Mod_Shift},
+        {"kcuu1", TermKey::Up, 0},          {"kcud1", TermKey::Down, 0},
+        {"kcub1", TermKey::Left, 0},        {"kcuf1", TermKey::Right, 0},
+        {"khome", TermKey::Home, 0},        {"kend", TermKey::End, 0},
+        {"kpp", TermKey::PgUp, 0},          {"knp", TermKey::PgDn, 0},
+        {"kich1", TermKey::Ins, 0},         {"kdch1", TermKey::Del, 0},
+        {"kcbt", TermKey::BackTab, 0},      {"kent", TermKey::Enter, 0},
+        {"kri", TermKey::Up, Mod_Shift},    {"kind", TermKey::Down, Mod_Shift},
         {"kLFT", TermKey::Left, Mod_Shift}, {"kRIT", TermKey::Right, Mod_Shift},
         {"kHOM", TermKey::Home, Mod_Shift}, {"kEND", TermKey::End, Mod_Shift},
         {"kPRV", TermKey::PgUp, Mod_Shift}, {"kNXT", TermKey::PgDn, Mod_Shift},
         {"kIC", TermKey::Ins, Mod_Shift},   {"kDC", TermKey::Del, Mod_Shift},
         {"kUP", TermKey::Up, Mod_Shift},    {"kDN", TermKey::Down, Mod_Shift},
     };
-    static const char* const FKeys[] = {"kf1", "kf2", "kf3", "kf4", "kf5", "kf6",
+    static const char* const FKeys[] = {"kf1", "kf2", "kf3", "kf4",  "kf5",  "kf6",
                                         "kf7", "kf8", "kf9", "kf10", "kf11", "kf12"};
-    for (int i = 0; i < 12; ++i) caps.push_back({FKeys[i], static_cast<TermKey>(static_cast<int>(TermKey::F1) + i), 0});
+    for (int i = 0; i < 12; ++i)
+        caps.push_back({FKeys[i], static_cast<TermKey>(static_cast<int>(TermKey::F1) + i), 0});
     // The extended names: a base and a suffix 2 to 8, the xterm parameter.
     struct Base {
         const char* name;
         TermKey key;
     };
-    static const Base Bases[] = {{"kUP", TermKey::Up},     {"kDN", TermKey::Down}, {"kLFT", TermKey::Left},
-                                 {"kRIT", TermKey::Right}, {"kHOM", TermKey::Home}, {"kEND", TermKey::End},
-                                 {"kPRV", TermKey::PgUp},  {"kNXT", TermKey::PgDn}, {"kIC", TermKey::Ins},
-                                 {"kDC", TermKey::Del}};
+    static const Base Bases[] = {{"kUP", TermKey::Up},    {"kDN", TermKey::Down},
+                                 {"kLFT", TermKey::Left}, {"kRIT", TermKey::Right},
+                                 {"kHOM", TermKey::Home}, {"kEND", TermKey::End},
+                                 {"kPRV", TermKey::PgUp}, {"kNXT", TermKey::PgDn},
+                                 {"kIC", TermKey::Ins},   {"kDC", TermKey::Del}};
     static std::vector<std::string> names;
     names.reserve(std::size(Bases) * 7);
     for (const Base& b : Bases) {
-        for (int suffix = 2; suffix <= 8; ++suffix) names.push_back(b.name + std::to_string(suffix));
+        for (int suffix = 2; suffix <= 8; ++suffix)
+            names.push_back(b.name + std::to_string(suffix));
     }
     size_t n = 0;
     for (const Base& b : Bases) {
-        for (int suffix = 2; suffix <= 8; ++suffix) caps.push_back({names[n++].c_str(), b.key, suffix - 1});
+        for (int suffix = 2; suffix <= 8; ++suffix)
+            caps.push_back({names[n++].c_str(), b.key, suffix - 1});
     }
     return caps;
 }
@@ -464,13 +544,15 @@ bool Keys_PairOf(TermKey key, int mods, KeyPair* out) {
     return true;
 }
 
-void Keys_Init(KeyDecoder* d, const std::vector<KeyBinding>& bindings, uint8_t eraseByte, bool utf8) {
+void Keys_Init(KeyDecoder* d, const std::vector<KeyBinding>& bindings, uint8_t eraseByte,
+               bool utf8) {
     *d = KeyDecoder{};
     d->eraseByte = eraseByte;
     d->utf8 = utf8;
     for (const auto* list : {&bindings, &BuiltinBindings()}) {
         for (const KeyBinding& b : *list) {
-            if (b.bytes.size() >= 2 && b.bytes.size() <= MaxBinding && static_cast<uint8_t>(b.bytes[0]) == Esc) {
+            if (b.bytes.size() >= 2 && b.bytes.size() <= MaxBinding &&
+                static_cast<uint8_t>(b.bytes[0]) == Esc) {
                 d->bindings.push_back(b);
             }
         }
@@ -478,8 +560,9 @@ void Keys_Init(KeyDecoder* d, const std::vector<KeyBinding>& bindings, uint8_t e
     // The first string listed for a sequence wins.
     std::stable_sort(d->bindings.begin(), d->bindings.end(),
                      [](const KeyBinding& a, const KeyBinding& b) { return a.bytes < b.bytes; });
-    auto dup = std::unique(d->bindings.begin(), d->bindings.end(),
-                           [](const KeyBinding& a, const KeyBinding& b) { return a.bytes == b.bytes; });
+    auto dup =
+        std::unique(d->bindings.begin(), d->bindings.end(),
+                    [](const KeyBinding& a, const KeyBinding& b) { return a.bytes == b.bytes; });
     d->bindings.erase(dup, d->bindings.end());
 }
 

@@ -23,7 +23,18 @@ enum class TermKey : uint8_t {
     PgDn,
     Ins,
     Del,
-    F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
+    F1,
+    F2,
+    F3,
+    F4,
+    F5,
+    F6,
+    F7,
+    F8,
+    F9,
+    F10,
+    F11,
+    F12,
     BackTab,
     Enter, // the keypad's Enter
 };
@@ -63,7 +74,8 @@ struct KeyDecoder {
 
 // Sets the decoder up over the terminal's key strings. Strings that do not
 // start with Esc, or that are too long to be a key, are left out.
-void Keys_Init(KeyDecoder* d, const std::vector<KeyBinding>& bindings, uint8_t eraseByte, bool utf8);
+void Keys_Init(KeyDecoder* d, const std::vector<KeyBinding>& bindings, uint8_t eraseByte,
+               bool utf8);
 
 // Feeds one byte; completed keys are appended to out.
 void Keys_Feed(KeyDecoder* d, uint8_t byte, std::vector<KeyPair>* out);

@@ -54,15 +54,20 @@ void ClearPage() {
 // terminal's own colours in the monochrome look.
 void ApplyScheme() {
     D.scheme = Color_SchemeFor(Term.scheme, D.mode);
-    for (int a = 0; a < 256; ++a) D.looks[static_cast<size_t>(a)] = Color_Look(D.scheme, static_cast<uint8_t>(a));
+    for (int a = 0; a < 256; ++a)
+        D.looks[static_cast<size_t>(a)] = Color_Look(D.scheme, static_cast<uint8_t>(a));
     if (Term.scheme == ColorScheme::Mono) return;
-    if (D.scheme == ColorScheme::Mono) assume_default_colors(-1, -1);
-    else assume_default_colors(COLOR_WHITE, COLOR_BLACK);
+    if (D.scheme == ColorScheme::Mono)
+        assume_default_colors(-1, -1);
+    else
+        assume_default_colors(COLOR_WHITE, COLOR_BLACK);
 }
 
 void InitPairs() {
     for (const PairColors& p : Color_Pairs(Term.scheme)) {
-        if (p.pair != 0) init_pair(static_cast<short>(p.pair), static_cast<short>(p.fg), static_cast<short>(p.bg));
+        if (p.pair != 0)
+            init_pair(static_cast<short>(p.pair), static_cast<short>(p.fg),
+                      static_cast<short>(p.bg));
     }
 }
 
@@ -81,8 +86,10 @@ void DrawRowWide(int row) {
     const uint8_t* src = D.page.data() + row * cols * 2;
     for (int c = 0; c < cols; ++c) {
         const CellLook& look = D.looks[src[2 * c + 1]];
-        wchar_t text[2] = {look.invisible ? L' ' : static_cast<wchar_t>(Cp437_Glyph(src[2 * c])), L'\0'};
-        setcchar(&cells[static_cast<size_t>(c)], text, VideoAttrs(look), static_cast<short>(look.pair), nullptr);
+        wchar_t text[2] = {look.invisible ? L' ' : static_cast<wchar_t>(Cp437_Glyph(src[2 * c])),
+                           L'\0'};
+        setcchar(&cells[static_cast<size_t>(c)], text, VideoAttrs(look),
+                 static_cast<short>(look.pair), nullptr);
     }
     mvwadd_wchnstr(stdscr, D.top + row, D.left, cells.data(), cols);
 }
@@ -94,8 +101,11 @@ void DrawRowNarrow(int row) {
     for (int c = 0; c < cols; ++c) {
         const CellLook& look = D.looks[src[2 * c + 1]];
         Cp437Fallback f = Cp437_Fallback(src[2 * c]);
-        chtype ch = look.invisible ? ' ' : f.acs != 0 ? NCURSES_ACS(f.acs) : static_cast<chtype>(f.ascii);
-        cells[static_cast<size_t>(c)] = ch | VideoAttrs(look) | static_cast<chtype>(COLOR_PAIR(look.pair));
+        chtype ch = look.invisible ? ' '
+                    : f.acs != 0   ? NCURSES_ACS(f.acs)
+                                   : static_cast<chtype>(f.ascii);
+        cells[static_cast<size_t>(c)] =
+            ch | VideoAttrs(look) | static_cast<chtype>(COLOR_PAIR(look.pair));
     }
     mvwaddchnstr(stdscr, D.top + row, D.left, cells.data(), cols);
 }
@@ -106,11 +116,14 @@ bool CopyRows() {
     bool any = false;
     for (int r = 0; r < LogicalRows; ++r) {
         size_t at = static_cast<size_t>(r * rowBytes);
-        if (D.shownValid && std::memcmp(D.page.data() + at, D.shown.data() + at, static_cast<size_t>(rowBytes)) == 0) {
+        if (D.shownValid && std::memcmp(D.page.data() + at, D.shown.data() + at,
+                                        static_cast<size_t>(rowBytes)) == 0) {
             continue;
         }
-        if (Term.utf8) DrawRowWide(r);
-        else DrawRowNarrow(r);
+        if (Term.utf8)
+            DrawRowWide(r);
+        else
+            DrawRowNarrow(r);
         std::memcpy(D.shown.data() + at, D.page.data() + at, static_cast<size_t>(rowBytes));
         any = true;
     }

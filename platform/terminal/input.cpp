@@ -95,8 +95,10 @@ void DrainPipe() {
 
 void ReadWindowSize() {
     winsize ws{};
-    if (ioctl(Term.outFd, TIOCGWINSZ, &ws) == 0) Display_Resize(ws.ws_row, ws.ws_col);
-    else Display_Resize(0, 0);
+    if (ioctl(Term.outFd, TIOCGWINSZ, &ws) == 0)
+        Display_Resize(ws.ws_row, ws.ws_col);
+    else
+        Display_Resize(0, 0);
 }
 
 void ActOnSignals() {
@@ -147,7 +149,8 @@ void ReadBytes() {
     ssize_t n = read(Term.inFd, buf, sizeof buf);
     if (n == 0 || (n < 0 && errno != EAGAIN && errno != EINTR)) TerminalGone();
     std::vector<KeyPair> keys;
-    for (ssize_t i = 0; i < n; ++i) Keys_Feed(&Decoder, buf[i], &keys);
+    for (ssize_t i = 0; i < n; ++i)
+        Keys_Feed(&Decoder, buf[i], &keys);
     Queue.insert(Queue.end(), keys.begin(), keys.end());
 }
 
@@ -162,7 +165,8 @@ void DecideTimedOut() {
 void Input_Setup() {
     if (PipeFds[0] >= 0) return;
     if (pipe2(PipeFds, O_NONBLOCK | O_CLOEXEC) != 0) PipeFds[0] = PipeFds[1] = -1;
-    for (int sig : {SIGTERM, SIGHUP, SIGQUIT}) Install(sig, OnEnding);
+    for (int sig : {SIGTERM, SIGHUP, SIGQUIT})
+        Install(sig, OnEnding);
     Install(SIGWINCH, OnResize);
     Install(SIGCONT, OnContinue);
 }

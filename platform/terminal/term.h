@@ -10,14 +10,14 @@
 #include <termios.h>
 
 struct TermRecord {
-    bool taken = false;  // curses is up on /dev/tty and the screen is ours
-    bool closed = false; // given back for good: nothing takes it again
-    int outFd = -1;      // blocking, for curses' output
-    int inFd = -1;       // non-blocking, for our own reads
-    bool utf8 = false;   // the locale's character set
+    bool taken = false;                     // curses is up on /dev/tty and the screen is ours
+    bool closed = false;                    // given back for good: nothing takes it again
+    int outFd = -1;                         // blocking, for curses' output
+    int inFd = -1;                          // non-blocking, for our own reads
+    bool utf8 = false;                      // the locale's character set
     ColorScheme scheme = ColorScheme::Mono; // what the terminal's colours allow
-    int startMode = 3;   // what Plat_ReadMode reports first
-    termios saved{};     // the modes the terminal had before we took it
+    int startMode = 3;                      // what Plat_ReadMode reports first
+    termios saved{};                        // the modes the terminal had before we took it
 };
 
 extern TermRecord Term;

@@ -65,7 +65,8 @@ void InstallCrashHandlers() {
     sa.sa_handler = OnCrash;
     sigemptyset(&sa.sa_mask);
     sa.sa_flags = SA_NODEFER | SA_RESETHAND;
-    for (size_t i = 0; i < std::size(CrashSignals); ++i) sigaction(CrashSignals[i], &sa, &CrashPrevious[i]);
+    for (size_t i = 0; i < std::size(CrashSignals); ++i)
+        sigaction(CrashSignals[i], &sa, &CrashPrevious[i]);
 }
 
 std::terminate_handler PreviousTerminate = nullptr;
@@ -97,10 +98,13 @@ bool LocaleIsUtf8() {
 
 void OpenDevices() {
     Term.outFd = OpenTty(O_RDWR);
-    if (Term.outFd < 0) Unusable(std::string("no terminal to show the screen on (/dev/tty: ") + std::strerror(errno) + ")");
+    if (Term.outFd < 0)
+        Unusable(std::string("no terminal to show the screen on (/dev/tty: ") +
+                 std::strerror(errno) + ")");
     if (tcgetattr(Term.outFd, &Term.saved) != 0) Unusable("/dev/tty is not a terminal");
     Term.inFd = OpenTty(O_RDONLY | O_NONBLOCK);
-    if (Term.inFd < 0) Unusable(std::string("cannot read the terminal (/dev/tty: ") + std::strerror(errno) + ")");
+    if (Term.inFd < 0)
+        Unusable(std::string("cannot read the terminal (/dev/tty: ") + std::strerror(errno) + ")");
 }
 
 void StartCurses(const char* type) {
@@ -108,7 +112,8 @@ void StartCurses(const char* type) {
     FILE* in = fdopen(Term.inFd, "r");
     if (out == nullptr || in == nullptr) Unusable("cannot open /dev/tty");
     SCREEN* screen = newterm(type, out, in);
-    if (screen == nullptr) Unusable(std::string("unknown terminal type \"") + type + "\" (TERM); try TERM=xterm");
+    if (screen == nullptr)
+        Unusable(std::string("unknown terminal type \"") + type + "\" (TERM); try TERM=xterm");
     set_term(screen);
     raw();
     noecho();
@@ -130,9 +135,12 @@ void ChooseStartMode() {
         Term.scheme = Color_Scheme(COLORS, COLOR_PAIRS);
     }
     const char* noColor = std::getenv("NO_COLOR");
-    if (Term.scheme == ColorScheme::Mono) Term.startMode = 7;
-    else if (noColor != nullptr && noColor[0] != '\0') Term.startMode = 2;
-    else Term.startMode = 3;
+    if (Term.scheme == ColorScheme::Mono)
+        Term.startMode = 7;
+    else if (noColor != nullptr && noColor[0] != '\0')
+        Term.startMode = 2;
+    else
+        Term.startMode = 3;
 }
 
 void PrepareEmergency() {
@@ -147,7 +155,8 @@ void PrepareEmergency() {
 std::vector<std::pair<bool, std::string>> Held; // (to standard error, text)
 
 void ReleaseHeld() {
-    for (const auto& [toStderr, text] : Held) std::fputs(text.c_str(), toStderr ? stderr : stdout);
+    for (const auto& [toStderr, text] : Held)
+        std::fputs(text.c_str(), toStderr ? stderr : stdout);
     Held.clear();
     std::fflush(stdout);
     std::fflush(stderr);
@@ -196,7 +205,8 @@ unsigned long MemAvailable() {
 void Term_Open() {
     if (Term.taken || Term.closed) return;
     const char* type = std::getenv("TERM");
-    if (type == nullptr || type[0] == '\0') Unusable("TERM is not set, so the terminal cannot be driven");
+    if (type == nullptr || type[0] == '\0')
+        Unusable("TERM is not set, so the terminal cannot be driven");
     OpenDevices();
     // Console text written so far must not come out over the screen.
     std::fflush(stdout);
@@ -246,7 +256,8 @@ std::string Plat_ProgramPath(const char* argv0) {
     for (int tries = 0; tries < 8; ++tries) {
         ssize_t n = readlink("/proc/self/exe", buf.data(), buf.size());
         if (n < 0) break;
-        if (static_cast<size_t>(n) < buf.size()) return std::string(buf.data(), static_cast<size_t>(n));
+        if (static_cast<size_t>(n) < buf.size())
+            return std::string(buf.data(), static_cast<size_t>(n));
         buf.resize(buf.size() * 2);
     }
     return argv0 == nullptr ? std::string() : argv0;
@@ -257,13 +268,17 @@ const char* Plat_GetEnv(const char* name) { return std::getenv(name); }
 const char* Plat_DataDir() { return TAVRINO_DATA_DIR; }
 
 void Plat_ConsoleOut(const char* text) {
-    if (Term.taken) Term_Hold(false, text);
-    else std::fputs(text, stdout);
+    if (Term.taken)
+        Term_Hold(false, text);
+    else
+        std::fputs(text, stdout);
 }
 
 void Plat_ConsoleErr(const char* text) {
-    if (Term.taken) Term_Hold(true, text);
-    else std::fputs(text, stderr);
+    if (Term.taken)
+        Term_Hold(true, text);
+    else
+        std::fputs(text, stderr);
 }
 
 void Plat_Exit(int code) {
@@ -302,5 +317,7 @@ unsigned long Plat_FreeMemory() {
     if (bytes != 0) return bytes;
     long pages = sysconf(_SC_AVPHYS_PAGES);
     long size = sysconf(_SC_PAGESIZE);
-    return pages > 0 && size > 0 ? static_cast<unsigned long>(pages) * static_cast<unsigned long>(size) : 0;
+    return pages > 0 && size > 0
+               ? static_cast<unsigned long>(pages) * static_cast<unsigned long>(size)
+               : 0;
 }

@@ -17,7 +17,8 @@ TEST(Cp437Table, EveryGlyphIsOneColumnWide) {
     if (std::setlocale(LC_CTYPE, "C.UTF-8") == nullptr) GTEST_SKIP() << "no C.UTF-8 locale";
     for (int code = 0; code < 256; ++code) {
         auto wc = static_cast<wchar_t>(Cp437_Glyph(static_cast<uint8_t>(code)));
-        EXPECT_EQ(wcwidth(wc), 1) << "code " << code << " U+" << std::hex << static_cast<unsigned>(wc);
+        EXPECT_EQ(wcwidth(wc), 1) << "code " << code << " U+" << std::hex
+                                  << static_cast<unsigned>(wc);
     }
     std::setlocale(LC_CTYPE, restore.c_str());
 }
@@ -26,7 +27,8 @@ TEST(Cp437Table, ReverseIsOneToOne) {
     std::set<char32_t> seen;
     for (int code = 0; code < 256; ++code) {
         char32_t cp = Cp437_Unicode[code];
-        EXPECT_TRUE(seen.insert(cp).second) << "U+" << std::hex << static_cast<unsigned>(cp) << " twice";
+        EXPECT_TRUE(seen.insert(cp).second)
+            << "U+" << std::hex << static_cast<unsigned>(cp) << " twice";
         EXPECT_EQ(Cp437_FromUnicode(cp), code);
     }
     EXPECT_EQ(Cp437_FromUnicode(U'\u20AC'), -1);
@@ -35,11 +37,13 @@ TEST(Cp437Table, ReverseIsOneToOne) {
 
 TEST(Cp437Table, GlyphsWhereMistakesHide) {
     const std::pair<int, char32_t> rows[] = {
-        {0x00, U' '},      {0x01, U'\u263A'}, {0x1F, U'\u25BC'}, {0x20, U' '},      {0x7F, U'\u2302'},
-        {0xB0, U'\u2591'}, {0xB3, U'\u2502'}, {0xC4, U'\u2500'}, {0xC9, U'\u2554'}, {0xDB, U'\u2588'},
-        {0xDF, U'\u2580'}, {0xE1, U'\u00DF'}, {0xFF, U'\u00A0'},
+        {0x00, U' '},      {0x01, U'\u263A'}, {0x1F, U'\u25BC'}, {0x20, U' '},
+        {0x7F, U'\u2302'}, {0xB0, U'\u2591'}, {0xB3, U'\u2502'}, {0xC4, U'\u2500'},
+        {0xC9, U'\u2554'}, {0xDB, U'\u2588'}, {0xDF, U'\u2580'}, {0xE1, U'\u00DF'},
+        {0xFF, U'\u00A0'},
     };
-    for (auto [code, cp] : rows) EXPECT_EQ(Cp437_Glyph(static_cast<uint8_t>(code)), cp) << "code " << code;
+    for (auto [code, cp] : rows)
+        EXPECT_EQ(Cp437_Glyph(static_cast<uint8_t>(code)), cp) << "code " << code;
     uint8_t cells[] = {0xC9, 0x1F, 'A', 0x07, 0xCD, 0x70};
     EXPECT_EQ(Cp437_CellsToUtf8(cells, 3), "\u2554A\u2550");
 }

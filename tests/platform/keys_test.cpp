@@ -17,7 +17,8 @@ const std::string Timeout = "<timeout>";
 
 std::string Show(const std::vector<KeyPair>& keys) {
     std::string s;
-    for (const KeyPair& k : keys) s += "(" + std::to_string(k.ch) + "," + std::to_string(k.scan) + ") ";
+    for (const KeyPair& k : keys)
+        s += "(" + std::to_string(k.ch) + "," + std::to_string(k.scan) + ") ";
     return s.empty() ? "nothing" : s;
 }
 
@@ -28,7 +29,8 @@ std::vector<KeyPair> Decode(KeyDecoder* d, const std::vector<std::string>& piece
             Keys_Timeout(d, &out);
             continue;
         }
-        for (char c : piece) Keys_Feed(d, static_cast<uint8_t>(c), &out);
+        for (char c : piece)
+            Keys_Feed(d, static_cast<uint8_t>(c), &out);
     }
     return out;
 }
@@ -36,15 +38,31 @@ std::vector<KeyPair> Decode(KeyDecoder* d, const std::vector<std::string>& piece
 // The key strings terminfo gives xterm-256color, as the backend collects them.
 std::vector<KeyBinding> XtermBindings() {
     return {
-        {"\x1bOA", TermKey::Up, 0},        {"\x1bOB", TermKey::Down, 0},    {"\x1bOC", TermKey::Right, 0},
-        {"\x1bOD", TermKey::Left, 0},      {"\x1bOH", TermKey::Home, 0},    {"\x1bOF", TermKey::End, 0},
-        {"\x1b[2~", TermKey::Ins, 0},      {"\x1b[3~", TermKey::Del, 0},    {"\x1b[5~", TermKey::PgUp, 0},
-        {"\x1b[6~", TermKey::PgDn, 0},     {"\x1bOP", TermKey::F1, 0},      {"\x1bOQ", TermKey::F2, 0},
-        {"\x1bOR", TermKey::F3, 0},        {"\x1bOS", TermKey::F4, 0},      {"\x1b[15~", TermKey::F5, 0},
-        {"\x1b[17~", TermKey::F6, 0},      {"\x1b[18~", TermKey::F7, 0},    {"\x1b[19~", TermKey::F8, 0},
-        {"\x1b[20~", TermKey::F9, 0},      {"\x1b[21~", TermKey::F10, 0},   {"\x1b[Z", TermKey::BackTab, 0},
-        {"\x1b[1;5A", TermKey::Up, Mod_Ctrl}, {"\x1b[1;5D", TermKey::Left, Mod_Ctrl},
-        {"\x1b[1;5H", TermKey::Home, Mod_Ctrl}, {"\x1bOM", TermKey::Enter, 0},
+        {"\x1bOA", TermKey::Up, 0},
+        {"\x1bOB", TermKey::Down, 0},
+        {"\x1bOC", TermKey::Right, 0},
+        {"\x1bOD", TermKey::Left, 0},
+        {"\x1bOH", TermKey::Home, 0},
+        {"\x1bOF", TermKey::End, 0},
+        {"\x1b[2~", TermKey::Ins, 0},
+        {"\x1b[3~", TermKey::Del, 0},
+        {"\x1b[5~", TermKey::PgUp, 0},
+        {"\x1b[6~", TermKey::PgDn, 0},
+        {"\x1bOP", TermKey::F1, 0},
+        {"\x1bOQ", TermKey::F2, 0},
+        {"\x1bOR", TermKey::F3, 0},
+        {"\x1bOS", TermKey::F4, 0},
+        {"\x1b[15~", TermKey::F5, 0},
+        {"\x1b[17~", TermKey::F6, 0},
+        {"\x1b[18~", TermKey::F7, 0},
+        {"\x1b[19~", TermKey::F8, 0},
+        {"\x1b[20~", TermKey::F9, 0},
+        {"\x1b[21~", TermKey::F10, 0},
+        {"\x1b[Z", TermKey::BackTab, 0},
+        {"\x1b[1;5A", TermKey::Up, Mod_Ctrl},
+        {"\x1b[1;5D", TermKey::Left, Mod_Ctrl},
+        {"\x1b[1;5H", TermKey::Home, Mod_Ctrl},
+        {"\x1bOM", TermKey::Enter, 0},
     };
 }
 
@@ -73,31 +91,48 @@ protected:
 };
 
 TEST_F(KeyDecoderTest, CursorKeysInCsiAndSs3Forms) {
-    ExpectCases(&d, {
-        {"CSI A", {"\x1b[A"}, {{0, 72}}},     {"CSI B", {"\x1b[B"}, {{0, 80}}},
-        {"CSI C", {"\x1b[C"}, {{0, 77}}},     {"CSI D", {"\x1b[D"}, {{0, 75}}},
-        {"SS3 A", {"\x1bOA"}, {{0, 72}}},     {"SS3 D", {"\x1bOD"}, {{0, 75}}},
-        {"CSI H", {"\x1b[H"}, {{0, 71}}},     {"CSI F", {"\x1b[F"}, {{0, 79}}},
-        {"SS3 H", {"\x1bOH"}, {{0, 71}}},     {"SS3 F", {"\x1bOF"}, {{0, 79}}},
-        {"CSI 1~", {"\x1b[1~"}, {{0, 71}}},   {"CSI 4~", {"\x1b[4~"}, {{0, 79}}},
-        {"CSI 7~ rxvt", {"\x1b[7~"}, {{0, 71}}}, {"CSI 8~ rxvt", {"\x1b[8~"}, {{0, 79}}},
-        {"Ins", {"\x1b[2~"}, {{0, 82}}},      {"Del", {"\x1b[3~"}, {{0, 83}}},
-        {"PgUp", {"\x1b[5~"}, {{0, 73}}},     {"PgDn", {"\x1b[6~"}, {{0, 81}}},
+    const std::vector<Case> cases = {
+        {"CSI A", {"\x1b[A"}, {{0, 72}}},
+        {"CSI B", {"\x1b[B"}, {{0, 80}}},
+        {"CSI C", {"\x1b[C"}, {{0, 77}}},
+        {"CSI D", {"\x1b[D"}, {{0, 75}}},
+        {"SS3 A", {"\x1bOA"}, {{0, 72}}},
+        {"SS3 D", {"\x1bOD"}, {{0, 75}}},
+        {"CSI H", {"\x1b[H"}, {{0, 71}}},
+        {"CSI F", {"\x1b[F"}, {{0, 79}}},
+        {"SS3 H", {"\x1bOH"}, {{0, 71}}},
+        {"SS3 F", {"\x1bOF"}, {{0, 79}}},
+        {"CSI 1~", {"\x1b[1~"}, {{0, 71}}},
+        {"CSI 4~", {"\x1b[4~"}, {{0, 79}}},
+        {"CSI 7~ rxvt", {"\x1b[7~"}, {{0, 71}}},
+        {"CSI 8~ rxvt", {"\x1b[8~"}, {{0, 79}}},
+        {"Ins", {"\x1b[2~"}, {{0, 82}}},
+        {"Del", {"\x1b[3~"}, {{0, 83}}},
+        {"PgUp", {"\x1b[5~"}, {{0, 73}}},
+        {"PgDn", {"\x1b[6~"}, {{0, 81}}},
         {"Shift-Up has no PC code of its own", {"\x1b[1;2A"}, {{0, 72}}},
         {"Shift-Tab", {"\x1b[Z"}, {{0, 15}}},
         {"keypad Enter", {"\x1bOM"}, {{13, 28}}},
-    });
+    };
+    ExpectCases(&d, cases);
 }
 
 TEST_F(KeyDecoderTest, FunctionKeysWithEachModifier) {
-    ExpectCases(&d, {
-        {"F1", {"\x1bOP"}, {{0, 59}}},            {"F4", {"\x1bOS"}, {{0, 62}}},
-        {"F5", {"\x1b[15~"}, {{0, 63}}},          {"F6", {"\x1b[17~"}, {{0, 64}}},
-        {"F10", {"\x1b[21~"}, {{0, 68}}},         {"F1 VT220", {"\x1b[11~"}, {{0, 59}}},
-        {"Shift-F1", {"\x1b[1;2P"}, {{0, 84}}},   {"Shift-F5", {"\x1b[15;2~"}, {{0, 88}}},
-        {"Shift-F10", {"\x1b[21;2~"}, {{0, 93}}}, {"Ctrl-F1", {"\x1b[1;5P"}, {{0, 94}}},
-        {"Ctrl-F10", {"\x1b[21;5~"}, {{0, 103}}}, {"Ctrl-F1 old xterm", {"\x1bO5P"}, {{0, 94}}},
-        {"Alt-F1", {"\x1b[1;3P"}, {{0, 104}}},    {"Alt-F10", {"\x1b[21;3~"}, {{0, 113}}},
+    const std::vector<Case> cases = {
+        {"F1", {"\x1bOP"}, {{0, 59}}},
+        {"F4", {"\x1bOS"}, {{0, 62}}},
+        {"F5", {"\x1b[15~"}, {{0, 63}}},
+        {"F6", {"\x1b[17~"}, {{0, 64}}},
+        {"F10", {"\x1b[21~"}, {{0, 68}}},
+        {"F1 VT220", {"\x1b[11~"}, {{0, 59}}},
+        {"Shift-F1", {"\x1b[1;2P"}, {{0, 84}}},
+        {"Shift-F5", {"\x1b[15;2~"}, {{0, 88}}},
+        {"Shift-F10", {"\x1b[21;2~"}, {{0, 93}}},
+        {"Ctrl-F1", {"\x1b[1;5P"}, {{0, 94}}},
+        {"Ctrl-F10", {"\x1b[21;5~"}, {{0, 103}}},
+        {"Ctrl-F1 old xterm", {"\x1bO5P"}, {{0, 94}}},
+        {"Alt-F1", {"\x1b[1;3P"}, {{0, 104}}},
+        {"Alt-F10", {"\x1b[21;3~"}, {{0, 113}}},
         {"Alt-F1 as Esc prefix", {"\x1b\x1bOP"}, {{0, 104}}},
         {"Meta-F2 counts as Alt", {"\x1b[1;9Q"}, {{0, 105}}},
         {"Ctrl-Shift-F3: Ctrl wins over Shift", {"\x1b[1;6R"}, {{0, 96}}},
@@ -105,26 +140,49 @@ TEST_F(KeyDecoderTest, FunctionKeysWithEachModifier) {
         {"F11 has no code", {"\x1b[23~"}, {}},
         {"Linux console F1", {"\x1b[[A"}, {{0, 59}}},
         {"Linux console F5", {"\x1b[[E"}, {{0, 63}}},
-    });
+    };
+    ExpectCases(&d, cases);
 }
 
 TEST_F(KeyDecoderTest, CtrlEditingKeys) {
-    ExpectCases(&d, {
-        {"Ctrl-Left", {"\x1b[1;5D"}, {{0, 115}}},   {"Ctrl-Right", {"\x1b[1;5C"}, {{0, 116}}},
-        {"Ctrl-End", {"\x1b[1;5F"}, {{0, 117}}},    {"Ctrl-PgDn", {"\x1b[6;5~"}, {{0, 118}}},
-        {"Ctrl-Home", {"\x1b[1;5H"}, {{0, 119}}},   {"Ctrl-PgUp", {"\x1b[5;5~"}, {{0, 132}}},
+    const std::vector<Case> cases = {
+        {"Ctrl-Left", {"\x1b[1;5D"}, {{0, 115}}},
+        {"Ctrl-Right", {"\x1b[1;5C"}, {{0, 116}}},
+        {"Ctrl-End", {"\x1b[1;5F"}, {{0, 117}}},
+        {"Ctrl-PgDn", {"\x1b[6;5~"}, {{0, 118}}},
+        {"Ctrl-Home", {"\x1b[1;5H"}, {{0, 119}}},
+        {"Ctrl-PgUp", {"\x1b[5;5~"}, {{0, 132}}},
         {"Ctrl-Up has none: Up", {"\x1b[1;5A"}, {{0, 72}}},
-        {"rxvt Ctrl-Left", {"\x1bOd"}, {{0, 115}}}, {"rxvt Ctrl-Home", {"\x1b[7^"}, {{0, 119}}},
-        {"rxvt Ctrl-End", {"\x1b[8^"}, {{0, 117}}}, {"rxvt Shift-Ins", {"\x1b[2$"}, {{0, 82}}},
-    });
+        {"rxvt Ctrl-Left", {"\x1bOd"}, {{0, 115}}},
+        {"rxvt Ctrl-Home", {"\x1b[7^"}, {{0, 119}}},
+        {"rxvt Ctrl-End", {"\x1b[8^"}, {{0, 117}}},
+        {"rxvt Shift-Ins", {"\x1b[2$"}, {{0, 82}}},
+    };
+    ExpectCases(&d, cases);
 }
 
 TEST_F(KeyDecoderTest, EscPrefixAlt) {
-    ExpectCases(&d, {
-        {"Alt-a", {"\x1b" "a"}, {{0, 30}}},   {"Alt-Q", {"\x1bQ"}, {{0, 16}}},
-        {"Alt-m", {"\x1bm"}, {{0, 50}}},      {"Alt-1", {"\x1b" "1"}, {{0, 120}}},
-        {"Alt-9", {"\x1b" "9"}, {{0, 128}}},  {"Alt-0", {"\x1b" "0"}, {{0, 129}}},
-        {"Alt-minus", {"\x1b-"}, {{0, 130}}}, {"Alt-equals", {"\x1b="}, {{0, 131}}},
+    const std::vector<Case> cases = {
+        {"Alt-a",
+         {"\x1b"
+          "a"},
+         {{0, 30}}},
+        {"Alt-Q", {"\x1bQ"}, {{0, 16}}},
+        {"Alt-m", {"\x1bm"}, {{0, 50}}},
+        {"Alt-1",
+         {"\x1b"
+          "1"},
+         {{0, 120}}},
+        {"Alt-9",
+         {"\x1b"
+          "9"},
+         {{0, 128}}},
+        {"Alt-0",
+         {"\x1b"
+          "0"},
+         {{0, 129}}},
+        {"Alt-minus", {"\x1b-"}, {{0, 130}}},
+        {"Alt-equals", {"\x1b="}, {{0, 131}}},
         {"Alt-O after the timeout's wait", {"\x1bO", Timeout}, {{0, 24}}},
         // Not Esc then Up: a menu would close and then move.
         {"Alt-Up", {"\x1b\x1b[A"}, {{0, 72}}},
@@ -134,11 +192,12 @@ TEST_F(KeyDecoderTest, EscPrefixAlt) {
         {"Alt-comma has no code: the comma", {"\x1b,"}, {{',', 51}}},
         {"Esc then Alt-x", {"\x1b\x1bx"}, {{27, 1}, {0, 45}}},
         {"Esc Esc", {"\x1b\x1b", Timeout}, {{27, 1}, {27, 1}}},
-    });
+    };
+    ExpectCases(&d, cases);
 }
 
 TEST_F(KeyDecoderTest, ControlBytesAgainstTheEraseKey) {
-    ExpectCases(&d, {
+    const std::vector<Case> cases = {
         {"Ctrl-C", {"\x03"}, {{3, 46}}},
         {"0x08 is not the erase key: Ctrl-Backspace", {"\x08"}, {{127, 14}}},
         {"Ctrl-J", {"\x0a"}, {{10, 36}}},
@@ -149,26 +208,30 @@ TEST_F(KeyDecoderTest, ControlBytesAgainstTheEraseKey) {
         {"Ctrl-Z", {"\x1a"}, {{26, 44}}},
         {"Ctrl-Space", std::vector<std::string>{std::string(1, '\0')}, {{0, 3}}},
         {"Ctrl-backslash", {"\x1c"}, {{28, 43}}},
-    });
+    };
+    ExpectCases(&d, cases);
     KeyDecoder erase8;
     Keys_Init(&erase8, XtermBindings(), 0x08, true);
-    ExpectCases(&erase8, {
+    const std::vector<Case> erase8Cases = {
         {"0x08 is the erase key: Backspace", {"\x08"}, {{8, 14}}},
         {"DEL is then Ctrl-Backspace", {"\x7f"}, {{127, 14}}},
-    });
+    };
+    ExpectCases(&erase8, erase8Cases);
 }
 
 TEST_F(KeyDecoderTest, PrintableAsciiWithUsScanCodes) {
-    ExpectCases(&d, {
-        {"a", {"a"}, {{'a', 30}}}, {"A", {"A"}, {{'A', 30}}}, {"z", {"z"}, {{'z', 44}}},
-        {"blank", {" "}, {{' ', 57}}}, {"1", {"1"}, {{'1', 2}}}, {"!", {"!"}, {{'!', 2}}},
-        {"0", {"0"}, {{'0', 11}}}, {"~", {"~"}, {{'~', 41}}}, {"?", {"?"}, {{'?', 53}}},
-        {"several in one read", {"ab"}, {{'a', 30}, {'b', 48}}},
-    });
+    const std::vector<Case> cases = {
+        {"a", {"a"}, {{'a', 30}}}, {"A", {"A"}, {{'A', 30}}},
+        {"z", {"z"}, {{'z', 44}}}, {"blank", {" "}, {{' ', 57}}},
+        {"1", {"1"}, {{'1', 2}}},  {"!", {"!"}, {{'!', 2}}},
+        {"0", {"0"}, {{'0', 11}}}, {"~", {"~"}, {{'~', 41}}},
+        {"?", {"?"}, {{'?', 53}}}, {"several in one read", {"ab"}, {{'a', 30}, {'b', 48}}},
+    };
+    ExpectCases(&d, cases);
 }
 
 TEST_F(KeyDecoderTest, Utf8TextToCodePage437) {
-    ExpectCases(&d, {
+    const std::vector<Case> cases = {
         {"e acute", {"\xc3\xa9"}, {{130, 0}}},
         {"A umlaut", {"\xc3\x84"}, {{142, 0}}},
         {"box line", {"\xe2\x94\x82"}, {{179, 0}}},
@@ -181,7 +244,8 @@ TEST_F(KeyDecoderTest, Utf8TextToCodePage437) {
         {"a surrogate", {"\xed\xa0\x80"}, {}},
         {"text around it", {"a\xc3\xa9z"}, {{'a', 30}, {130, 0}, {'z', 44}}},
         {"cut off by the timeout", {"\xe2\x94", Timeout, "b"}, {{'b', 48}}},
-    });
+    };
+    ExpectCases(&d, cases);
 }
 
 TEST_F(KeyDecoderTest, EveryCodePage437GlyphTypedComesBackAsItsCode) {
@@ -194,13 +258,14 @@ TEST_F(KeyDecoderTest, EveryCodePage437GlyphTypedComesBackAsItsCode) {
 }
 
 TEST_F(KeyDecoderTest, SequencesSplitAcrossReads) {
-    ExpectCases(&d, {
+    const std::vector<Case> cases = {
         {"CSI split after the parameters' start", {"\x1b[1;", "5D"}, {{0, 115}}},
         {"Esc alone in the first read", {"\x1b", "[A"}, {{0, 72}}},
         {"byte by byte", {"\x1b", "[", "2", "1", "~"}, {{0, 68}}},
         {"UTF-8 split", {"\xc3", "\xa9"}, {{130, 0}}},
         {"two keys, the second split", {"\x1bOA\x1b", "OB"}, {{0, 72}, {0, 80}}},
-    });
+    };
+    ExpectCases(&d, cases);
 }
 
 TEST_F(KeyDecoderTest, LoneEscAndTheTimeout) {
@@ -210,20 +275,22 @@ TEST_F(KeyDecoderTest, LoneEscAndTheTimeout) {
     EXPECT_TRUE(Keys_Waiting(d));
     Keys_Timeout(&d, &out);
     EXPECT_EQ(Show(out), Show({{27, 1}}));
-    ExpectCases(&d, {
+    const std::vector<Case> cases = {
         {"Esc then the timeout", {"\x1b", Timeout}, {{27, 1}}},
         {"Esc, timeout, then a letter", {"\x1b", Timeout, "a"}, {{27, 1}, {'a', 30}}},
         {"Esc and a letter arriving in time", {"\x1b", "a"}, {{0, 30}}},
         {"Esc, timeout, then a sequence", {"\x1b", Timeout, "\x1b[B"}, {{27, 1}, {0, 80}}},
         {"Esc [ and the timeout", {"\x1b[", Timeout}, {{'[', 26}}},
         {"an incomplete sequence is dropped", {"\x1b[1;5", Timeout, "x"}, {{'x', 45}}},
-    });
+    };
+    ExpectCases(&d, cases);
 }
 
 TEST_F(KeyDecoderTest, UnknownSequencesAreConsumedWhole) {
     std::string runaway = "\x1b[";
-    for (int i = 0; i < 100; ++i) runaway += "1;";
-    ExpectCases(&d, {
+    for (int i = 0; i < 100; ++i)
+        runaway += "1;";
+    const std::vector<Case> cases = {
         {"unknown tilde number", {"\x1b[99~q"}, {{'q', 16}}},
         {"device attributes answer", {"\x1b[?1;2c"}, {}},
         {"too many parameters", {"\x1b[5;5;5;5;5;5X", "w"}, {{'w', 17}}},
@@ -232,34 +299,44 @@ TEST_F(KeyDecoderTest, UnknownSequencesAreConsumedWhole) {
         {"unknown SS3", {"\x1bOz"}, {}},
         {"broken off by a control byte", {"\x1b[1\x01"}, {{1, 30}}},
         {"a runaway sequence is swallowed to its end", {runaway, "A", "b"}, {{'b', 48}}},
-    });
+    };
+    ExpectCases(&d, cases);
 }
 
 TEST_F(KeyDecoderTest, NumberedCharacterReports) {
-    ExpectCases(&d, {
+    const std::vector<Case> cases = {
         {"modifyOtherKeys Ctrl-a", {"\x1b[27;5;97~"}, {{1, 30}}},
         {"CSI u Alt-a", {"\x1b[97;3u"}, {{0, 30}}},
         {"CSI u e acute", {"\x1b[233u"}, {{130, 0}}},
         {"CSI u Shift-Tab", {"\x1b[9;2u"}, {{0, 15}}},
-    });
+    };
+    ExpectCases(&d, cases);
 }
 
 TEST(KeyDecoder, MetaBitIsAltOutsideUtf8) {
     KeyDecoder d;
     Keys_Init(&d, XtermBindings(), 0x7F, false);
-    ExpectCases(&d, {
+    const std::vector<Case> cases = {
         {"Meta-a", {"\xe1"}, {{0, 30}}},
         {"Meta-1", {"\xb1"}, {{0, 120}}},
         {"UTF-8 lead bytes are not text here", {"\xc3\xa9"}, {{0, 46}, {')', 11}}},
-    });
+    };
+    ExpectCases(&d, cases);
 }
 
 // A terminal whose key strings the xterm grammar does not know decodes through
 // its terminfo entries, looked up by capability name as the backend does.
 TEST(KeyDecoder, TerminfoStringsDecode) {
     std::map<std::string, std::string> terminfo = {
-        {"kcuu1", "\x1b" "A"}, {"kcub1", "\x1b" "D"}, {"kf1", "\x1bP"},
-        {"kLFT5", "\x1b{5D"}, {"kHOM3", "\x1b{3H"}, {"kDC2", "\x1b{2C"}, {"knp", "\x1b{N"},
+        {"kcuu1", "\x1b"
+                  "A"},
+        {"kcub1", "\x1b"
+                  "D"},
+        {"kf1", "\x1bP"},
+        {"kLFT5", "\x1b{5D"},
+        {"kHOM3", "\x1b{3H"},
+        {"kDC2", "\x1b{2C"},
+        {"knp", "\x1b{N"},
     };
     std::vector<KeyBinding> bindings;
     for (const KeyCapability& cap : Keys_Capabilities()) {
@@ -269,8 +346,11 @@ TEST(KeyDecoder, TerminfoStringsDecode) {
     ASSERT_EQ(bindings.size(), terminfo.size()) << "a capability name is missing";
     KeyDecoder d;
     Keys_Init(&d, bindings, 0x7F, true);
-    ExpectCases(&d, {
-        {"kcuu1 is Up, not Alt-A", {"\x1b" "A"}, {{0, 72}}},
+    const std::vector<Case> cases = {
+        {"kcuu1 is Up, not Alt-A",
+         {"\x1b"
+          "A"},
+         {{0, 72}}},
         {"kf1 is F1, not Alt-P", {"\x1bP"}, {{0, 59}}},
         {"kLFT5 is Ctrl-Left", {"\x1b{5D"}, {{0, 115}}},
         {"kHOM3 is Alt-Home: Home", {"\x1b{3H"}, {{0, 71}}},
@@ -278,7 +358,8 @@ TEST(KeyDecoder, TerminfoStringsDecode) {
         {"knp", {"\x1b{N"}, {{0, 81}}},
         {"Esc prefix on a terminfo string", {"\x1b\x1bP"}, {{0, 104}}},
         {"other Alt letters still work", {"\x1bq"}, {{0, 16}}},
-    });
+    };
+    ExpectCases(&d, cases);
 }
 
 // Whatever arrives, nothing comes out as (0, 0), the pair of Ctrl-Break.
@@ -293,15 +374,20 @@ TEST(KeyDecoder, RandomBytesNeverGiveTheBreakPair) {
         std::vector<KeyPair> out;
         for (int i = 0; i < 200000; ++i) {
             int r = pick(rng);
-            if (r == 0) Keys_Timeout(&d, &out);
-            else if (r < 6) Keys_Feed(&d, static_cast<uint8_t>(alphabet[byte(rng) % (sizeof alphabet - 1)]), &out);
-            else Keys_Feed(&d, static_cast<uint8_t>(byte(rng)), &out);
+            if (r == 0)
+                Keys_Timeout(&d, &out);
+            else if (r < 6)
+                Keys_Feed(&d, static_cast<uint8_t>(alphabet[byte(rng) % (sizeof alphabet - 1)]),
+                          &out);
+            else
+                Keys_Feed(&d, static_cast<uint8_t>(byte(rng)), &out);
             ASSERT_LE(d.pending.size(), 65u);
         }
         Keys_Timeout(&d, &out);
         EXPECT_FALSE(Keys_Waiting(d));
         EXPECT_FALSE(out.empty());
-        for (const KeyPair& k : out) ASSERT_FALSE(k.ch == 0 && k.scan == 0) << "utf8 " << utf8;
+        for (const KeyPair& k : out)
+            ASSERT_FALSE(k.ch == 0 && k.scan == 0) << "utf8 " << utf8;
     }
 }
 

@@ -14,10 +14,11 @@ namespace {
 // magenta 5, cyan 6, white 7, and 8 to 15 the bright ones.
 TEST(ColorTable, PcColoursInCursesOrder) {
     const std::pair<int, int> rows[] = {
-        {0, 0}, {1, 4}, {2, 2}, {3, 6}, {4, 1}, {5, 5}, {6, 3}, {7, 7},
+        {0, 0}, {1, 4},  {2, 2},   {3, 6},   {4, 1},  {5, 5},   {6, 3},   {7, 7},
         {8, 8}, {9, 12}, {10, 10}, {11, 14}, {12, 9}, {13, 13}, {14, 11}, {15, 15},
     };
-    for (auto [pc, curses] : rows) EXPECT_EQ(Color_Curses(pc), curses) << "PC colour " << pc;
+    for (auto [pc, curses] : rows)
+        EXPECT_EQ(Color_Curses(pc), curses) << "PC colour " << pc;
 }
 
 TEST(ColorTable, SchemeFollowsTheTerminalsColoursAndPairs) {
@@ -26,12 +27,16 @@ TEST(ColorTable, SchemeFollowsTheTerminalsColoursAndPairs) {
         ColorScheme want;
     };
     const Row rows[] = {
-        {256, 65536, ColorScheme::Pairs128}, {16, 129, ColorScheme::Pairs128}, {16, 128, ColorScheme::Pairs64},
-        {8, 64, ColorScheme::Pairs64},       {8, 63, ColorScheme::Mono},       {0, 0, ColorScheme::Mono},
+        {256, 65536, ColorScheme::Pairs128}, {16, 129, ColorScheme::Pairs128},
+        {16, 128, ColorScheme::Pairs64},     {8, 64, ColorScheme::Pairs64},
+        {8, 63, ColorScheme::Mono},          {0, 0, ColorScheme::Mono},
     };
-    for (const Row& r : rows) EXPECT_EQ(Color_Scheme(r.colors, r.pairs), r.want) << r.colors << "/" << r.pairs;
-    for (int mode : {0, 2, 7}) EXPECT_EQ(Color_SchemeFor(ColorScheme::Pairs128, mode), ColorScheme::Mono) << mode;
-    for (int mode : {1, 3}) EXPECT_EQ(Color_SchemeFor(ColorScheme::Pairs64, mode), ColorScheme::Pairs64) << mode;
+    for (const Row& r : rows)
+        EXPECT_EQ(Color_Scheme(r.colors, r.pairs), r.want) << r.colors << "/" << r.pairs;
+    for (int mode : {0, 2, 7})
+        EXPECT_EQ(Color_SchemeFor(ColorScheme::Pairs128, mode), ColorScheme::Mono) << mode;
+    for (int mode : {1, 3})
+        EXPECT_EQ(Color_SchemeFor(ColorScheme::Pairs64, mode), ColorScheme::Pairs64) << mode;
     EXPECT_EQ(Color_SchemeFor(ColorScheme::Mono, 3), ColorScheme::Mono);
 }
 
@@ -42,7 +47,8 @@ TEST(ColorTable, EveryAttributeLandsOnAnInitialisedPair) {
         bool eight = scheme == ColorScheme::Pairs64;
         std::map<int, std::pair<int, int>> pairs;
         for (const PairColors& p : Color_Pairs(scheme)) {
-            EXPECT_TRUE(pairs.emplace(p.pair, std::make_pair(p.fg, p.bg)).second) << "pair " << p.pair << " twice";
+            EXPECT_TRUE(pairs.emplace(p.pair, std::make_pair(p.fg, p.bg)).second)
+                << "pair " << p.pair << " twice";
         }
         EXPECT_EQ(pairs.size(), eight ? 64u : 128u);
         for (int a = 0; a < 256; ++a) {
@@ -80,7 +86,8 @@ TEST(ColorTable, GreyOnBlackIsPairZeroWithEightColours) {
     CellLook bright = Color_Look(ColorScheme::Pairs64, 0x1E); // yellow on blue
     EXPECT_EQ(bright.pair, Color_Look(ColorScheme::Pairs64, 0x16).pair);
     EXPECT_TRUE(bright.bold);
-    EXPECT_NE(Color_Look(ColorScheme::Pairs128, 0x1E).pair, Color_Look(ColorScheme::Pairs128, 0x16).pair);
+    EXPECT_NE(Color_Look(ColorScheme::Pairs128, 0x1E).pair,
+              Color_Look(ColorScheme::Pairs128, 0x16).pair);
 }
 
 TEST(ColorTable, MonochromeRows) {
@@ -115,12 +122,15 @@ TEST(CursorShape, Rule) {
         CursorStyle want;
     };
     const Row rows[] = {
-        {3, 6, 7, CursorStyle::Normal},    {7, 11, 12, CursorStyle::Normal}, {7, 6, 7, CursorStyle::Normal},
-        {3, 8, 8, CursorStyle::Hidden},    {7, 15, 15, CursorStyle::Hidden}, {7, 14, 14, CursorStyle::Hidden},
-        {7, 8, 8, CursorStyle::Block},     {7, 13, 13, CursorStyle::Block},  {3, 11, 12, CursorStyle::Hidden},
-        {3, 7, 6, CursorStyle::Hidden},    {3, 0x20, 7, CursorStyle::Hidden}, {3, 0x26, 0x27, CursorStyle::Hidden},
-        {3, 0, 7, CursorStyle::Block},     {3, 0, 0, CursorStyle::Block},    {3, 7, 7, CursorStyle::Block},
-        {2, 6, 7, CursorStyle::Normal},    {3, 6, 0x27, CursorStyle::Normal},
+        {3, 6, 7, CursorStyle::Normal},    {7, 11, 12, CursorStyle::Normal},
+        {7, 6, 7, CursorStyle::Normal},    {3, 8, 8, CursorStyle::Hidden},
+        {7, 15, 15, CursorStyle::Hidden},  {7, 14, 14, CursorStyle::Hidden},
+        {7, 8, 8, CursorStyle::Block},     {7, 13, 13, CursorStyle::Block},
+        {3, 11, 12, CursorStyle::Hidden},  {3, 7, 6, CursorStyle::Hidden},
+        {3, 0x20, 7, CursorStyle::Hidden}, {3, 0x26, 0x27, CursorStyle::Hidden},
+        {3, 0, 7, CursorStyle::Block},     {3, 0, 0, CursorStyle::Block},
+        {3, 7, 7, CursorStyle::Block},     {2, 6, 7, CursorStyle::Normal},
+        {3, 6, 0x27, CursorStyle::Normal},
     };
     for (const Row& r : rows) {
         EXPECT_EQ(Cursor_Style(r.mode, r.start, r.end), r.want)

@@ -25,10 +25,10 @@ TEST(SpeakerPorts, SilencingNeverRings) {
 
 TEST(SpeakerPorts, EachToneStartedRingsOnce) {
     PortState s;
-    s.port61 = 0x30; // other bits of the port stay as they were
+    s.port61 = 0x30;                 // other bits of the port stay as they were
     EXPECT_EQ(Program(&s, 2711), 1); // 440 Hz
     EXPECT_EQ(Ports_In(s, 0x61), 0x33);
-    EXPECT_EQ(Program(&s, 0), 0);    // silenced; the speaker bits stay set
+    EXPECT_EQ(Program(&s, 0), 0); // silenced; the speaker bits stay set
     EXPECT_FALSE(Ports_Out(&s, 0x61, 0x33)) << "no new divisor: no new tone";
     EXPECT_EQ(Program(&s, 1193), 1); // the next tone, bits already set
 }

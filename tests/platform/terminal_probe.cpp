@@ -18,7 +18,8 @@ namespace {
 void Put(int row, const std::string& text) {
     uint8_t* page = Plat_VideoPage(0xB800);
     for (size_t i = 0; i < 80; ++i) {
-        page[(row * 80 + static_cast<int>(i)) * 2] = i < text.size() ? static_cast<uint8_t>(text[i]) : ' ';
+        page[(row * 80 + static_cast<int>(i)) * 2] =
+            i < text.size() ? static_cast<uint8_t>(text[i]) : ' ';
         page[(row * 80 + static_cast<int>(i)) * 2 + 1] = 0x1E;
     }
     Plat_VideoUpdated();
@@ -51,11 +52,15 @@ void OnBreak() {
 [[noreturn]] void CountTicks() {
     Start("ticks");
     uint16_t first = Plat_TickCount();
-    while (Plat_TickCount() == first) Plat_TickIdle();
+    while (Plat_TickCount() == first)
+        Plat_TickIdle();
     auto t0 = std::chrono::steady_clock::now();
     uint16_t from = Plat_TickCount();
-    while (static_cast<uint16_t>(Plat_TickCount() - from) < 18) Plat_TickIdle();
-    auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t0).count();
+    while (static_cast<uint16_t>(Plat_TickCount() - from) < 18)
+        Plat_TickIdle();
+    auto ms =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t0)
+            .count();
     Plat_ConsoleOut(("18 ticks took " + std::to_string(ms) + " ms\n").c_str());
     Plat_Exit(0);
 }
