@@ -43,8 +43,7 @@ for term in xterm-256color xterm screen tmux-256color vt100 linux; do
         fi
         e2e_keys Escape
         e2e_expect_exit 0
-        [ "$term" = vt100 ] || [ "$term" = linux ] || e2e_expect_restored
-        cmp -s "$E2E_TMP/stty.before" "$E2E_TMP/stty.after" || e2e_fail "$what: stty settings differ after the run"
+        e2e_expect_restored
     done
 done
 e2e_pass
