@@ -32,19 +32,21 @@ set -u
 
 E2E_TMP=""
 E2E_SOCK=""
+E2E_SOCKS=()
+E2E_RUNS=0
 E2E_RC=""
 
 e2e_tmux() { tmux -L "$E2E_SOCK" -f "$E2E_TMP/tmux.conf" "$@"; }
 
 e2e_cleanup() {
-    if [ -n "$E2E_SOCK" ]; then tmux -L "$E2E_SOCK" kill-server >/dev/null 2>&1; fi
+    local sock
+    for sock in "${E2E_SOCKS[@]}"; do tmux -L "$sock" kill-server >/dev/null 2>&1; done
     if [ -n "$E2E_TMP" ] && [ -z "${E2E_KEEP:-}" ]; then rm -rf "$E2E_TMP"; fi
 }
 
 e2e_init() {
     command -v tmux >/dev/null || { echo "tmux is not installed (Debian package tmux)"; exit 1; }
     E2E_TMP=$(mktemp -d "${TMPDIR:-/tmp}/tavrino-e2e.XXXXXX")
-    E2E_SOCK="tavrino-e2e-$$-$RANDOM"
     printf 'set -g status off\nset -s escape-time 0\nset -g remain-on-exit on\n' >"$E2E_TMP/tmux.conf"
     trap e2e_cleanup EXIT
 }
@@ -70,6 +72,12 @@ e2e_run() {
         echo 'echo $rc >"'"$E2E_TMP"'/rc.tmp"; mv "'"$E2E_TMP"'/rc.tmp" "'"$E2E_TMP"'/rc"'
         echo 'exec sleep 3600'
     } >"$wrap"
+    # A server of its own for every run: a new session on a server that is
+    # still shutting down after kill-server fails now and then.
+    if [ -n "$E2E_SOCK" ]; then tmux -L "$E2E_SOCK" kill-server >/dev/null 2>&1; fi
+    E2E_RUNS=$((E2E_RUNS + 1))
+    E2E_SOCK="tavrino-e2e-$$-$RANDOM-$E2E_RUNS"
+    E2E_SOCKS+=("$E2E_SOCK")
     local args=(bash "$wrap" "${E2E_CWD:-$E2E_TMP}" "${envs[@]}" "$@")
     local quoted
     quoted=$(printf '%q ' "${args[@]}")
