@@ -21,7 +21,7 @@ ShellRoutine FatalHook = Mem_Report;
 ShellRoutine BreakHook = Break_Ignore;
 
 // Short enough to sit inside the frame on a 40-column screen as well.
-const char* const Shell_Notice = "Enter opens an item, Esc goes back";
+const char* const Shell_Notice = "Enter opens an item, Esc leaves";
 
 namespace {
 

@@ -8,7 +8,7 @@ shell_init help
 run_and_look() {
     e2e_wait_text "Top menu"
     e2e_check 'e2e_row 0 | grep -qF "═ Tavrino ═"' "the title should be on row 0"
-    e2e_check 'e2e_row 23 | grep -qF "Enter opens an item, Esc goes back"' "the notice should be on row 23"
+    e2e_check 'e2e_row 23 | grep -qF "Enter opens an item, Esc leaves"' "the notice should be on row 23"
     e2e_check 'e2e_row 24 | grep -q "^╘═*╛$"' "the bottom frame should close row 24"
 }
 

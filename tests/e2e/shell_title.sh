@@ -7,7 +7,7 @@ shell_init help
 
 horizontal() { local s=""; for ((i = 0; i < $1; i++)); do s+="═"; done; printf '%s' "$s"; }
 top="╒$(horizontal 34) Tavrino $(horizontal 35)╕"
-notice="│$(printf '%22s')Enter opens an item, Esc goes back$(printf '%22s')│"
+notice="│$(printf '%23s')Enter opens an item, Esc leaves$(printf '%24s')│"
 inside="│$(printf '%78s')│"
 bottom="╘$(horizontal 78)╛"
 

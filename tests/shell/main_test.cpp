@@ -90,7 +90,7 @@ protected:
 const std::string Title80 = "title row 0: \\[#{35} Tavrino #{36}\\]\n"
                             "title row 1: \\[# {78}#\\]\n"
                             "title row 22: \\[# {78}#\\]\n"
-                            "title row 23: \\[# {22}Enter opens an item, Esc goes back {22}#\\]\n"
+                            "title row 23: \\[# {23}Enter opens an item, Esc leaves {24}#\\]\n"
                             "title row 24: \\[#{80}\\]\n"
                             "title attr: 4e\n";
 
@@ -116,7 +116,7 @@ TEST_F(ShellMainTest, FortyColumnModeKeepsTheNoticeInsideTheFrame) {
             "title row 0: \\[#{15} Tavrino #{16}\\]\n"
             "title row 1: \\[# {38}#\\]\n"
             "title row 22: \\[# {38}#\\]\n"
-            "title row 23: \\[# {2}Enter opens an item, Esc goes back {2}#\\]\n"
+            "title row 23: \\[# {3}Enter opens an item, Esc leaves {4}#\\]\n"
             "title row 24: \\[#{40}\\]\n");
 }
 
