@@ -3,8 +3,10 @@
 #include "screen/winlist.h"
 #include "support/fixture.h"
 #include "support.h"
+#include "shell/shell.h"
 
 #include <array>
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -109,23 +111,40 @@ TEST_F(WinListTest, PersistentListAppendsAtTheEnd) {
     Win_Free(c);
 }
 
+// The lists as they stood before the failed call, checked from inside the
+// fatal exit (the death test's child is the only process that sees them).
+WinLink* stackBefore = nullptr;
+WinLink* listBefore = nullptr;
+
+void ReportLists() {
+    bool same = PopupStack == stackBefore && PopupStack->next == nullptr &&
+                PersistList == listBefore && PersistList->next == nullptr;
+    std::fprintf(stderr, "lists at the fatal exit: %s\n", same ? "unchanged" : "changed");
+}
+
 TEST_F(WinListTest, NoMemoryForANodeEndsTheProgram) {
     Window* w = Win_Open(2, 2, 0, 0);
+    Window* saved = Win_Open(2, 2, 0, 0);
     ASSERT_NE(w, nullptr);
+    ASSERT_NE(saved, nullptr);
+    Popup_Push(saved);
+    WinList_Add(w);
+    stackBefore = PopupStack;
+    listBefore = PersistList;
     EXPECT_EXIT(
         {
+            FatalHook = ReportLists;
             Headless::FailAllocation(1, true);
             Popup_Push(w);
         },
-        testing::ExitedWithCode(1), "");
+        testing::ExitedWithCode(1), "lists at the fatal exit: unchanged\n");
     EXPECT_EXIT(
         {
+            FatalHook = ReportLists;
             Headless::FailAllocation(1, true);
             WinList_Add(w);
         },
-        testing::ExitedWithCode(1), "");
-    EXPECT_EQ(PopupStack, nullptr);
-    EXPECT_EQ(PersistList, nullptr);
+        testing::ExitedWithCode(1), "lists at the fatal exit: unchanged\n");
     Win_Free(w);
 }
 

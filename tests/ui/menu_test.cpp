@@ -4,6 +4,7 @@
 #include "support/fixture.h"
 
 #include "screen/video.h"
+#include "screen/win.h"
 #include "screen/winlist.h"
 #include "ui/key.h"
 #include "ui/menu.h"
@@ -346,18 +347,55 @@ TEST_F(MenuTest, MeasureAndDrawItems) {
     Menu_Measure("", none.get(), &width, &last);
     EXPECT_EQ(width, 0);
     EXPECT_EQ(last, -1);
+
+    // Items 1 to 2 on window rows 1 and 2, each a blank, the text and blanks up
+    // to column width + 2, in the window's text attribute; the frame columns
+    // and row 3 are left alone.
+    Window* w = Win_Open(5, 10, 3, 4);
+    ASSERT_NE(w, nullptr);
+    w->scroll = 0; // filling the last row must not scroll
+    for (int r = 0; r < 5; ++r) {
+        Win_Goto(w, r, 0);
+        Win_PutString(w, "##########");
+    }
+    w->textAttr = 0x5A;
+    Menu_DrawItems(w, items.get(), 1, 2, 6);
+    Win_Refresh(w);
+    EXPECT_EQ(Headless::Text(3, 4, 10), "##########");
+    EXPECT_EQ(Headless::Text(4, 4, 10), "# abcdef #");
+    EXPECT_EQ(Headless::Text(5, 4, 10), "#        #");
+    EXPECT_EQ(Headless::Text(6, 4, 10), "##########");
+    for (int c = 5; c <= 12; ++c) {
+        EXPECT_EQ(Headless::Attr(4, c), 0x5A) << c;
+        EXPECT_EQ(Headless::Attr(5, c), 0x5A) << c;
+    }
+    EXPECT_NE(Headless::Attr(4, 13), 0x5A);
+    // A last index past the list's end stops at its null entry.
+    Menu_DrawItems(w, items.get(), 0, 7, 6);
+    Win_Refresh(w);
+    EXPECT_EQ(Headless::Text(4, 4, 10), "# ab     #");
+    EXPECT_EQ(Headless::Text(7, 4, 10), "##########");
+    Win_Free(w);
 }
 
+// Allocations 1 and 2 are the save-under window, 3 and 4 the menu window: once
+// the save-under window exists it is closed (one refresh) before the fatal exit.
 TEST_F(MenuTest, NoMemoryForTheMenuEndsTheProgram) {
     TextList items({"One"});
-    for (long nth : {1L, 3L}) {
+    struct Case {
+        long nth;
+        const char* report;
+    };
+    const Case cases[] = {{1, "fatal exit: 0\n"}, {2, "fatal exit: 0\n"}, {3, "fatal exit: 1\n"}, {4, "fatal exit: 1\n"}};
+    for (const Case& c : cases) {
         EXPECT_EXIT(
             {
-                Headless::FailAllocation(nth);
+                ReportRefreshesAtFatalExit();
+                Headless::FailAllocation(c.nth);
                 Menu_Popup("T", items.get(), 0, 6, 10);
             },
-            ::testing::ExitedWithCode(1), "")
-            << "allocation " << nth;
+            ::testing::ExitedWithCode(1), c.report)
+            << "allocation " << c.nth;
     }
 }
 

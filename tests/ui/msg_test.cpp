@@ -151,16 +151,24 @@ TEST_F(MsgTest, ABoxOverAMenuLeavesTheMenuIntact) {
     EXPECT_EQ(CurrentPage(), withMenu);
 }
 
+// Allocations 1 and 2 are the save-under window, 3 and 4 the box: once the
+// save-under window exists it is closed (one refresh) before the fatal exit.
 TEST_F(MsgTest, NoMemoryForTheBoxEndsTheProgram) {
     StartScreen(3);
-    for (long nth : {1L, 3L}) {
+    struct Case {
+        long nth;
+        const char* report;
+    };
+    const Case cases[] = {{1, "fatal exit: 0\n"}, {2, "fatal exit: 0\n"}, {3, "fatal exit: 1\n"}, {4, "fatal exit: 1\n"}};
+    for (const Case& c : cases) {
         EXPECT_EXIT(
             {
-                Headless::FailAllocation(nth);
+                ReportRefreshesAtFatalExit();
+                Headless::FailAllocation(c.nth);
                 Msg_Show("never shown");
             },
-            ::testing::ExitedWithCode(1), "")
-            << "allocation " << nth;
+            ::testing::ExitedWithCode(1), c.report)
+            << "allocation " << c.nth;
     }
 }
 

@@ -432,16 +432,26 @@ TEST_F(PagerTest, FitWidth) {
     }
 }
 
+// Allocations 1 and 2 are the save-under window, 3 and 4 the frame window, 5
+// the pane: whatever was opened is taken down before the fatal exit, the
+// save-under window with the one refresh that paints back what it saved.
 TEST_F(PagerTest, NoMemoryForAWindowEndsTheProgram) {
     TextList lines = NumberedLines(3);
-    for (long nth : {1L, 3L, 5L}) {
+    struct Case {
+        long nth;
+        const char* report;
+    };
+    const Case cases[] = {
+        {1, "fatal exit: 0\n"}, {2, "fatal exit: 0\n"}, {3, "fatal exit: 1\n"}, {4, "fatal exit: 1\n"}, {5, "fatal exit: 1\n"}};
+    for (const Case& c : cases) {
         EXPECT_EXIT(
             {
-                Headless::FailAllocation(nth);
+                ReportRefreshesAtFatalExit();
+                Headless::FailAllocation(c.nth);
                 Pager_Show("T", lines.get(), nullptr, 0, 0);
             },
-            ::testing::ExitedWithCode(1), "")
-            << "allocation " << nth;
+            ::testing::ExitedWithCode(1), c.report)
+            << "allocation " << c.nth;
     }
 }
 

@@ -2,8 +2,11 @@
 
 #include "platform/common/cp437.h"
 #include "screen/win.h"
+#include "shell/shell.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdio>
 
 void PaintBackdrop() {
     Window* w = Win_Open(0, 0, 0, 0);
@@ -19,6 +22,20 @@ void PaintBackdrop() {
     }
     Win_Refresh(w);
     Win_Free(w);
+}
+
+namespace {
+size_t refreshesAtStart = 0;
+
+void ReportRefreshes() {
+    std::fprintf(stderr, "refreshes before the fatal exit: %zu\n",
+                 Headless::Refreshes().size() - refreshesAtStart);
+}
+} // namespace
+
+void ReportRefreshesAtFatalExit() {
+    refreshesAtStart = Headless::Refreshes().size();
+    FatalHook = ReportRefreshes;
 }
 
 PagePicture CurrentPage() {

@@ -31,6 +31,11 @@ TextList NumberedLines(int n, const std::string& prefix = "line ");
 uint8_t CharAt(const Headless::Snapshot& s, int row, int col);
 uint8_t AttrAt(const Headless::Snapshot& s, int row, int col);
 std::string TextAt(const Headless::Snapshot& s, int row, int col, int len);
+// For death tests: makes Fatal_Exit report on standard error how many refreshes
+// happened since this call, as "refreshes before the fatal exit: N", so a test
+// sees whether a dialog took down the windows it had opened before it ended.
+void ReportRefreshesAtFatalExit();
+
 // The refresh shown while the dialog waited for its kth key counted from the
 // last one it read (0: the last).
 const Headless::Snapshot& Shown(int fromLast = 0);
