@@ -320,7 +320,7 @@ TEST_F(IndexTest, NoMemoryForTheIndexPathEndsTheProgram) {
             IndexLists lists;
             Index_Parse(path.c_str(), &lists);
         },
-        ::testing::ExitedWithCode(1), "");
+        ::testing::ExitedWithCode(1), "Out of Memory");
 }
 
 TEST(IndexPath, TheExtensionOfTheFileNameBecomesCks) {

@@ -450,7 +450,7 @@ TEST_F(LoadTest, OutOfMemoryWhileLoadingEndsTheProgram) {
             Headless::FailAllocation(1, true);
             Load(path);
         },
-        ::testing::ExitedWithCode(1), "");
+        ::testing::ExitedWithCode(1), "Out of Memory");
 }
 
 } // namespace
