@@ -249,6 +249,45 @@ TEST_F(IndexTest, DamagedIndexesAreRejectedSilentlyAndWrittenAgain) {
     }
 }
 
+struct RoundTripCase {
+    const char* name;
+    std::string screens; // everything after the header and the menu
+    int boxes;           // warnings of the scanning start
+};
+
+// Whatever a scan records, the next start must find again at the recorded
+// places and adopt, or every start would scan the file anew without a word.
+TEST_F(IndexTest, AnIndexWrittenByAScanIsAdoptedWithTheSameScreens) {
+    const std::string piece(254, 'x'); // a whole read: the rest of the line is a line of its own
+    const RoundTripCase cases[] = {
+        {"LF", "::SCREEN\nA\n1\n::SCREEN\nB\n2\n", 0},
+        {"CR LF", "::SCREEN\r\nA\r\n1\r\n::SCREEN\r\nB\r\n2\r\n", 0},
+        {"a keyword that ends a long line", "::SCREEN\nA\n" + piece + "::SCREEN\nB\nz\n", 1},
+        {"a keyword that ends a long line, CR LF", "::SCREEN\r\nA\r\n" + piece + "::SCREEN\r\nB\r\nz\r\n", 1},
+        {"colon lines and near-keywords in the text", "::SCREEN\nA\n:\n::SCREEN \n::SCREENS\n::SCREEN\nB\n", 0},
+        {"a lone CR stays in the line", "::SCREEN\nA\r\n1\r\r\n::SCREEN\nB\n", 0},
+        {"Ctrl-Z ends the file", "::SCREEN\nA\n1\n::SCREEN\nB\n\x1a::SCREEN\nC\n", 0},
+        {"no line end at the end", "::SCREEN\nA\n1\n::SCREEN\nB", 0},
+        {"a menu among the screens", "::SCREEN\nA\n1\n::MENU\nLost\nx\n::SCREEN\nB\n", 1},
+    };
+    for (const RoundTripCase& c : cases) {
+        ForgetIndex();
+        dir.Write("t.hlp", "::INTRO\nHi\nline\n::MENU\nTop\nQuit\nA\nB\n" + c.screens);
+        Outcome first = Start(c.boxes);
+        ASSERT_EQ(first.result, 0) << c.name;
+        EXPECT_EQ(first.screens.size(), 2u) << c.name;
+        struct stat written {};
+        ASSERT_EQ(stat(dir.File("t.cks").c_str(), &written), 0) << c.name;
+        Outcome second = Start();
+        struct stat after {};
+        ASSERT_EQ(stat(dir.File("t.cks").c_str(), &after), 0) << c.name;
+        EXPECT_EQ(second.result, 0) << c.name;
+        EXPECT_EQ(second.screens, first.screens) << c.name;
+        EXPECT_TRUE(second.boxes.empty()) << c.name;
+        EXPECT_EQ(after.st_ino, written.st_ino) << c.name << ": the index was written again";
+    }
+}
+
 TEST_F(IndexTest, AnIndexWithLfLineEndsIsUsableToo) {
     dir.Write("t.hlp", SampleHelp());
     Start();
