@@ -126,6 +126,12 @@ void StartCurses(const char* type) {
     // An update cut short by typed-ahead keys would leave the picture
     // unfinished through a timed wait that reads no keys.
     typeahead(-1);
+    // Until its screen has once been left and resumed, curses flushes at every
+    // cursor move, so one update went out in dozens of writes that a terminal
+    // may show half done. Leaving and resuming here makes each update a single
+    // write (or as few as its buffer allows).
+    endwin();
+    doupdate();
 }
 
 void ChooseStartMode() {
