@@ -24,10 +24,7 @@ constexpr uint8_t FrameCorner = 213; // top-left corner of Win_Frame
 constexpr uint8_t FrameLine = 205;   // its top and bottom rows
 constexpr uint8_t BarAttr = 0x70;    // the menu's highlight bar
 
-void Down() { Headless::PushKey(0, 80); }
-void End() { Headless::PushKey(0, 79); }
-void Enter() { Headless::PushKey(13, 28); }
-void Esc() { Headless::PushKey(27, 1); }
+using namespace PcKeys;
 void Downs(int n) {
     for (int i = 0; i < n; ++i) Down();
 }

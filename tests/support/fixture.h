@@ -16,6 +16,18 @@ protected:
     void StartScreen(int mode = 3);
 };
 
+// Queues the PC keyboard pair of one key.
+namespace PcKeys {
+inline void Down() { Headless::PushKey(0, 80); }
+inline void Up() { Headless::PushKey(0, 72); }
+inline void PgDn() { Headless::PushKey(0, 81); }
+inline void PgUp() { Headless::PushKey(0, 73); }
+inline void Home() { Headless::PushKey(0, 71); }
+inline void End() { Headless::PushKey(0, 79); }
+inline void Enter() { Headless::PushKey(13, 28); }
+inline void Esc() { Headless::PushKey(27, 1); }
+} // namespace PcKeys
+
 // A scratch directory for the test, removed afterwards.
 struct TempDir {
     TempDir();

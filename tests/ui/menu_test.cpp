@@ -15,24 +15,7 @@
 
 namespace {
 
-void Down() {
-    Headless::PushKey(0, 80);
-}
-void Up() {
-    Headless::PushKey(0, 72);
-}
-void Home() {
-    Headless::PushKey(0, 71);
-}
-void End() {
-    Headless::PushKey(0, 79);
-}
-void Enter() {
-    Headless::PushKey(13, 28);
-}
-void Esc() {
-    Headless::PushKey(27, 1);
-}
+using namespace PcKeys;
 
 int StackDepth() {
     int n = 0;

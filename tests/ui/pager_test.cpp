@@ -12,30 +12,7 @@
 
 namespace {
 
-void Down() {
-    Headless::PushKey(0, 80);
-}
-void Up() {
-    Headless::PushKey(0, 72);
-}
-void PgDn() {
-    Headless::PushKey(0, 81);
-}
-void PgUp() {
-    Headless::PushKey(0, 73);
-}
-void Home() {
-    Headless::PushKey(0, 71);
-}
-void End() {
-    Headless::PushKey(0, 79);
-}
-void Enter() {
-    Headless::PushKey(13, 28);
-}
-void Esc() {
-    Headless::PushKey(27, 1);
-}
+using namespace PcKeys;
 
 std::string Rule(int n) {
     std::string s;
