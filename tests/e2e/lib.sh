@@ -42,11 +42,16 @@ e2e_cleanup() {
     local sock
     for sock in "${E2E_SOCKS[@]}"; do tmux -L "$sock" kill-server >/dev/null 2>&1; done
     if [ -n "$E2E_TMP" ] && [ -z "${E2E_KEEP:-}" ]; then rm -rf "$E2E_TMP"; fi
+    return 0
 }
 
 e2e_init() {
     command -v tmux >/dev/null || { echo "tmux is not installed (Debian package tmux)"; exit 1; }
     E2E_TMP=$(mktemp -d "${TMPDIR:-/tmp}/tavrino-e2e.XXXXXX")
+    # The servers' sockets live in the test's own folder and go with it.
+    export TMUX_TMPDIR="$E2E_TMP"
+    E2E_SOCK="tavrino-e2e-$$-$RANDOM-0"
+    E2E_SOCKS+=("$E2E_SOCK")
     printf 'set -g status off\nset -s escape-time 0\nset -g remain-on-exit on\n' >"$E2E_TMP/tmux.conf"
     trap e2e_cleanup EXIT
 }
