@@ -115,6 +115,15 @@ void StartCurses(const char* type) {
     if (screen == nullptr)
         Unusable(std::string("unknown terminal type \"") + type + "\" (TERM); try TERM=xterm");
     set_term(screen);
+    // A terminal that cannot place the cursor (dumb, a printing terminal)
+    // would show the screen as a jumble of every row run together.
+    const char* cup = tigetstr("cup");
+    if (cup == nullptr || cup == reinterpret_cast<const char*>(-1)) {
+        endwin();
+        delscreen(screen);
+        Unusable(std::string("the terminal type \"") + type +
+                 "\" cannot move the cursor, which a full-screen viewer needs; try TERM=vt100");
+    }
     raw();
     noecho();
     nonl();

@@ -31,6 +31,9 @@ e2e_tmux kill-session -t e2e
 E2E_TERM=no-such-terminal e2e_run -- "$TAVRINO_BIN"
 expect_refused 'tavrino: unknown terminal type "no-such-terminal"'
 e2e_tmux kill-session -t e2e
+E2E_TERM=dumb e2e_run -- "$TAVRINO_BIN"
+expect_refused 'tavrino: the terminal type "dumb" cannot move the cursor'
+e2e_tmux kill-session -t e2e
 
 # Standard output and error redirected: the screen is unharmed.
 e2e_run -- sh -c 'exec "$0" >"$1" 2>"$2"' "$TAVRINO_BIN" "$E2E_TMP/out" "$E2E_TMP/err"
