@@ -5,10 +5,7 @@ source "$(dirname "$0")/lib.sh"
 e2e_init
 e2e_data
 
-E2E_TERM=xterm-256color e2e_run -- "$TAVRINO_BIN"
-e2e_wait_text "Welcome to Tavrino"
-e2e_keys Enter
-e2e_wait_row 6 " Tavrino Help "
+E2E_TERM=xterm-256color e2e_to_top_menu
 e2e_keys Down Down Enter
 e2e_wait_row 7 " Moving around "
 

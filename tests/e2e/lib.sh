@@ -8,6 +8,8 @@
 #                                 # starts it in the pane; VAR=value are set for the program only
 #                                 # E2E_TERM (default xterm-256color), E2E_CWD (default $E2E_TMP),
 #                                 # E2E_COLS / E2E_ROWS (default 80 / 25)
+#   e2e_to_top_menu [VAR=value ...] [-- args...]
+#                                 # starts the bundled manual and goes past its intro to the top menu
 #   e2e_wait_text "text" [secs]   # polls the pane until it shows text (fails the test on timeout)
 #   e2e_wait_row N "text" [secs]  # polls until row N (0-based) contains text
 #   e2e_wait_gone "text" [secs]   # polls until text has gone
@@ -149,4 +151,14 @@ e2e_expect_restored() {
     [ "$state" = "0 1" ] || e2e_fail "terminal not restored (alternate_on cursor_flag = $state)"
     cmp -s "$E2E_TMP/stty.before" "$E2E_TMP/stty.after" ||
         e2e_fail "stty settings differ after the run: $(diff "$E2E_TMP/stty.before" "$E2E_TMP/stty.after")"
+}
+
+e2e_to_top_menu() {
+    local envs=()
+    while [ $# -gt 0 ] && [ "$1" != "--" ]; do envs+=("$1"); shift; done
+    [ "${1:-}" = "--" ] && shift
+    e2e_run "${envs[@]}" -- "$TAVRINO_BIN" "$@"
+    e2e_wait_text "Welcome to Tavrino"
+    e2e_keys Enter
+    e2e_wait_row 6 " Tavrino Help "
 }

@@ -16,10 +16,7 @@ shrink_and_back() {
     e2e_poll 10 same_screen "$before" || e2e_fail "the picture did not come back after the resize"
 }
 
-e2e_run -- "$TAVRINO_BIN"
-e2e_wait_text "Welcome to Tavrino"
-e2e_keys Enter
-e2e_wait_text "Tavrino Help"
+e2e_to_top_menu
 e2e_keys R
 e2e_wait_text "Command line"
 menu=$(e2e_screen)

@@ -24,10 +24,7 @@ reach() {
             e2e_run -- "$TAVRINO_BIN"
             e2e_wait_text "Welcome to Tavrino" ;;
         menu3)
-            e2e_run -- "$TAVRINO_BIN"
-            e2e_wait_text "Welcome to Tavrino"
-            e2e_keys Enter
-            e2e_wait_text "Tavrino Help"
+            e2e_to_top_menu
             e2e_keys R
             e2e_wait_text "Command line"
             e2e_keys F

@@ -12,10 +12,7 @@ frame_drawn() { e2e_row 0 | grep -Eq '^(╒═|┌─|\+-|lq)'; }
 
 for term in xterm-256color xterm screen tmux-256color vt100 linux; do
     for locale in C.UTF-8 C; do
-        E2E_TERM=$term e2e_run LC_ALL=$locale -- "$TAVRINO_BIN"
-        e2e_wait_text "Welcome to Tavrino"
-        e2e_keys Enter
-        e2e_wait_text "Tavrino Help"
+        E2E_TERM=$term e2e_to_top_menu LC_ALL=$locale
         e2e_keys R
         e2e_wait_text "Exit codes"
         e2e_keys E
