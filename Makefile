@@ -12,7 +12,7 @@ FUZZ_SECONDS ?= 60
 
 run: $(BUILD)/build.ninja
 	cmake --build $(BUILD) --target tavrino
-	cd data && ../$(BUILD)/tavrino
+	./$(BUILD)/tavrino
 
 test: $(BUILD)/build.ninja
 	cmake --build $(BUILD)
