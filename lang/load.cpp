@@ -295,17 +295,35 @@ bool IsBlank(const char* text) {
     return true;
 }
 
+// The name as written first; then, on file systems that tell case apart, the
+// same name with its file part in lower case, so that English or ENGLISH on
+// the language line still finds english.ost. Empty when neither is found.
+std::string Locate(const char* fileName) {
+    const char* located = Path_Find(fileName);
+    if (located != nullptr) return located;
+    std::string lower = fileName;
+    size_t slash = lower.rfind('/');
+    bool changed = false;
+    for (size_t i = slash == std::string::npos ? 0 : slash + 1; i < lower.size(); ++i) {
+        if (lower[i] >= 'A' && lower[i] <= 'Z') {
+            lower[i] = static_cast<char>(lower[i] - 'A' + 'a');
+            changed = true;
+        }
+    }
+    located = changed ? Path_Find(lower.c_str()) : nullptr;
+    return located != nullptr ? located : "";
+}
+
 } // namespace
 
 int Lang_Load(const char* fileName, char* sectionName) {
-    const char* located = Path_Find(fileName);
-    if (located == nullptr) {
+    Loader l;
+    l.name = fileName;
+    l.path = Locate(fileName); // a copy: the nested load's Path_Find overwrites the result buffer
+    if (l.path.empty()) {
         Msg_Show("Could not find \"%s\" file.\n", fileName);
         return -3;
     }
-    Loader l;
-    l.name = fileName;
-    l.path = located; // the nested load's Path_Find overwrites the result buffer
     l.file = File_OpenRead(l.path.c_str());
     if (l.file == nullptr) {
         Msg_Show("Could not open file \"%s\" for reading.\n", l.path.c_str());

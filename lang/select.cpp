@@ -59,6 +59,26 @@ int LoadOrExit(const char* name, const char* productName) {
     return status;
 }
 
+// When the default file is nowhere on the search list, the last console line
+// says where it was looked for and how to name another directory.
+void ReportSearched() {
+    if (Path_Find(DefaultName) != nullptr) return;
+    std::string where;
+    for (int i = 0; SearchPath.SearchList[i] != nullptr; ++i) {
+        const char* dir = SearchPath.SearchList[i];
+        if (!where.empty()) where += ", ";
+        where += *dir == '\0' ? std::string("the current directory") : std::string(dir);
+    }
+    Msg_Show("Looked for \"%s\" in %s; name the directory that holds it in KORAM "
+             "(several separated by \":\").",
+             DefaultName, where.c_str());
+}
+
+[[noreturn]] void NoLanguage() {
+    ReportSearched();
+    Plat_Exit(1);
+}
+
 } // namespace
 
 int Lang_Select(const char* productName) {
@@ -69,13 +89,13 @@ int Lang_Select(const char* productName) {
     Msg_Show("Could not find a valid \"%s\" file.", name);
     if (Str_CompareNoCase(name, DefaultName) == 0) {
         Msg_Show("No valid \"%s\" language avaliable.", name);
-        Plat_Exit(1);
+        NoLanguage();
     }
     Msg_Show("Searching for \"%s\" default file . . .", DefaultName);
     if (LoadOrExit(DefaultName, productName) == 0) return 0;
     Msg_Show("Could not find a valid \"%s\" file.", DefaultName);
     Msg_Show("No language avaliable.");
-    Plat_Exit(1);
+    NoLanguage();
 }
 
 int Str_CompareNoCase(const char* a, const char* b) {

@@ -1,5 +1,6 @@
 // The menu walk, the screens it shows and the direct display of one screen,
 // driven through the headless keyboard and read back from the text page.
+#include <cctype>
 #include "help/help.h"
 #include "lang/lang.h"
 #include "platform/platform.h"
@@ -452,14 +453,28 @@ TEST_P(NavLoadTest, HelpRunTopicPassesLoadingResultsOn) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Results, NavLoadTest,
+    Ends, NavLoadTest,
     ::testing::Values(
         LoadCase{"first block a screen", "::SCREEN\nS\nx\n", 1, false, -5, "SCREEN-FIRST"},
         LoadCase{"no screen part", "::MENU\nM\nLeave\n", 1, false, -6, "ENDS-IN-MENUS"},
         LoadCase{"screen keyword last", "::MENU\nM\nLeave\n::SCREEN\n", 1, false, -6,
                  "ENDS-IN-MENUS"},
         LoadCase{"Esc on the intro", "::INTRO\nHi\nline\n::MENU\nM\nLeave\n::SCREEN\nS\nx\n", 0,
-                 true, 0, " Hi "}));
+                 true, 0, " Hi "}),
+    // Instances are named by their case, in words: "screen keyword last" gives ScreenKeywordLast.
+    [](const ::testing::TestParamInfo<LoadCase>& param) {
+        std::string name;
+        bool start = true;
+        for (const char* p = param.param.what; *p != '\0'; ++p) {
+            if (std::isalnum(static_cast<unsigned char>(*p)) == 0) {
+                start = true;
+                continue;
+            }
+            name += start ? static_cast<char>(std::toupper(static_cast<unsigned char>(*p))) : *p;
+            start = false;
+        }
+        return name;
+    });
 
 TEST_F(NavTest, HelpFileThatCannotBeOpenedGivesMinusTwo) {
     std::filesystem::create_directory(dir_.File("dir.hlp"));

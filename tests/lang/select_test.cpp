@@ -26,6 +26,11 @@ std::string FellBack(const std::string& name) {
            "\" file.\nSearching for \"english.ost\" default file . . .\n";
 }
 
+std::string SearchedLine(const std::string& where) {
+    return "Looked for \"english.ost\" in " + where +
+           "; name the directory that holds it in KORAM (several separated by \":\").\n";
+}
+
 // The whole of the exit's console text, as a regular expression.
 std::string Exactly(const std::string& text) {
     std::string re = "^";
@@ -144,13 +149,53 @@ TEST_F(LangSelectTest, UnopenableConfigFallsBackToEnglish) {
 
 using LangSelectDeathTest = LangSelectTest;
 
-TEST_F(LangSelectDeathTest, EnglishInAnyCaseIsNotTriedTwice) {
-    // english.ost would load, so only the missing second attempt explains the exit.
+// A name is looked up as written, then with its file part in lower case.
+TEST_F(LangSelectTest, NameInAnotherCase) {
+    struct Case {
+        const char* line;
+        std::vector<std::pair<std::string, std::string>> files;
+        std::string loaded;
+    };
+    const Case cases[] = {
+        {"English", {}, "english tavrino"},
+        {"ENGLISH", {}, "english tavrino"},
+        {"French", {{"french.ost", French}}, "french tavrino"},
+        {"French.TXT", {{"french.ost", French}}, "french tavrino"},
+        {"French", {{"french.ost", French}, {"French.ost", LangFile("", "ERRORS\n2\n\"as written\"\n")}},
+         "as written"},
+        {"LANG.DIR/FRENCH", {{"LANG.DIR/french.ost", French}}, "french tavrino"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        Clear();
+        Put("english.ost", English);
+        Put("config.dez", Sixth(c.line));
+        for (const auto& [name, bytes] : c.files) Put(name, bytes);
+        Lang_Release();
+        Headless::ClearConsole();
+        EXPECT_EQ(Lang_Select("Tavrino"), 0);
+        EXPECT_EQ(Loaded(), c.loaded);
+        EXPECT_EQ(Headless::ConsoleOut(), "");
+    }
+}
+
+// The directory part keeps its case: only the file's own name is folded.
+TEST_F(LangSelectTest, DirectoryKeepsItsCase) {
     Put("english.ost", English);
+    Put("lang.dir/french.ost", French);
+    Put("config.dez", Sixth("LANG.DIR/FRENCH"));
+    EXPECT_EQ(Lang_Select("Tavrino"), 0);
+    EXPECT_EQ(Loaded(), "english tavrino");
+    EXPECT_EQ(Headless::ConsoleOut(), FellBack("LANG.DIR/FRENCH.ost"));
+}
+
+TEST_F(LangSelectDeathTest, EnglishInAnyCaseIsNotTriedTwice) {
+    // The broken file's report appears once: the default is not tried again.
+    Put("english.ost", Broken);
     Put("config.dez", Sixth("ENGLISH"));
     EXPECT_EXIT(Lang_Select("Tavrino"), testing::ExitedWithCode(1),
-                Exactly("Could not find \"ENGLISH.ost\" file.\n\nCould not find a valid \"ENGLISH.ost\" file.\n"
-                        "No valid \"ENGLISH.ost\" language avaliable.\n"));
+                Exactly(BrokenReport + "Could not find a valid \"ENGLISH.ost\" file.\n"
+                                       "No valid \"ENGLISH.ost\" language avaliable.\n"));
 }
 
 TEST_F(LangSelectDeathTest, BrokenEnglishChosen) {
@@ -173,7 +218,21 @@ TEST_F(LangSelectDeathTest, NoConfigAndNoEnglish) {
     EXPECT_EXIT(Lang_Select("Tavrino"), testing::ExitedWithCode(1),
                 Exactly("Could not find \"config.dez\".  Default language is English.\n"
                         "Could not find \"english.ost\" file.\n\nCould not find a valid \"english.ost\" file.\n"
-                        "No valid \"english.ost\" language avaliable.\n"));
+                        "No valid \"english.ost\" language avaliable.\n" +
+                        SearchedLine("the current directory")));
+}
+
+// The last line names every directory of the search list, in order.
+TEST_F(LangSelectDeathTest, SearchedDirectoriesAreNamed) {
+    setenv("KORAM", "/nowhere/one;/nowhere/two/", 1);
+    Path_Init("/nowhere/bin/tavrino");
+    Put("config.dez", Sixth("french"));
+    EXPECT_EXIT(Lang_Select("Tavrino"), testing::ExitedWithCode(1),
+                Exactly(FellBack("french.ost") +
+                        "Could not find \"english.ost\" file.\n\nCould not find a valid \"english.ost\" file.\n"
+                        "No language avaliable.\n" +
+                        SearchedLine("the current directory, /nowhere/bin/, /nowhere/one/, /nowhere/two/")));
+    unsetenv("KORAM");
 }
 
 TEST_F(LangSelectDeathTest, MemoryRunsOutOnTheChosenFile) {

@@ -9,3 +9,4 @@ tavrino_add_test(test_lang
 tavrino_add_e2e(lang_no_config.sh)
 tavrino_add_e2e(lang_fallback.sh)
 tavrino_add_e2e(lang_broken_english.sh)
+tavrino_add_e2e(lang_build_tree.sh)

@@ -2,7 +2,7 @@ foreach(how INT TERM HUP QUIT CTRL-C)
     add_test(NAME e2e.robust_signals.${how}
              COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/robust_signals.sh ${how})
     set_tests_properties(e2e.robust_signals.${how} PROPERTIES TIMEOUT 300
-        ENVIRONMENT "TAVRINO_BIN=$<TARGET_FILE:tavrino>;TAVRINO_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+        ENVIRONMENT "${TAVRINO_E2E_ENV}")
 endforeach()
 foreach(script robust_kill_index robust_resize robust_terminals)
     tavrino_add_e2e(${script}.sh)

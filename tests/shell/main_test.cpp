@@ -94,7 +94,7 @@ const std::string Title80 = "title row 0: \\[#{35} Tavrino #{36}\\]\n"
                             "title row 24: \\[#{80}\\]\n"
                             "title attr: 4e\n";
 
-TEST_F(ShellMainTest, WithoutArgumentsTheTitleAndTopMenuShowAndEscEndsWithZero) {
+TEST_F(ShellMainTest, NoArgumentsShowTheTitleAndTopMenuEscEndsWithZero) {
     AddHelpFile();
     EXPECT_EXIT(
         {
