@@ -6,11 +6,13 @@
 #include "screen/video.h"
 #include "screen/win.h"
 #include "screen/winlist.h"
+#include "shell/path.h"
 #include "shell/shell.h"
 #include "support/fixture.h"
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -493,19 +495,51 @@ TEST_F(NavTest, BothEntryPointsRefuseBeforeInitialisation) {
     EXPECT_EQ(Headless::KeysLeft(), 0u);
 }
 
-TEST_F(NavTest, PathTooLongForThePathFieldIsRefusedWithAMessage) {
-    const std::string name = std::string(60, 'd') + "/" + std::string(60, 'e') + "/nav.hlp";
-    std::filesystem::create_directories(dir_.File(name.substr(0, 121)));
-    dir_.Write(name, WalkFile);
-    std::string path = dir_.File(name);
-    ASSERT_GE(path.size(), static_cast<size_t>(Help_PathSize));
-    Enter(), Enter();
-    EXPECT_EQ(Help_Run(path.c_str(), 0), -3);
-    EXPECT_EQ(Help_RunTopic("Page A", path.c_str()), -3);
-    EXPECT_TRUE(AnyRefreshShows("longer than 127 characters"));
-    EXPECT_EQ(HelpState.loaded, 0);
-    EXPECT_LT(std::strlen(HelpState.helpPath), static_cast<size_t>(Help_PathSize));
+// Deep install and project directories: a help file whose directory path is
+// 200 characters long is found, kept whole, loaded and shown, and its index
+// goes beside it.
+TEST_F(NavTest, HelpFileInA200CharacterDirectoryLoadsAndShows) {
+    std::string deep = dir_.path + "/" + std::string(100, 'd') + "/";
+    deep += std::string(200 - deep.size(), 'e');
+    ASSERT_EQ(deep.size(), 200u);
+    std::filesystem::create_directories(deep);
+    std::string path = deep + "/nav.hlp";
+    std::ofstream(path, std::ios::binary) << WalkFile;
+
+    Enter();
+    EXPECT_EQ(Help_RunTopic("Page A", path.c_str()), 0);
+    const Headless::Snapshot* page = LastShowing(0, " Page A ");
+    ASSERT_NE(page, nullptr);
+    EXPECT_TRUE(Shows(*page, 1, "line one"));
+    EXPECT_TRUE(Shows(*page, 2, "line two"));
+    EXPECT_STREQ(HelpState.helpPath, path.c_str());
+    EXPECT_STREQ(HelpState.loadedPath, path.c_str());
+    EXPECT_TRUE(std::filesystem::exists(deep + "/nav.cks"));
+
+    Esc();
+    EXPECT_EQ(Help_Run(path.c_str(), 0), 0);
+    EXPECT_GT(RefreshesShowingMenuAt(6, 10, "Top"), 0);
+    EXPECT_FALSE(AnyRefreshShows("Internal Help Error"));
     EXPECT_EQ(Headless::KeysLeft(), 0u);
+}
+
+// The same file found along KORAM by its bare name, from an entry that long.
+TEST_F(NavTest, LongKoramEntryFindsTheHelpFile) {
+    std::string deep = dir_.path + "/" + std::string(120, 'k') + "/" + std::string(120, 'm');
+    std::filesystem::create_directories(deep);
+    std::ofstream(deep + "/nav.hlp", std::ios::binary) << WalkFile;
+    ASSERT_EQ(setenv("KORAM", deep.c_str(), 1), 0);
+    Path_Init("tavrino");
+    unsetenv("KORAM");
+
+    Enter();
+    EXPECT_EQ(Help_RunTopic("Page A", "nav.hlp"), 0);
+    EXPECT_STREQ(HelpState.helpPath, (deep + "/nav.hlp").c_str());
+    const Headless::Snapshot* page = LastShowing(0, " Page A ");
+    ASSERT_NE(page, nullptr);
+    EXPECT_TRUE(Shows(*page, 1, "line one"));
+    EXPECT_EQ(Headless::KeysLeft(), 0u);
+    Path_Init("tavrino");
 }
 
 TEST_F(NavTest, TopicShowsThatScreenUntilItIsClosed) {
