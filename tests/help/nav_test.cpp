@@ -12,11 +12,13 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -427,6 +429,24 @@ struct LoadCase {
     const char* shown;
 };
 
+void PrintTo(const LoadCase& c, std::ostream* out) { *out << c.what; }
+
+// "first block a screen" becomes FirstBlockAScreen: a name CTest can print.
+std::string CaseName(const char* what) {
+    std::string name;
+    bool up = true;
+    for (const char* p = what; *p != '\0'; ++p) {
+        unsigned char c = static_cast<unsigned char>(*p);
+        if (!std::isalnum(c)) {
+            up = true;
+            continue;
+        }
+        name += static_cast<char>(up ? std::toupper(c) : c);
+        up = false;
+    }
+    return name;
+}
+
 class NavLoadTest : public NavTest, public ::testing::WithParamInterface<LoadCase> {};
 
 TEST_P(NavLoadTest, HelpRunPassesLoadingResultsOn) {
@@ -461,7 +481,8 @@ INSTANTIATE_TEST_SUITE_P(
         LoadCase{"screen keyword last", "::MENU\nM\nLeave\n::SCREEN\n", 1, false, -6,
                  "ENDS-IN-MENUS"},
         LoadCase{"Esc on the intro", "::INTRO\nHi\nline\n::MENU\nM\nLeave\n::SCREEN\nS\nx\n", 0,
-                 true, 0, " Hi "}));
+                 true, 0, " Hi "}),
+    [](const ::testing::TestParamInfo<LoadCase>& c) { return CaseName(c.param.what); });
 
 TEST_F(NavTest, HelpFileThatCannotBeOpenedGivesMinusTwo) {
     std::filesystem::create_directory(dir_.File("dir.hlp"));
