@@ -2,13 +2,15 @@
 // the loader, the screen index and the navigation.
 #pragma once
 
+#include <climits>
 #include <cstdint>
 
 struct TextFile;
 
 constexpr int Help_MenuItems = 40;  // 39 items and a null entry
 constexpr int Help_IntroLines = 15; // 14 lines and a null entry
-constexpr int Help_PathSize = 128;
+// Any path the system can open, its terminator included.
+constexpr int Help_PathSize = PATH_MAX;
 constexpr int Help_ScreenLineCap = 736;
 constexpr int Help_LineSize = 256; // a line read from the help file, line end included
 
@@ -85,6 +87,9 @@ enum HelpSlot {
 
 // The text of a slot, or a fallback naming it when the language file lacks it.
 const char* Help_Text(HelpSlot slot);
+// MESSAGES number n of the language file, or `english` when it lacks it; for
+// the texts the help engine shows beyond its thirteen slots.
+const char* Help_MessageOr(int number, const char* english);
 
 int InitHelp_Messages(char* const* messages, int m1, int m2, int m3, int m4, int m5, int m6,
                       int m7, int m8, int m9, char* const* errors, int e1, int e2, int e3,
@@ -99,6 +104,11 @@ int Help_AddScreen(int64_t fileSize);
 HelpScreen* Help_ReadScreenHead(int64_t fileSize);
 int64_t Help_CheckOffset(const char* name, int64_t offset);
 int Str_DisplayWidth(const char* s);
+// The widest line, in columns, that a page of the screen can show.
+int Help_WidthAllowed();
+// True for a line (its line end removed) that ends a screen's text: ::SCREEN,
+// ::MENU or ::END. Whoever reads a screen's text stops where the full pass does.
+bool Help_EndsScreen(const char* line);
 
 // ---- Screen index ----------------------------------------------------------------
 HelpScreen* Index_Load(HelpMenu* menus, TextFile* helpFile, const char* helpPath);

@@ -4,6 +4,7 @@
 // line is found at its position and the file has not grown.
 #include "help/help.h"
 
+#include "help/loadwarn.h"
 #include "platform/platform.h"
 #include "shell/shell.h"
 #include "ui/msg.h"
@@ -15,6 +16,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 namespace {
 
@@ -143,11 +145,32 @@ template <class Record, class NameOf> NameMap<Record> FirstByName(Record* head, 
     return map;
 }
 
-const char* MenuName(const IndexMenu* m) { return m->name; }
 const char* ScreenName(const HelpScreen* s) { return s->name; }
 
+// The index's menus of one name in index order, and how many of them the help
+// file's menus of that name have taken: a help file may repeat a title, and
+// its menus then take the index's entries of that title one for one.
+struct MenuQueue {
+    std::vector<IndexMenu*> menus;
+    size_t taken = 0;
+};
+using MenuQueues = std::unordered_map<std::string_view, MenuQueue>;
+
+MenuQueues QueueByName(IndexMenu* head) {
+    MenuQueues queues;
+    for (IndexMenu* m = head; m != nullptr; m = m->next) queues[m->name].menus.push_back(m);
+    return queues;
+}
+
+// The next index menu of the title not yet taken, or null when there is none.
+IndexMenu* TakeMenu(MenuQueues& queues, const char* title) {
+    auto found = queues.find(std::string_view(title));
+    if (found == queues.end() || found->second.taken == found->second.menus.size()) return nullptr;
+    return found->second.menus[found->second.taken++];
+}
+
 // Every item after the first must name an indexed screen or menu.
-bool CheckItems(const HelpMenu* menu, NameMap<HelpScreen>& screens, NameMap<IndexMenu>& menus,
+bool CheckItems(const HelpMenu* menu, NameMap<HelpScreen>& screens, const MenuQueues& menus,
                 const char* helpPath) {
     for (int i = 1; i < Help_MenuItems && menu->items[i] != nullptr; ++i) {
         std::string_view item(menu->items[i]);
@@ -155,7 +178,8 @@ bool CheckItems(const HelpMenu* menu, NameMap<HelpScreen>& screens, NameMap<Inde
         if (screen != screens.end()) {
             screen->second->referenced = 1;
         } else if (menus.find(item) == menus.end()) {
-            Msg_Show(Help_Text(HT_IndexItemUnknown), static_cast<const char*>(menu->items[i]), helpPath);
+            LoadWarn_Show(LoadWarning::IndexMismatch, Help_Text(HT_IndexItemUnknown),
+                          static_cast<const char*>(menu->items[i]), helpPath);
             return false;
         }
     }
@@ -209,20 +233,22 @@ int Index_Parse(const char* helpPath, IndexLists* lists) {
 
 int Index_CheckMenus(HelpMenu* menus, IndexMenu* indexMenus, HelpScreen* screens,
                      const char* helpPath) {
-    NameMap<IndexMenu> menuNames = FirstByName(indexMenus, MenuName);
+    MenuQueues menuNames = QueueByName(indexMenus);
     NameMap<HelpScreen> screenNames = FirstByName(screens, ScreenName);
     for (HelpMenu* menu = menus; menu != nullptr; menu = menu->next) {
-        auto found = menuNames.find(std::string_view(menu->title));
-        if (found == menuNames.end()) {
-            Msg_Show(Help_Text(HT_IndexMenuMissing), static_cast<const char*>(menu->title), helpPath);
+        IndexMenu* taken = TakeMenu(menuNames, menu->title);
+        if (taken == nullptr) {
+            LoadWarn_Show(LoadWarning::IndexMismatch, Help_Text(HT_IndexMenuMissing),
+                          static_cast<const char*>(menu->title), helpPath);
             return -1;
         }
-        found->second->matched = 1;
+        taken->matched = 1;
         if (!CheckItems(menu, screenNames, menuNames, helpPath)) return -1;
     }
     for (IndexMenu* m = indexMenus; m != nullptr; m = m->next) {
         if (m->matched == 0) {
-            Msg_Show(Help_Text(HT_IndexMenuExtra), static_cast<const char*>(m->name), helpPath);
+            LoadWarn_Show(LoadWarning::IndexMismatch, Help_Text(HT_IndexMenuExtra),
+                          static_cast<const char*>(m->name), helpPath);
             return -1;
         }
     }
@@ -253,7 +279,7 @@ void Index_ReportOrphans(HelpScreen* screens) {
     for (HelpScreen* s = screens; s != nullptr; s = s->next) {
         if (s->referenced != 0) continue;
         HelpSlot slot = uses[s->name] > 1 ? HT_SharedOrphan : HT_Orphan;
-        Msg_Show(Help_Text(slot), static_cast<const char*>(s->name));
+        LoadWarn_Show(LoadWarning::Orphan, Help_Text(slot), static_cast<const char*>(s->name));
     }
 }
 

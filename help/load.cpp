@@ -3,6 +3,7 @@
 // full pass over the file otherwise.
 #include "help/help.h"
 
+#include "help/loadwarn.h"
 #include "platform/platform.h"
 #include "screen/video.h"
 #include "screen/win.h"
@@ -140,10 +141,11 @@ bool TooWide(const char* line, size_t length, int allowed) {
 }
 
 void CheckWidth(const char* line, size_t length, int64_t lineNo) {
-    int allowed = ScreenCols() - 2;
+    int allowed = Help_WidthAllowed();
     if (!TooWide(line, length, allowed)) return;
     int shown = lineNo > INT_MAX ? INT_MAX : static_cast<int>(lineNo);
-    Msg_Show(Help_Text(HT_LineTooWide), shown, static_cast<const char*>(HelpState.helpPath), allowed);
+    LoadWarn_Show(LoadWarning::LineTooWide, Help_Text(HT_LineTooWide), shown,
+                  static_cast<const char*>(HelpState.helpPath), allowed);
 }
 
 enum class Block { None, Screen, Menu };
@@ -183,7 +185,7 @@ enum class Step { Next, End, Fail };
 // One line of the screen part.
 Step Scan_Line(Scan& s, char* line) {
     CheckWidth(line, CutLineEnd(line), s.lineNo);
-    if (line[0] == ':') {
+    if (Help_EndsScreen(line)) {
         if (IsLine(line, "::SCREEN")) {
             Scan_CloseScreen(s);
             s.counter = 0;
@@ -202,8 +204,8 @@ Step Scan_Line(Scan& s, char* line) {
         s.lineNo++;
     }
     if (s.counter == 1 && s.block == Block::Menu) {
-        Msg_Show(Help_Text(HT_MenuAmongScreens), static_cast<const char*>(line),
-                 static_cast<const char*>(HelpState.helpPath));
+        LoadWarn_Show(LoadWarning::MenuAmongScreens, Help_Text(HT_MenuAmongScreens),
+                      static_cast<const char*>(line), static_cast<const char*>(HelpState.helpPath));
     }
     s.counter++;
     s.lineNo++;
@@ -253,6 +255,7 @@ int LoadBody(char* line, bool headerEnded) {
 int Help_Load(const char* path) {
     // The help state holds one file; whatever an earlier load left goes first.
     Help_Release();
+    LoadWarn_Begin();
     HelpState.helpFile = File_OpenRead(path);
     if (HelpState.helpFile == nullptr) {
         Msg_Show(Help_Text(HT_CannotOpen), path);
@@ -263,6 +266,7 @@ int Help_Load(const char* path) {
     Window* saveUnder = Win_OpenOver(3, ScreenCols() - 8, 2, 4);
     if (saveUnder == nullptr) Fatal_Exit();
     int result = LoadBody(line, headerEnded);
+    LoadWarn_Finish();
     Win_Close(saveUnder);
     if (result != 0) Help_Release();
     return result;
@@ -345,8 +349,14 @@ int64_t Help_CheckOffset(const char* name, int64_t offset) {
     for (int64_t at = offset - 1; at >= offset - 9 && at >= 0; --at) {
         if (File_Seek(HelpState.helpFile, at) && ReadCutLine(line) && IsLine(line, name)) return at;
     }
-    Msg_Show(Help_Text(HT_NameLineLost), name);
+    LoadWarn_Show(LoadWarning::NameLineLost, Help_Text(HT_NameLineLost), name);
     return offset >= 6 ? offset - 6 : 0;
+}
+
+int Help_WidthAllowed() { return ScreenCols() - 2; }
+
+bool Help_EndsScreen(const char* line) {
+    return line[0] == ':' && (IsLine(line, "::SCREEN") || IsLine(line, "::MENU") || IsLine(line, "::END"));
 }
 
 int Str_DisplayWidth(const char* s) {

@@ -11,6 +11,7 @@
 #include "ui/msg.h"
 #include "ui/pager.h"
 
+#include <cstdint>
 #include <cstring>
 
 namespace {
@@ -40,7 +41,8 @@ void Help_CutLineEnd(char* line) {
     if (len > 0 && line[len - 1] == '\n') line[len - 1] = '\0';
 }
 
-// Copies a path into one of the 128-byte path fields; false when it does not fit.
+// Copies a path into one of the path fields; false only for a path longer than
+// any the system can open.
 bool Help_CopyPath(char (&field)[Help_PathSize], const char* path) {
     size_t len = std::strlen(path);
     if (len >= sizeof field) return false;
@@ -79,6 +81,45 @@ int Help_EnsureLoaded(const char* name, int* result) {
     std::strncpy(HelpState.loadedPath, name, Help_PathSize - 1);
     HelpState.loadedPath[Help_PathSize - 1] = '\0';
     return 0;
+}
+
+// Reads a screen's text from just after its name line, where the full pass
+// would read it: up to the keyword line or the end of the file that ends it,
+// never by the count the record holds, which a stale index may have got wrong.
+// Keeps the first lines the page can hold; returns the count the full pass
+// would have stored.
+int16_t Help_ReadScreenText(TextFile* f) {
+    char buf[Help_LineSize];
+    int16_t count = 0;
+    while (count < INT16_MAX && File_ReadLine(f, buf, ReadSize)) {
+        Help_CutLineEnd(buf);
+        if (Help_EndsScreen(buf)) break;
+        if (count < Help_ScreenLineCap) {
+            char* copy = Str_Dup(buf);
+            if (copy == nullptr) Fatal_Exit();
+            HelpState.screenLines[count] = copy;
+        }
+        ++count;
+    }
+    return count;
+}
+
+bool Help_HoldsScreen(const HelpScreen* screen) {
+    for (const HelpScreen* s = HelpState.screenHead; s != nullptr; s = s->next) {
+        if (s == screen) return true;
+    }
+    return false;
+}
+
+// A count that differs from the file's came from an index made before an edit
+// that kept the file's size and every name line's place. The index is written
+// again at once with the count put right, so no later start trusts it.
+void Help_CorrectCount(HelpScreen* screen, int16_t count) {
+    if (screen->lines == count) return;
+    screen->lines = count;
+    if (!Help_HoldsScreen(screen)) return;
+    Index_Write(HelpState.menuHead, HelpState.screenHead, File_Size(HelpState.helpFile),
+                HelpState.helpPath);
 }
 
 void Help_ShowNamed(const char* name) {
@@ -191,13 +232,7 @@ void Help_ReadScreenLines(HelpScreen* screen) {
     TextFile* f = HelpState.helpFile;
     char buf[Help_LineSize];
     if (f == nullptr || !File_Seek(f, screen->offset) || !File_ReadLine(f, buf, ReadSize)) return;
-    for (int i = 0; i < screen->lines && i < Help_ScreenLineCap; ++i) {
-        if (!File_ReadLine(f, buf, ReadSize)) break;
-        Help_CutLineEnd(buf);
-        char* copy = Str_Dup(buf);
-        if (copy == nullptr) Fatal_Exit();
-        HelpState.screenLines[i] = copy;
-    }
+    Help_CorrectCount(screen, Help_ReadScreenText(f));
 }
 
 void Help_FreeScreenLines(HelpScreen*) {

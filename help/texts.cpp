@@ -58,6 +58,12 @@ const char* Help_Text(HelpSlot slot) {
     return Fallback[n];
 }
 
+const char* Help_MessageOr(int number, const char* english) {
+    if (number < 0 || number >= Lang_MessageSlots) return english;
+    const char* text = MessageText.messages[number];
+    return IsBlank(text) ? english : text;
+}
+
 int InitHelp_Messages(char* const* messages, int m1, int m2, int m3, int m4, int m5, int m6,
                       int m7, int m8, int m9, char* const* errors, int e1, int e2, int e3,
                       int e4) {

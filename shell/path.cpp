@@ -75,8 +75,8 @@ void Release() {
     SearchPath.lastHit = nullptr;
 }
 
-// True when prefix + name exists; a path that does not fit foundPath is not
-// tried at all.
+// True when prefix + name exists; a path too long for foundPath is one the
+// system could not open either, and is not tried at all.
 bool TryPrefix(const char* prefix, const char* name) {
     size_t a = std::strlen(prefix);
     size_t b = std::strlen(name);

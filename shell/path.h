@@ -1,8 +1,11 @@
 // The ordered list of directories every data file is looked up along.
 #pragma once
 
+#include <climits>
+
 constexpr int Path_MaxEntries = 20;
-constexpr int Path_FoundSize = 256;
+// Any path the system can open, its terminator included.
+constexpr int Path_FoundSize = PATH_MAX;
 
 struct PathRecord {
     char* progDir = nullptr;

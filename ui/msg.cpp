@@ -70,8 +70,8 @@ int Msg_ShowArgs(const char* format, const MsgArg* args, int count) {
     DrawBox(box);
     PutMessage(box, text, cols);
     Win_Explode(box);
-    Key_Get();
+    KeyCode key = Key_Get();
     Win_Free(box);
     Win_Close(saved);
-    return 0;
+    return key == KEY_ESC ? -1 : 0;
 }

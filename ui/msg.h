@@ -28,6 +28,8 @@ inline MsgArg Msg_Arg(const char* v) { return {MsgArg::Str, 0, v}; }
 // The formatted text, cut to 255 characters as the 256-byte buffer holds.
 std::string Msg_Format(const char* format, const MsgArg* args, int count);
 
+// 0, or -1 when the box was closed with Esc, so a caller showing a run of
+// warnings can let the user skip the rest; on the console always 0.
 int Msg_ShowArgs(const char* format, const MsgArg* args, int count);
 
 template <class... A> int Msg_Show(const char* format, const A&... args) {

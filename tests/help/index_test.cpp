@@ -131,6 +131,126 @@ TEST_F(IndexTest, AHelpFileThatGrewIsScannedSilentlyAndIndexedAgain) {
     EXPECT_EQ(Lines(Index())[0], std::to_string(text.size()));
 }
 
+// ---- A stale index never decides what a page shows -----------------------------
+
+// Three screens; every edit below keeps the file's size and each name line's
+// position, which is all the index check can see.
+const std::string StaleBase = "::INTRO\r\nHi\r\nline\r\n::MENU\r\nTop\r\nLeave\r\nA\r\nB\r\nC\r\n"
+                              "::SCREEN\r\nA\r\nalpha  beta\r\ngamma\r\ndelta\r\n"
+                              "::SCREEN\r\nB\r\nbravo\r\n"
+                              "::SCREEN\r\nC\r\ncharlie\r\n::END\r\n";
+
+struct StaleCase {
+    const char* name;
+    std::string file;        // the help file after the first start
+    int countLine;           // an index line to set, or -1
+    const char* count;       // its new text
+    std::vector<std::vector<std::string>> pages; // A, B, C as the full pass reads them
+};
+
+std::vector<std::string> ReadPage(HelpScreen* screen) {
+    Help_ReadScreenLines(screen);
+    std::vector<std::string> out;
+    for (int i = 0; i < Help_ScreenLineCap && HelpState.screenLines[i] != nullptr; ++i) {
+        out.emplace_back(HelpState.screenLines[i]);
+    }
+    Help_FreeScreenLines(screen);
+    return out;
+}
+
+TEST_F(IndexTest, PagesShowTheFileNotAStaleIndexAndTheIndexIsPutRight) {
+    const std::vector<std::string> b = {"bravo"}, c = {"charlie"};
+    const StaleCase cases[] = {
+        {"two lines joined", Replace(StaleBase, "gamma\r\ndelta", "gamma  delta"), -1, "",
+         {{"alpha  beta", "gamma  delta"}, b, c}},
+        {"one line split", Replace(StaleBase, "alpha  beta", "alpha\r\nbeta"), -1, "",
+         {{"alpha", "beta", "gamma", "delta"}, b, c}},
+        {"a count of 32767", StaleBase, 5, "32767", {{"alpha  beta", "gamma", "delta"}, b, c}},
+        {"a count of 0", StaleBase, 11, "0", {{"alpha  beta", "gamma", "delta"}, b, c}},
+    };
+    for (const StaleCase& k : cases) {
+        SCOPED_TRACE(k.name);
+        ForgetIndex();
+        dir.Write("t.hlp", StaleBase);
+        Start();
+        ASSERT_EQ(k.file.size(), StaleBase.size());
+        dir.Write("t.hlp", k.file);
+        if (k.countLine >= 0) {
+            std::vector<std::string> index = Lines(Index());
+            index[static_cast<size_t>(k.countLine)] = k.count;
+            dir.Write("t.cks", Join(index));
+        }
+        std::string stale = Index();
+
+        PushEnter();
+        ASSERT_EQ(Load(path), 0);
+        EXPECT_EQ(Index(), stale) << "the stale index is adopted: its edit hides from the checks";
+        std::vector<std::vector<std::string>> pages;
+        for (HelpScreen* s = HelpState.screenHead; s != nullptr; s = s->next) pages.push_back(ReadPage(s));
+        EXPECT_EQ(pages, k.pages);
+        std::string corrected = Index();
+        Help_Release();
+
+        ForgetIndex();
+        Outcome scan = Start();
+        EXPECT_EQ(corrected, Index()) << "the index written as the pages were read is the full pass's";
+        Outcome next = Start();
+        EXPECT_EQ(next.screens, scan.screens);
+        EXPECT_TRUE(next.boxes.empty());
+    }
+}
+
+// A page read through an index that is right writes nothing.
+TEST_F(IndexTest, ARightIndexIsNotWrittenWhenAPageIsRead) {
+    dir.Write("t.hlp", StaleBase);
+    Start();
+    PushEnter();
+    ASSERT_EQ(Load(path), 0);
+    std::filesystem::remove(dir.File("t.cks"));
+    for (HelpScreen* s = HelpState.screenHead; s != nullptr; s = s->next) ReadPage(s);
+    EXPECT_FALSE(std::filesystem::exists(dir.File("t.cks")));
+}
+
+// ---- Repeated menu titles ------------------------------------------------------
+
+TEST_F(IndexTest, RepeatedMenuTitlesAdoptTheirOwnIndex) {
+    const std::string text = "::INTRO\r\nHi\r\nline\r\n::MENU\r\nTop\r\nLeave\r\nSame\r\n"
+                             "::MENU\r\nSame\r\nBack\r\nA\r\n"
+                             "::MENU\r\nSame\r\nBack\r\nB\r\n"
+                             "::SCREEN\r\nA\r\na\r\n::SCREEN\r\nB\r\nb\r\n::END\r\n";
+    dir.Write("t.hlp", text);
+    Outcome first = Start();
+    ASSERT_EQ(first.result, 0);
+    std::vector<std::string> index = Lines(Index());
+    ASSERT_EQ(index[2], "Same");
+    ASSERT_EQ(index[3], "Same");
+    // A mark only the index holds: seen on the next start only if it is adopted.
+    index[7] = "0";
+    dir.Write("t.cks", Join(index));
+    Outcome second = Start();
+    EXPECT_EQ(second.result, 0);
+    EXPECT_TRUE(second.boxes.empty());
+    ASSERT_EQ(second.screens.size(), 2u);
+    EXPECT_EQ(second.screens[0], "A@" + index[6] + "#0") << "no full pass";
+
+    // Matched one to one: one title too few or too many in the index is found.
+    const struct {
+        const char* name;
+        std::vector<std::string> menus;
+        std::string box;
+    } wrong[] = {
+        {"one Same too few", {"Top", "Same"}, "M14 Same " + path},
+        {"one Same too many", {"Top", "Same", "Same", "Same"}, "M16 Same " + path},
+    };
+    for (const auto& w : wrong) {
+        std::vector<std::string> planted = {index[0]};
+        planted.insert(planted.end(), w.menus.begin(), w.menus.end());
+        planted.insert(planted.end(), index.begin() + 4, index.end());
+        dir.Write("t.cks", Join(planted));
+        EXPECT_EQ(Start(1).boxes, std::vector<std::string>{w.box}) << w.name;
+    }
+}
+
 struct StartsCase {
     const char* name;
     std::string first; // the help file of the first start

@@ -7,15 +7,19 @@
 #include "screen/video.h"
 #include "screen/win.h"
 #include "screen/winlist.h"
+#include "shell/path.h"
 #include "shell/shell.h"
 #include "support/fixture.h"
 
 #include <algorithm>
 #include <array>
+#include <cctype>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -426,6 +430,24 @@ struct LoadCase {
     const char* shown;
 };
 
+void PrintTo(const LoadCase& c, std::ostream* out) { *out << c.what; }
+
+// "first block a screen" becomes FirstBlockAScreen: a name CTest can print.
+std::string CaseName(const char* what) {
+    std::string name;
+    bool up = true;
+    for (const char* p = what; *p != '\0'; ++p) {
+        unsigned char c = static_cast<unsigned char>(*p);
+        if (!std::isalnum(c)) {
+            up = true;
+            continue;
+        }
+        name += static_cast<char>(up ? std::toupper(c) : c);
+        up = false;
+    }
+    return name;
+}
+
 class NavLoadTest : public NavTest, public ::testing::WithParamInterface<LoadCase> {};
 
 TEST_P(NavLoadTest, HelpRunPassesLoadingResultsOn) {
@@ -461,20 +483,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "ENDS-IN-MENUS"},
         LoadCase{"Esc on the intro", "::INTRO\nHi\nline\n::MENU\nM\nLeave\n::SCREEN\nS\nx\n", 0,
                  true, 0, " Hi "}),
-    // Instances are named by their case, in words: "screen keyword last" gives ScreenKeywordLast.
-    [](const ::testing::TestParamInfo<LoadCase>& param) {
-        std::string name;
-        bool start = true;
-        for (const char* p = param.param.what; *p != '\0'; ++p) {
-            if (std::isalnum(static_cast<unsigned char>(*p)) == 0) {
-                start = true;
-                continue;
-            }
-            name += start ? static_cast<char>(std::toupper(static_cast<unsigned char>(*p))) : *p;
-            start = false;
-        }
-        return name;
-    });
+    [](const ::testing::TestParamInfo<LoadCase>& c) { return CaseName(c.param.what); });
 
 TEST_F(NavTest, HelpFileThatCannotBeOpenedGivesMinusTwo) {
     std::filesystem::create_directory(dir_.File("dir.hlp"));
@@ -508,19 +517,51 @@ TEST_F(NavTest, BothEntryPointsRefuseBeforeInitialisation) {
     EXPECT_EQ(Headless::KeysLeft(), 0u);
 }
 
-TEST_F(NavTest, PathTooLongForThePathFieldIsRefusedWithAMessage) {
-    const std::string name = std::string(60, 'd') + "/" + std::string(60, 'e') + "/nav.hlp";
-    std::filesystem::create_directories(dir_.File(name.substr(0, 121)));
-    dir_.Write(name, WalkFile);
-    std::string path = dir_.File(name);
-    ASSERT_GE(path.size(), static_cast<size_t>(Help_PathSize));
-    Enter(), Enter();
-    EXPECT_EQ(Help_Run(path.c_str(), 0), -3);
-    EXPECT_EQ(Help_RunTopic("Page A", path.c_str()), -3);
-    EXPECT_TRUE(AnyRefreshShows("longer than 127 characters"));
-    EXPECT_EQ(HelpState.loaded, 0);
-    EXPECT_LT(std::strlen(HelpState.helpPath), static_cast<size_t>(Help_PathSize));
+// Deep install and project directories: a help file whose directory path is
+// 200 characters long is found, kept whole, loaded and shown, and its index
+// goes beside it.
+TEST_F(NavTest, HelpFileInA200CharacterDirectoryLoadsAndShows) {
+    std::string deep = dir_.path + "/" + std::string(100, 'd') + "/";
+    deep += std::string(200 - deep.size(), 'e');
+    ASSERT_EQ(deep.size(), 200u);
+    std::filesystem::create_directories(deep);
+    std::string path = deep + "/nav.hlp";
+    std::ofstream(path, std::ios::binary) << WalkFile;
+
+    Enter();
+    EXPECT_EQ(Help_RunTopic("Page A", path.c_str()), 0);
+    const Headless::Snapshot* page = LastShowing(0, " Page A ");
+    ASSERT_NE(page, nullptr);
+    EXPECT_TRUE(Shows(*page, 1, "line one"));
+    EXPECT_TRUE(Shows(*page, 2, "line two"));
+    EXPECT_STREQ(HelpState.helpPath, path.c_str());
+    EXPECT_STREQ(HelpState.loadedPath, path.c_str());
+    EXPECT_TRUE(std::filesystem::exists(deep + "/nav.cks"));
+
+    Esc();
+    EXPECT_EQ(Help_Run(path.c_str(), 0), 0);
+    EXPECT_GT(RefreshesShowingMenuAt(6, 10, "Top"), 0);
+    EXPECT_FALSE(AnyRefreshShows("Internal Help Error"));
     EXPECT_EQ(Headless::KeysLeft(), 0u);
+}
+
+// The same file found along KORAM by its bare name, from an entry that long.
+TEST_F(NavTest, LongKoramEntryFindsTheHelpFile) {
+    std::string deep = dir_.path + "/" + std::string(120, 'k') + "/" + std::string(120, 'm');
+    std::filesystem::create_directories(deep);
+    std::ofstream(deep + "/nav.hlp", std::ios::binary) << WalkFile;
+    ASSERT_EQ(setenv("KORAM", deep.c_str(), 1), 0);
+    Path_Init("tavrino");
+    unsetenv("KORAM");
+
+    Enter();
+    EXPECT_EQ(Help_RunTopic("Page A", "nav.hlp"), 0);
+    EXPECT_STREQ(HelpState.helpPath, (deep + "/nav.hlp").c_str());
+    const Headless::Snapshot* page = LastShowing(0, " Page A ");
+    ASSERT_NE(page, nullptr);
+    EXPECT_TRUE(Shows(*page, 1, "line one"));
+    EXPECT_EQ(Headless::KeysLeft(), 0u);
+    Path_Init("tavrino");
 }
 
 TEST_F(NavTest, TopicShowsThatScreenUntilItIsClosed) {

@@ -4,8 +4,10 @@
 #include "shell/shell_support.h"
 #include "support/fixture.h"
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -221,20 +223,31 @@ TEST_F(PathFindTest, ColonIsAnOrdinaryCharacterOfAName) {
     EXPECT_EQ(std::string(Path_Find("a:b")), tmp.File("k2") + "/a:b");
 }
 
-// ---- foundPath holds 255 characters ------------------------------------------------
+// ---- foundPath holds any path the system can open ---------------------------------
 
-TEST_F(PathTest, PathLongerThanFoundPathIsSkipped) {
-    TempDir tmp;
-    std::string deep = tmp.File(std::string(200, 'd'));
+// A directory tree whose own path is `length` characters, in components the
+// file system takes.
+std::string DeepDirectory(const TempDir& tmp, size_t length) {
+    std::string deep = tmp.path;
+    while (deep.size() + 1 < length) {
+        size_t part = std::min<size_t>(200, length - deep.size() - 1);
+        deep += "/" + std::string(part, 'd');
+    }
     std::filesystem::create_directories(deep);
+    return deep;
+}
+
+TEST_F(PathTest, KoramEntryUpToTheSystemLimitWorks) {
+    TempDir tmp;
+    std::string deep = DeepDirectory(tmp, 3900);
     std::filesystem::create_directories(tmp.File("short"));
     std::string prefix = deep + "/";
-    ASSERT_LT(prefix.size(), 250u);
-    std::string fits(255 - prefix.size(), 'f');
-    std::string tooLong(256 - prefix.size(), 'g');
-    tmp.Write(std::string(200, 'd') + "/" + fits, "x");
-    tmp.Write(std::string(200, 'd') + "/" + tooLong, "x");
-    tmp.Write("short/" + tooLong, "x");
+    ASSERT_EQ(prefix.size(), 3901u);
+    std::string fits(static_cast<size_t>(Path_FoundSize) - 1 - prefix.size(), 'f');
+    std::string tooLong(static_cast<size_t>(Path_FoundSize) - prefix.size(), 'g');
+    std::ofstream(prefix + fits) << "x";
+    std::ofstream(tmp.File("short/" + tooLong)) << "x";
+    ASSERT_TRUE(std::filesystem::exists(prefix + fits));
     std::string unreachable = std::string(300, 'z');
     std::string koram = unreachable + ";" + deep;
     ScopedEnv env("KORAM", koram.c_str());
@@ -245,8 +258,9 @@ TEST_F(PathTest, PathLongerThanFoundPathIsSkipped) {
     const char* found = Path_Find(fits.c_str());
     ASSERT_NE(found, nullptr);
     EXPECT_EQ(std::string(found), prefix + fits);
-    EXPECT_EQ(std::strlen(found), 255u);
+    EXPECT_EQ(std::strlen(found), static_cast<size_t>(Path_FoundSize) - 1);
 
+    // One more character is a path no system call takes: skipped, not cut.
     EXPECT_EQ(Path_Find(tooLong.c_str()), nullptr);
 
     // A later, shorter prefix still finds the name the long one could not hold.

@@ -153,6 +153,24 @@ TEST_F(MsgTest, ABoxOverAMenuLeavesTheMenuIntact) {
 
 // Allocations 1 and 2 are the save-under window, 3 and 4 the box: once the
 // save-under window exists it is closed (one refresh) before the fatal exit.
+// Esc tells the caller the user wants no more boxes; every other key is a plain
+// close, and the screen comes back either way.
+TEST_F(MsgTest, EscIsTheOnlyKeyThatAnswersMinusOne) {
+    StartScreen(3);
+    PaintBackdrop();
+    PagePicture before = CurrentPage();
+    const struct {
+        const char* name;
+        uint8_t ch, scan;
+        int result;
+    } keys[] = {{"Esc", 27, 1, -1}, {"Enter", 13, 28, 0}, {"x", 'x', 45, 0}, {"Down", 0, 80, 0}};
+    for (const auto& k : keys) {
+        Headless::PushKey(k.ch, k.scan);
+        EXPECT_EQ(Msg_Show("box %s", k.name), k.result) << k.name;
+        EXPECT_EQ(CurrentPage(), before) << k.name;
+    }
+}
+
 TEST_F(MsgTest, NoMemoryForTheBoxEndsTheProgram) {
     StartScreen(3);
     struct Case {
