@@ -6,6 +6,7 @@
 #include "platform/platform.h"
 
 #include <ncursesw/curses.h>
+#include <ncursesw/term.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -107,7 +108,18 @@ void OpenDevices() {
         Unusable(std::string("cannot read the terminal (/dev/tty: ") + std::strerror(errno) + ")");
 }
 
+// newterm leaves a screen record behind when terminfo does not know the type;
+// setupterm fails without one, so it asks first.
+bool KnownType(const char* type) {
+    int status = 0;
+    if (setupterm(type, Term.outFd, &status) != OK) return false;
+    del_curterm(cur_term);
+    return true;
+}
+
 void StartCurses(const char* type) {
+    if (!KnownType(type))
+        Unusable(std::string("unknown terminal type \"") + type + "\" (TERM); try TERM=xterm");
     FILE* out = fdopen(Term.outFd, "w");
     FILE* in = fdopen(Term.inFd, "r");
     if (out == nullptr || in == nullptr) Unusable("cannot open /dev/tty");
