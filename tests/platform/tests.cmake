@@ -21,3 +21,5 @@ target_link_libraries(terminal_probe PRIVATE tavrino_platform_terminal tavrino_p
 tavrino_add_e2e(terminal_probe.sh)
 tavrino_add_e2e(robust_odd_files.sh)
 tavrino_add_e2e(robust_long_load.sh)
+tavrino_add_e2e(robust_memory.sh)
+set_tests_properties(e2e.robust_memory PROPERTIES SKIP_RETURN_CODE 77)
