@@ -89,10 +89,6 @@ void DropTemp(TextOut* f) {
     unlink(f->tempPath.c_str());
 }
 
-// A replacement cut off by the end of the program leaves the old file alone
-// and no temporary file behind.
-void AbandonAtExit() { File_AbandonAll(); }
-
 // Opened without blocking, a FIFO with no writer or a device cannot stall the
 // open itself; what is not a regular file is then refused, since reading it
 // could wait for ever or never end.
@@ -227,8 +223,10 @@ TextOut* File_CreateReplace(const char* path) {
     umask(mask);
     fchmod(fd, 0666 & ~mask);
     f->fd = fd;
+    // A replacement cut off by the end of the program leaves the old file
+    // alone and no temporary file behind.
     static bool registered = false;
-    if (!registered) registered = std::atexit(AbandonAtExit) == 0;
+    if (!registered) registered = std::atexit(File_AbandonAll) == 0;
     f->nextLive = LiveOuts;
     LiveOuts = f;
     return f;
