@@ -38,8 +38,12 @@ read_position() {
     echo 0
 }
 
-for how in TERM HUP QUIT INT; do
-    case $how in TERM) want=143 ;; HUP) want=129 ;; QUIT) want=131 ;; INT) want=1 ;; esac
+# One run with the signal sent in the middle of the pass. The program is
+# stopped as soon as the pass reads on from the intro, so the signal arrives
+# there however fast the machine reads; a poller left waiting by a busy
+# machine may still find the pass over, and then the run is tried again.
+attempt() {
+    local how=$1 want=$2 pid fd info intro deadline
     rm -f "$index"
     e2e_run -- "$TAVRINO_BIN"
     e2e_wait_text "A large file"
@@ -48,15 +52,19 @@ for how in TERM HUP QUIT INT; do
     info=/proc/$pid/fdinfo/$fd
     intro=$(read_position "$info")
     e2e_keys Enter
-    # Stopped as soon as the pass reads on from the intro, so that the signal
-    # surely arrives in the middle of it however fast the machine reads.
     deadline=$((SECONDS + 30))
     while [ "$(read_position "$info")" -le "$intro" ]; do
         [ $SECONDS -ge $deadline ] && e2e_fail "the full pass did not start"
     done
     kill -STOP "$pid"
     pos=$(read_position "$info")
-    [ "$pos" -lt "$size" ] || { kill -CONT "$pid"; e2e_fail "$how: the pass was over before the signal"; }
+    if [ "$pos" -ge "$size" ]; then
+        kill -CONT "$pid"
+        e2e_signal KILL
+        e2e_wait_exit 10
+        e2e_tmux kill-server
+        return 2
+    fi
     kill -s "$how" "$pid"
     kill -CONT "$pid"
     e2e_wait_exit 2
@@ -65,6 +73,15 @@ for how in TERM HUP QUIT INT; do
     e2e_check '[ ! -e "$index" ]' "$how during the load: an index was written"
     ls "$E2E_TMP" | grep -q '\.tmp' && e2e_fail "$how: a temporary index stayed"
     e2e_tmux kill-server
+}
+
+for how in TERM HUP QUIT INT; do
+    case $how in TERM) want=143 ;; HUP) want=129 ;; QUIT) want=131 ;; INT) want=1 ;; esac
+    for try in $(seq 1 10); do
+        attempt "$how" "$want" && break
+        [ "$try" = 10 ] && e2e_fail "$how: the pass was over before the signal in every try"
+        echo "try $try: the pass was over before the signal"
+    done
     echo "ok: $how at byte $pos of $size ends with $want, terminal restored"
 done
 e2e_pass
