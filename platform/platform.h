@@ -44,6 +44,13 @@ KeyPair Plat_ReadKey();
 // DOS function 0Bh: the point where a pending break runs the installed routine.
 void Plat_StdinStatus();
 
+// A pending break or ending signal is acted on here: a break runs the installed
+// routine (as Plat_StdinStatus), an ending signal restores the terminal and ends
+// the program with that signal. Long work that waits for no key calls it often
+// (the text files do at every refill, seek away from the buffer and flush), so
+// that no signal waits for the next keystroke.
+void Plat_ServicePoint();
+
 // ---- Break -----------------------------------------------------------------
 
 using BreakRoutine = void (*)();
@@ -76,7 +83,9 @@ void Plat_ConsoleErr(const char* text);
 // file, positions are byte offsets of the file.
 struct TextFile;
 
-TextFile* File_OpenRead(const char* path); // null when missing, a directory, unreadable
+// Null when missing, unreadable or not a regular file (a directory, FIFO,
+// device or socket), which could stall the program or never end.
+TextFile* File_OpenRead(const char* path);
 // As fgets: at most n - 1 characters, the line end kept, terminated. False at
 // the end of the file with nothing read.
 bool File_ReadLine(TextFile* f, char* buf, int n);
@@ -89,7 +98,9 @@ void File_Close(TextFile* f);
 // commit: a reader sees the old file or the whole new one.
 struct TextOut;
 
-TextOut* File_CreateReplace(const char* path); // null when it cannot be created
+// Null when it cannot be created, or when `path` names something other than a
+// regular file (a FIFO, device, directory or symbolic link), which is left alone.
+TextOut* File_CreateReplace(const char* path);
 void File_Write(TextOut* f, const char* text); // '\n' becomes CR LF
 bool File_CommitReplace(TextOut* f);           // false: the old file stays
 void File_AbandonReplace(TextOut* f);

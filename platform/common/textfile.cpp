@@ -1,5 +1,8 @@
 // DOS text-mode files over POSIX descriptors, with a read buffer of our own so a
 // full pass over a large help file costs little more than reading its bytes.
+// Every refill, seek away from the buffer and flush is a service point, where a
+// pending break or ending signal is acted on, as DOS does at its file calls.
+#include "platform/common/textfile.h"
 #include "platform/platform.h"
 
 #include <cerrno>
@@ -26,6 +29,7 @@ struct TextOut {
     std::string tempPath;
     std::string pending;
     bool failed = false;
+    TextOut* nextLive = nullptr; // the replacements not yet committed or abandoned
 };
 
 namespace {
@@ -34,6 +38,7 @@ constexpr unsigned char CtrlZ = 0x1A;
 
 // Refills the buffer from the current position; false at the end of the file.
 bool Refill(TextFile* f) {
+    Plat_ServicePoint();
     f->bufStart += static_cast<int64_t>(f->pos);
     f->pos = 0;
     f->len = 0;
@@ -54,6 +59,7 @@ int Peek(TextFile* f) {
 }
 
 bool FlushPending(TextOut* f) {
+    Plat_ServicePoint();
     size_t done = 0;
     while (done < f->pending.size()) {
         ssize_t put = write(f->fd, f->pending.data() + done, f->pending.size() - done);
@@ -65,17 +71,59 @@ bool FlushPending(TextOut* f) {
     return true;
 }
 
+TextOut* LiveOuts = nullptr;
+
+void Unlist(TextOut* f) {
+    for (TextOut** p = &LiveOuts; *p != nullptr; p = &(*p)->nextLive) {
+        if (*p == f) {
+            *p = f->nextLive;
+            return;
+        }
+    }
+}
+
+void DropTemp(TextOut* f) {
+    Unlist(f);
+    if (f->fd >= 0) close(f->fd);
+    f->fd = -1;
+    unlink(f->tempPath.c_str());
+}
+
+// Opened without blocking, a FIFO with no writer or a device cannot stall the
+// open itself; what is not a regular file is then refused, since reading it
+// could wait for ever or never end.
+int OpenRegular(const char* path) {
+    int fd = open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) return -1;
+    struct stat st {};
+    int flags = fcntl(fd, F_GETFL);
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || flags < 0 ||
+        fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// Renaming over a FIFO, a device or a symbolic link would replace that entry
+// itself: a link to the real index would become a stray copy, a FIFO someone
+// reads from would vanish. Only a regular file, or nothing, is replaced.
+bool MayReplace(const char* path) {
+    struct stat st {};
+    if (lstat(path, &st) != 0) return errno == ENOENT;
+    return S_ISREG(st.st_mode);
+}
+
 } // namespace
+
+void File_AbandonAll() {
+    while (LiveOuts != nullptr) DropTemp(LiveOuts);
+}
 
 TextFile* File_OpenRead(const char* path) {
     if (path == nullptr) return nullptr;
-    int fd = open(path, O_RDONLY | O_CLOEXEC);
+    int fd = OpenRegular(path);
     if (fd < 0) return nullptr;
-    struct stat st {};
-    if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
-        close(fd);
-        return nullptr;
-    }
     auto* f = new (std::nothrow) TextFile;
     if (f == nullptr) {
         close(fd);
@@ -138,6 +186,7 @@ bool File_Seek(TextFile* f, int64_t pos) {
         f->pos = static_cast<size_t>(pos - f->bufStart);
         return true;
     }
+    Plat_ServicePoint();
     if (lseek(f->fd, pos, SEEK_SET) < 0) return false;
     f->bufStart = pos;
     f->len = 0;
@@ -159,7 +208,7 @@ void File_Close(TextFile* f) {
 }
 
 TextOut* File_CreateReplace(const char* path) {
-    if (path == nullptr || *path == '\0') return nullptr;
+    if (path == nullptr || *path == '\0' || !MayReplace(path)) return nullptr;
     auto* f = new (std::nothrow) TextOut;
     if (f == nullptr) return nullptr;
     f->path = path;
@@ -174,6 +223,12 @@ TextOut* File_CreateReplace(const char* path) {
     umask(mask);
     fchmod(fd, 0666 & ~mask);
     f->fd = fd;
+    // A replacement cut off by the end of the program leaves the old file
+    // alone and no temporary file behind.
+    static bool registered = false;
+    if (!registered) registered = std::atexit(File_AbandonAll) == 0;
+    f->nextLive = LiveOuts;
+    LiveOuts = f;
     return f;
 }
 
@@ -192,9 +247,11 @@ bool File_CommitReplace(TextOut* f) {
     // so one left short by a power loss is only rebuilt, and the rename alone
     // keeps a reader from ever seeing half of it.
     bool ok = !f->failed && FlushPending(f);
+    Unlist(f);
     ok = close(f->fd) == 0 && ok;
     f->fd = -1;
-    if (ok) ok = rename(f->tempPath.c_str(), f->path.c_str()) == 0;
+    // The entry may have become a FIFO or a link since the replacement began.
+    if (ok) ok = MayReplace(f->path.c_str()) && rename(f->tempPath.c_str(), f->path.c_str()) == 0;
     if (!ok) unlink(f->tempPath.c_str());
     delete f;
     return ok;
@@ -202,7 +259,6 @@ bool File_CommitReplace(TextOut* f) {
 
 void File_AbandonReplace(TextOut* f) {
     if (f == nullptr) return;
-    if (f->fd >= 0) close(f->fd);
-    unlink(f->tempPath.c_str());
+    DropTemp(f);
     delete f;
 }

@@ -1,8 +1,10 @@
 #include "platform/headless/headless.h"
 
 #include "platform/common/cp437.h"
+#include "platform/common/textfile.h"
 #include "platform/platform.h"
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -26,6 +28,9 @@ struct HeadlessState {
     bool endlessKeys = false;
     bool breakPending = false;
     BreakRoutine breakRoutine = nullptr;
+    long servicePoints = 0;
+    long plantedAt = 0; // the service point the planted signal arrives at
+    int plantedSignal = 0;
     std::vector<int> modesSet;
     std::vector<int> pagesSelected;
     std::vector<std::pair<int, int>> cursorShapes;
@@ -48,6 +53,12 @@ HeadlessState S;
 
 // A modal loop that keeps reading an empty queue is broken; stop it for good.
 constexpr int MaxDryReads = 200;
+
+void WriteConsole() {
+    std::fputs(S.consoleOut.c_str(), stderr);
+    std::fputs(S.consoleErr.c_str(), stderr);
+    std::fflush(stderr);
+}
 
 void ClearPage() {
     for (size_t i = 0; i < S.page.size(); i += 2) {
@@ -78,6 +89,11 @@ void PushText(const char* text) {
     for (const char* p = text; *p != '\0'; ++p) PushKey(static_cast<uint8_t>(*p), 0);
 }
 void PushBreak() { S.keys.push_back({{0, 0}, true}); }
+void PlantSignal(int sig, long nth) {
+    S.plantedSignal = sig;
+    S.plantedAt = S.servicePoints + nth;
+}
+long ServicePoints() { return S.servicePoints; }
 size_t KeysLeft() { return S.keys.size(); }
 int DryReads() { return S.dryReads; }
 void SetEndlessKeys(bool endless) { S.endlessKeys = endless; }
@@ -174,6 +190,23 @@ void Plat_StdinStatus() {
     }
 }
 
+void Plat_ServicePoint() {
+    ++S.servicePoints;
+    if (S.plantedSignal != 0 && S.servicePoints >= S.plantedAt) {
+        int sig = S.plantedSignal;
+        S.plantedSignal = 0;
+        if (sig != SIGINT) {
+            WriteConsole();
+            File_AbandonAll();
+            std::signal(sig, SIG_DFL);
+            std::raise(sig);
+            std::_Exit(128 + sig);
+        }
+        S.breakPending = true;
+    }
+    Plat_StdinStatus();
+}
+
 void Plat_SetBreakRoutine(BreakRoutine routine) { S.breakRoutine = routine; }
 
 bool Plat_Exists(const char* path) {
@@ -192,9 +225,7 @@ void Plat_ConsoleErr(const char* text) { S.consoleErr += text; }
 
 // Console text goes to standard error so that an exit test can match it.
 void Plat_Exit(int code) {
-    std::fputs(S.consoleOut.c_str(), stderr);
-    std::fputs(S.consoleErr.c_str(), stderr);
-    std::fflush(stderr);
+    WriteConsole();
     std::exit(code);
 }
 

@@ -27,6 +27,11 @@ void SetStartMode(int mode, int page);
 void PushKey(uint8_t ch, uint8_t scan);
 void PushText(const char* text); // printable ASCII, scan 0
 void PushBreak();                // a SIGINT during the wait for this key
+// A signal that arrives just before the nth service point from now (1 = the
+// next): SIGINT is a break, which runs the installed routine; any other ends
+// the program with that signal, the console text written first.
+void PlantSignal(int sig, long nth);
+long ServicePoints(); // the calls of Plat_ServicePoint since the reset
 size_t KeysLeft();
 int DryReads();
 // For fuzzing: an empty queue answers Esc for ever, without counting dry reads.

@@ -15,6 +15,8 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -131,12 +133,55 @@ bool CopyRows() {
     return any;
 }
 
+// Joins phrases into lines of at most `width` columns, each phrase whole where
+// it fits; a phrase wider than the line is broken between words, and a word
+// wider than the line is cut.
+std::vector<std::string> WrapPhrases(const std::vector<std::string>& phrases, size_t width) {
+    std::vector<std::string> lines;
+    std::string line;
+    auto add = [&](const std::string& piece) {
+        if (!line.empty() && line.size() + 1 + piece.size() <= width) {
+            line += ' ' + piece;
+            return;
+        }
+        if (!line.empty()) lines.push_back(line);
+        line = piece.substr(0, width);
+    };
+    for (const std::string& phrase : phrases) {
+        if (phrase.size() <= width) {
+            add(phrase);
+            continue;
+        }
+        size_t at = 0;
+        while (at < phrase.size()) {
+            size_t end = phrase.find(' ', at);
+            if (end == std::string::npos) end = phrase.size();
+            add(phrase.substr(at, end - at));
+            at = end + 1;
+        }
+    }
+    if (!line.empty()) lines.push_back(line);
+    return lines;
+}
+
+// The sizes, then how to go on; each part on lines of its own, centred.
 void DrawRequest() {
-    std::string text = "Tavrino needs " + std::to_string(LogicalCols()) + "x25; this terminal is " +
-                       std::to_string(COLS) + "x" + std::to_string(LINES);
-    int width = static_cast<int>(text.size());
-    int col = std::max(0, (COLS - width) / 2);
-    mvwaddnstr(stdscr, LINES / 2, col, text.c_str(), std::min(width, COLS));
+    std::string sizes = std::to_string(COLS) + "x" + std::to_string(LINES);
+    std::vector<std::vector<std::string>> parts = {
+        {"Tavrino needs " + std::to_string(LogicalCols()) + "x25;", "this terminal is " + sizes + "."},
+        {"Enlarge the terminal,", "or press Esc to leave."},
+    };
+    std::vector<std::string> lines;
+    for (const auto& part : parts) {
+        for (std::string& line : WrapPhrases(part, static_cast<size_t>(std::max(COLS, 1))))
+            lines.push_back(std::move(line));
+    }
+    int top = std::max(0, (LINES - static_cast<int>(lines.size())) / 2);
+    for (size_t i = 0; i < lines.size() && top + static_cast<int>(i) < LINES; ++i) {
+        int width = static_cast<int>(lines[i].size());
+        mvwaddnstr(stdscr, top + static_cast<int>(i), std::max(0, (COLS - width) / 2),
+                   lines[i].c_str(), width);
+    }
 }
 
 void Layout() {

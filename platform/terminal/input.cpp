@@ -5,6 +5,7 @@
 #include "platform/terminal/term.h"
 
 #include "platform/common/keys.h"
+#include "platform/common/textfile.h"
 #include "platform/platform.h"
 
 #include <ncursesw/curses.h>
@@ -83,6 +84,7 @@ void DrainPipe() {
 }
 
 [[noreturn]] void EndBySignal(int sig) {
+    File_AbandonAll();
     Term_Restore();
     signal(sig, SIG_DFL);
     sigset_t set;
@@ -222,6 +224,13 @@ void Plat_StdinStatus() {
     if (BreakPending == 0) return;
     BreakPending = 0;
     if (Routine != nullptr) Routine();
+}
+
+// Only two flags are read when nothing is pending, so a file loop can call this
+// at every buffer it reads.
+void Plat_ServicePoint() {
+    if (EndingSignal != 0) EndBySignal(EndingSignal);
+    Plat_StdinStatus();
 }
 
 // Without a routine, the interrupt signal ends the program as its default

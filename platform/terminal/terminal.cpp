@@ -6,6 +6,7 @@
 #include "platform/platform.h"
 
 #include <ncursesw/curses.h>
+#include <ncursesw/term.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -21,7 +22,6 @@
 #include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
-#include <utility>
 #include <vector>
 
 TermRecord Term;
@@ -107,7 +107,18 @@ void OpenDevices() {
         Unusable(std::string("cannot read the terminal (/dev/tty: ") + std::strerror(errno) + ")");
 }
 
+// newterm leaves a screen record behind when terminfo does not know the type;
+// setupterm fails without one, so it asks first.
+bool KnownType(const char* type) {
+    int status = 0;
+    if (setupterm(type, Term.outFd, &status) != OK) return false;
+    del_curterm(cur_term);
+    return true;
+}
+
 void StartCurses(const char* type) {
+    if (!KnownType(type))
+        Unusable(std::string("unknown terminal type \"") + type + "\" (TERM); try TERM=xterm");
     FILE* out = fdopen(Term.outFd, "w");
     FILE* in = fdopen(Term.inFd, "r");
     if (out == nullptr || in == nullptr) Unusable("cannot open /dev/tty");
@@ -167,14 +178,41 @@ void PrepareEmergency() {
 
 // ---- Console text ----------------------------------------------------------------
 
-std::vector<std::pair<bool, std::string>> Held; // (to standard error, text)
+// Held in storage of its own, never the heap: the out-of-memory report is
+// written while the heap has nothing left to give. Each text is kept after a
+// byte naming its stream, with its terminating NUL.
+constexpr size_t HeldCapacity = 1 << 15;
+char HeldBytes[HeldCapacity];
+size_t HeldLength = 0;
+bool HeldCut = false; // a text did not fit; it and every later one were dropped
 
+void WriteAll(int fd, const char* text, size_t n) {
+    while (n > 0) {
+        ssize_t put = write(fd, text, n);
+        if (put < 0 && errno == EINTR) continue;
+        if (put <= 0) return;
+        text += put;
+        n -= static_cast<size_t>(put);
+    }
+}
+
+// Written straight to the descriptors, after what stdio holds, so no buffer
+// needs to be allocated on the way out.
 void ReleaseHeld() {
-    for (const auto& [toStderr, text] : Held)
-        std::fputs(text.c_str(), toStderr ? stderr : stdout);
-    Held.clear();
     std::fflush(stdout);
     std::fflush(stderr);
+    for (size_t at = 0; at < HeldLength;) {
+        const char* text = HeldBytes + at + 1;
+        size_t n = std::strlen(text);
+        WriteAll(HeldBytes[at] == 2 ? STDERR_FILENO : STDOUT_FILENO, text, n);
+        at += n + 2;
+    }
+    HeldLength = 0;
+    if (HeldCut) {
+        const char note[] = "\ntavrino: console text written while the screen was up was cut short\n";
+        WriteAll(STDERR_FILENO, note, sizeof note - 1);
+        HeldCut = false;
+    }
 }
 
 // ---- Timer and speaker -------------------------------------------------------
@@ -257,7 +295,16 @@ void Term_Restore() {
     ReleaseHeld();
 }
 
-void Term_Hold(bool toStderr, const char* text) { Held.emplace_back(toStderr, text); }
+void Term_Hold(bool toStderr, const char* text) {
+    size_t n = std::strlen(text);
+    if (HeldCut || n + 2 > HeldCapacity - HeldLength) {
+        HeldCut = true;
+        return;
+    }
+    HeldBytes[HeldLength] = toStderr ? 2 : 1;
+    std::memcpy(HeldBytes + HeldLength + 1, text, n + 1);
+    HeldLength += n + 2;
+}
 
 // ---- DOS services --------------------------------------------------------------
 

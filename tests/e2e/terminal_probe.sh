@@ -28,6 +28,20 @@ e2e_wait_text "held on standard error"
 [ "$(line_of "held on standard output")" -lt "$(line_of "held on standard error")" ] ||
     e2e_fail "held text out of order"
 
+# Held text beyond what is kept: what fits comes out whole and in order, the
+# rest is dropped, and a note on standard error says so.
+probe -- sh -c 'exec "$0" flood >"$1" 2>"$2"' "$PROBE" "$E2E_TMP/out" "$E2E_TMP/err"
+e2e_wait_text "probe flood ready"
+e2e_keys Enter
+e2e_expect_exit 3
+e2e_expect_restored
+kept=$(grep -c '^flood line ' "$E2E_TMP/out")
+[ "$kept" -gt 1000 ] && [ "$kept" -lt 4000 ] || e2e_fail "flood: $kept lines kept"
+awk -v n="$kept" '/^flood line /{ if ($3 != i++) exit 1 } END { exit i != n }' "$E2E_TMP/out" ||
+    e2e_fail "flood: the kept lines are not the first ones in order"
+grep -q "held on standard error" "$E2E_TMP/err" || e2e_fail "flood: the standard error text was lost"
+grep -q "cut short" "$E2E_TMP/err" || e2e_fail "flood: no note that text was dropped"
+
 # An uncaught exception: restored first, then the runtime's report.
 probe -- "$PROBE" throw
 e2e_wait_text "probe throw ready"

@@ -18,12 +18,14 @@ rc=$?
 [ "$(wc -l <"$E2E_TMP/err")" = 1 ] || e2e_fail "without a terminal: want one line on standard error: $(cat "$E2E_TMP/err")"
 grep -q "^tavrino: .*/dev/tty" "$E2E_TMP/err" || e2e_fail "without a terminal: unclear message: $(cat "$E2E_TMP/err")"
 
-# TERM unset, then unknown to terminfo.
+# TERM unset, then unknown to terminfo. Under a sanitizer build, a leak in
+# the terminal library on the way out would show beneath the line.
 expect_refused() {
     e2e_wait_text "$1"
     e2e_expect_exit 1
     e2e_expect_restored
     [ "$(e2e_screen | grep -c tavrino:)" = 1 ] || e2e_fail "want one line of complaint"
+    e2e_check 'e2e_lacks_text "Sanitizer"' "a sanitizer report after the refusal"
 }
 e2e_run -u TERM -- "$TAVRINO_BIN"
 expect_refused "tavrino: TERM is not set"

@@ -3,7 +3,7 @@
 // while the screen is up, a crash or an uncaught exception with the screen
 // taken, the break routine, the tick rate, and the keys exactly as decoded.
 //
-//   terminal_probe held | throw | segv | break | ticks | keys
+//   terminal_probe held | flood | throw | segv | break | ticks | keys
 #include "platform/platform.h"
 
 #include <chrono>
@@ -75,10 +75,13 @@ int main(int argc, char** argv) {
     Start(mode.c_str());
     Plat_ConsoleOut("held on standard output\n");
     Plat_ConsoleErr("held on standard error\n");
+    // Far more held text than is kept: the rest is dropped, and a note says so.
+    for (int i = 0; mode == "flood" && i < 4000; ++i)
+        Plat_ConsoleOut(("flood line " + std::to_string(i) + "\n").c_str());
     for (;;) {
         KeyPair k = Plat_ReadKey();
         if (k.ch == 0 && k.scan == 0) Plat_StdinStatus();
-        if (mode == "held") Plat_Exit(3);
+        if (mode == "held" || mode == "flood") Plat_Exit(3);
         if (mode == "throw") throw std::runtime_error("probe failure");
         if (mode == "segv") {
             // A page without access: a real fault that no sanitizer reports first.

@@ -1,8 +1,18 @@
 #include "platform/platform.h"
 #include "support/fixture.h"
 
+#include <algorithm>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -100,6 +110,161 @@ TEST(TextFile, ReplacementWritesCrLfAndReplacesOnCommitOnly) {
     EXPECT_EQ(dir.Read("idx"), "12\r\nname\r\n");
 
     EXPECT_EQ(File_CreateReplace(dir.File("no-such-dir/idx").c_str()), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+// Entries that are not regular files, made in the test's directory: a read of
+// any of them could wait for a writer or never end.
+struct Oddity {
+    const char* name;
+    bool (*make)(const std::string& path);
+};
+
+bool MakeFifo(const std::string& path) { return mkfifo(path.c_str(), 0600) == 0; }
+bool MakeZeroLink(const std::string& path) { return symlink("/dev/zero", path.c_str()) == 0; }
+bool MakeDirectory(const std::string& path) { return mkdir(path.c_str(), 0700) == 0; }
+bool MakeFifoLink(const std::string& path) {
+    return MakeFifo(path + ".fifo") && symlink((path + ".fifo").c_str(), path.c_str()) == 0;
+}
+bool MakeSocket(const std::string& path) {
+    sockaddr_un addr{};
+    if (path.size() >= sizeof addr.sun_path) return false;
+    addr.sun_family = AF_UNIX;
+    std::memcpy(addr.sun_path, path.c_str(), path.size() + 1);
+    int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+    if (fd < 0) return false;
+    bool ok = bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0 && listen(fd, 1) == 0;
+    close(fd);
+    return ok;
+}
+
+const Oddity Oddities[] = {
+    {"fifo", MakeFifo},           {"link to /dev/zero", MakeZeroLink},
+    {"link to a fifo", MakeFifoLink}, {"socket", MakeSocket},
+    {"directory", MakeDirectory},
+};
+
+mode_t TypeOf(const std::string& path) {
+    struct stat st {};
+    return lstat(path.c_str(), &st) == 0 ? (st.st_mode & S_IFMT) : 0;
+}
+
+std::vector<std::string> Entries(const TempDir& dir) {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(dir.path))
+        names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST(TextFile, WhatIsNotARegularFileDoesNotOpen) {
+    for (const Oddity& o : Oddities) {
+        TempDir dir;
+        ASSERT_TRUE(o.make(dir.File("odd"))) << o.name;
+        EXPECT_EQ(File_OpenRead(dir.File("odd").c_str()), nullptr) << o.name;
+    }
+    TempDir dir;
+    dir.Write("real", "text\n");
+    ASSERT_EQ(symlink(dir.File("real").c_str(), dir.File("link").c_str()), 0);
+    EXPECT_EQ(ReadAll(dir.File("link"), 256), std::vector<std::string>{"text\n"})
+        << "a link to a regular file is read through";
+}
+
+TEST(TextFile, ReplacementLeavesWhatIsNotARegularFileAlone) {
+    for (const Oddity& o : Oddities) {
+        TempDir dir;
+        ASSERT_TRUE(o.make(dir.File("idx"))) << o.name;
+        mode_t before = TypeOf(dir.File("idx"));
+        auto entries = Entries(dir);
+        EXPECT_EQ(File_CreateReplace(dir.File("idx").c_str()), nullptr) << o.name;
+        EXPECT_EQ(TypeOf(dir.File("idx")), before) << o.name;
+        EXPECT_EQ(Entries(dir), entries) << o.name << ": no temporary file stays";
+    }
+    TempDir dir;
+    dir.Write("real", "old\r\n");
+    ASSERT_EQ(symlink(dir.File("real").c_str(), dir.File("idx").c_str()), 0);
+    EXPECT_EQ(File_CreateReplace(dir.File("idx").c_str()), nullptr) << "a link is not replaced";
+    EXPECT_EQ(TypeOf(dir.File("idx")), S_IFLNK);
+    EXPECT_EQ(dir.Read("real"), "old\r\n");
+}
+
+TEST(TextFile, ReplacementGivesUpWhenAFifoTakesThePlace) {
+    TempDir dir;
+    TextOut* out = File_CreateReplace(dir.File("idx").c_str());
+    ASSERT_NE(out, nullptr);
+    File_Write(out, "index\n");
+    ASSERT_TRUE(MakeFifo(dir.File("idx")));
+    EXPECT_FALSE(File_CommitReplace(out));
+    EXPECT_EQ(TypeOf(dir.File("idx")), S_IFIFO);
+    EXPECT_EQ(Entries(dir), std::vector<std::string>{"idx"});
+}
+
+class TextFileService : public HeadlessTest {};
+
+std::string Lines(int count) {
+    std::string bytes;
+    for (int i = 0; i < count; ++i) bytes += "line " + std::to_string(i) + "\r\n";
+    return bytes;
+}
+
+// 20000 lines are about 228 KB: four buffers, and the end-of-file read.
+TEST_F(TextFileService, ReadsAndSeeksAwayFromTheBufferAreServicePoints) {
+    TempDir dir;
+    dir.Write("f", Lines(20000));
+    long before = Headless::ServicePoints();
+    EXPECT_EQ(ReadAll(dir.File("f"), 256).size(), 20000u);
+    EXPECT_EQ(Headless::ServicePoints() - before, 5);
+
+    TextFile* f = File_OpenRead(dir.File("f").c_str());
+    ASSERT_NE(f, nullptr);
+    char buf[256];
+    ASSERT_TRUE(File_ReadLine(f, buf, sizeof buf));
+    before = Headless::ServicePoints();
+    ASSERT_TRUE(File_Seek(f, 0));
+    EXPECT_EQ(Headless::ServicePoints(), before) << "a seek inside the buffer";
+    ASSERT_TRUE(File_Seek(f, 200000));
+    EXPECT_EQ(Headless::ServicePoints(), before + 1) << "a seek away from it";
+    File_Close(f);
+}
+
+void EndByBreak() {
+    std::fputs("break routine\n", stderr);
+    std::exit(1);
+}
+
+TEST_F(TextFileService, ABreakDuringALongReadRunsTheRoutine) {
+    TempDir dir;
+    dir.Write("f", Lines(20000));
+    Plat_SetBreakRoutine(EndByBreak);
+    EXPECT_EXIT(
+        {
+            Headless::PlantSignal(SIGINT, 3);
+            ReadAll(dir.File("f"), 256);
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(1), "break routine");
+    Plat_SetBreakRoutine(nullptr);
+}
+
+TEST_F(TextFileService, AnEndingSignalDuringAWriteKeepsTheOldFile) {
+    TempDir dir;
+    dir.Write("idx", "old\r\n");
+    for (int sig : {SIGTERM, SIGHUP}) {
+        EXPECT_EXIT(
+            {
+                TextOut* out = File_CreateReplace(dir.File("idx").c_str());
+                if (out == nullptr) std::exit(2);
+                Headless::PlantSignal(sig, 1);
+                File_Write(out, Lines(20000).c_str());
+                std::exit(0);
+            },
+            ::testing::KilledBySignal(sig), "");
+        EXPECT_EQ(dir.Read("idx"), "old\r\n");
+        EXPECT_EQ(Entries(dir), std::vector<std::string>{"idx"}) << "no temporary file stays";
+    }
 }
 
 } // namespace
