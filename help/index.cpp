@@ -141,7 +141,10 @@ template <class Record, class NameOf> NameMap<Record> FirstByName(Record* head, 
     for (Record* r = head; r != nullptr; r = r->next) count++;
     NameMap<Record> map;
     map.reserve(count);
-    for (Record* r = head; r != nullptr; r = r->next) map.try_emplace(nameOf(r), r);
+    for (Record* r = head; r != nullptr; r = r->next) {
+        Plat_ServicePoint();
+        map.try_emplace(nameOf(r), r);
+    }
     return map;
 }
 
@@ -256,7 +259,10 @@ int Index_CheckMenus(HelpMenu* menus, IndexMenu* indexMenus, HelpScreen* screens
 }
 
 int Index_CheckFile(HelpScreen* screens, TextFile* helpFile, int64_t storedSize) {
+    // Seeks that stay inside the read buffer are no service points, and the
+    // name lines of many screens can share one buffer.
     for (HelpScreen* s = screens; s != nullptr; s = s->next) {
+        Plat_ServicePoint();
         if (!NameLineAt(helpFile, s)) return -1;
     }
     // A stored size past the end cannot be the size this index was made for.
@@ -275,7 +281,10 @@ void Index_ReportOrphans(HelpScreen* screens) {
     if (!orphans) return;
     std::unordered_map<std::string_view, int> uses;
     uses.reserve(count);
-    for (HelpScreen* s = screens; s != nullptr; s = s->next) uses[s->name]++;
+    for (HelpScreen* s = screens; s != nullptr; s = s->next) {
+        Plat_ServicePoint();
+        uses[s->name]++;
+    }
     for (HelpScreen* s = screens; s != nullptr; s = s->next) {
         if (s->referenced != 0) continue;
         HelpSlot slot = uses[s->name] > 1 ? HT_SharedOrphan : HT_Orphan;

@@ -33,6 +33,7 @@ template <class Record> struct NameIndex {
             head = listHead;
         }
         for (Record* r = last != nullptr ? last->next : listHead; r != nullptr; r = r->next) {
+            Plat_ServicePoint();
             if (nameOf(r) != nullptr) byName.try_emplace(std::string_view(nameOf(r)), r);
             last = r;
         }

@@ -14,6 +14,9 @@ int Opt_Parse(int* argc, char** argv);
 // A heap copy (release with Plat_Free), or null when memory is short.
 char* Str_Dup(const char* s);
 [[noreturn]] void Fatal_Exit();
+// Makes an exhausted heap behind the standard library's containers end the
+// program as Fatal_Exit does, with the report, instead of in std::terminate.
+void Mem_CatchNew();
 void Mem_Report();
 void Break_Init();
 void Break_Ignore();

@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 
 ShellRoutine FatalHook = Mem_Report;
 ShellRoutine BreakHook = Break_Ignore;
@@ -106,6 +107,8 @@ void Fatal_Exit() {
     Plat_Exit(1);
 }
 
+void Mem_CatchNew() { std::set_new_handler(Fatal_Exit); }
+
 void Mem_Report() {
     unsigned long bytes = Plat_FreeMemory();
     char line[96];
@@ -139,6 +142,7 @@ void Break_Abort() {
 }
 
 void Shell_Main(int argc, char** argv) {
+    Mem_CatchNew();
     Path_Init(argc > 0 ? argv[0] : nullptr);
     Lang_Select("Tavrino");
     if (Opt_Parse(&argc, argv) != 0) {

@@ -8,6 +8,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -104,6 +105,23 @@ TEST_F(ShellExitTest, FatalExitCallsTheHookWhileTheScreenIsUp) {
             Fatal_Exit();
         },
         ExitedWithCode(1), "^hook: screen up\n$");
+}
+
+// A standard container that cannot grow ends the run as the program's own
+// allocations do, with the report and exit code 1, not in std::terminate.
+TEST_F(ShellExitTest, ExhaustedContainerEndsAsFatalExitDoes) {
+    if (SanitizerBuild()) GTEST_SKIP() << "the sanitizer's allocator ends the run itself";
+    EXPECT_EXIT(
+        {
+            RunningScreen();
+            ExitReport_Install();
+            Mem_CatchNew();
+            std::vector<char> huge;
+            huge.reserve(size_t{1} << 46);
+            Plat_ConsoleOut(huge.data() == nullptr ? "null\n" : "granted\n");
+        },
+        ExitedWithCode(1),
+        "^\nOut of Memory\\.     \n.*exit: mode=2 cursor=8,8 speaker=off screen=drawn");
 }
 
 TEST_F(ShellExitTest, FatalExitBeforeTheScreenLeavesTheModeAlone) {

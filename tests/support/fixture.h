@@ -42,3 +42,7 @@ struct TempDir {
 
 // The fixture file's path under tests/fixtures.
 std::string FixturePath(const std::string& name);
+
+// True in the build that runs the suite under the address and undefined
+// behaviour sanitizers, whose allocator answers an impossible request itself.
+constexpr bool SanitizerBuild() { return TAVRINO_SANITIZED != 0; }
