@@ -9,6 +9,9 @@
 //
 // Environment: BENCH_LARGE=1 adds the 400,000-screen file and the growth of
 // every path from 100,000 screens; BENCH_REPS sets the repetitions (default 15).
+//
+// For a profiler: `tavrino_bench --generate FILE SCREENS` writes a file, and
+// `tavrino_bench --repeat full|index FILE COUNT` runs that start COUNT times.
 #include "bench/generate.h"
 #include "bench/term_bytes.h"
 #include "help/help.h"
@@ -476,6 +479,27 @@ int Bench_PeakChild(const char* mode, const char* path) {
     return 0;
 }
 
+// COUNT first starts (the index removed before each) or index starts.
+int Bench_Repeat(const char* mode, const char* path, int count) {
+    HelpPath = path;
+    Bench_InitViewer();
+    bool full = std::strcmp(mode, "full") == 0;
+    if (!full) {
+        bool ok = true;
+        if (!std::filesystem::exists(Bench_IndexPath())) Bench_TimeFullPass(&ok);
+    }
+    bool ok = true;
+    for (int i = 0; i < count && ok; ++i) {
+        if (full) {
+            Bench_TimeFullPass(&ok);
+        } else {
+            Bench_TimeIndexStart(&ok);
+        }
+    }
+    if (!ok) std::fprintf(stderr, "a start did not go through silently\n");
+    return ok ? 0 : 1;
+}
+
 int Bench_Reps() {
     const char* text = std::getenv("BENCH_REPS");
     int reps = text == nullptr ? 15 : std::atoi(text);
@@ -486,6 +510,13 @@ int Bench_Reps() {
 
 int main(int argc, char** argv) {
     if (argc == 4 && std::strcmp(argv[1], "--peak") == 0) return Bench_PeakChild(argv[2], argv[3]);
+    if (argc == 4 && std::strcmp(argv[1], "--generate") == 0) {
+        GeneratedHelp g = Gen_WriteHelp(argv[2], std::atoi(argv[3]), LinesPerScreen);
+        std::printf("%d screens, %lld bytes\n", g.screens, g.bytes);
+        return 0;
+    }
+    if (argc == 5 && std::strcmp(argv[1], "--repeat") == 0)
+        return Bench_Repeat(argv[2], argv[3], std::atoi(argv[4]));
     std::error_code ec;
     SelfPath = std::filesystem::read_symlink("/proc/self/exe", ec).string();
     if (ec) SelfPath = argv[0];
