@@ -58,6 +58,13 @@ std::vector<Menu> Gen_MenuTree(int screens) {
 
 std::string Gen_ScreenName(int i) { return Numbered("Topic", i + 1); }
 
+std::string Gen_Line(int i, int l) {
+    char line[96];
+    std::snprintf(line, sizeof line, "Line %02d of topic %06d: some text, as a help page holds it.",
+                  l + 1, i + 1);
+    return line;
+}
+
 GeneratedHelp Gen_WriteHelp(const std::string& path, int screens, int linesPerScreen) {
     GeneratedHelp g;
     std::ofstream out(path, std::ios::binary);
@@ -71,13 +78,7 @@ GeneratedHelp Gen_WriteHelp(const std::string& path, int screens, int linesPerSc
     }
     for (int i = 0; i < screens; ++i) {
         out << "::SCREEN\n" << Gen_ScreenName(i) << '\n';
-        for (int l = 0; l < linesPerScreen; ++l) {
-            char line[96];
-            std::snprintf(line, sizeof line,
-                          "Line %02d of topic %06d: some text, as a help page holds it.\n", l + 1,
-                          i + 1);
-            out << line;
-        }
+        for (int l = 0; l < linesPerScreen; ++l) out << Gen_Line(i, l) << '\n';
     }
     out << "::END\n";
     out.flush();

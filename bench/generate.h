@@ -14,6 +14,8 @@ struct GeneratedHelp {
 
 // The name of screen i (0-based) in the file written below.
 std::string Gen_ScreenName(int i);
+// Text line l (0-based) of screen i, without its line end.
+std::string Gen_Line(int i, int l);
 
 // Writes a help file of `screens` screens of `linesPerScreen` lines each. The
 // menus form a tree of at most 39 items per menu (the way back and 38 names):

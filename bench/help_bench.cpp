@@ -1,8 +1,19 @@
 // Timings of the help engine on a large generated help file, over the headless
-// backend: the first start (a full pass that writes the index), a start with a
-// valid index, `tavrino NAME` up to the first page shown, the name look-ups,
-// and each start's peak memory; `wc -l` over the same file is the floor.
+// backend, each beside a floor measured in the same run: the first start (a
+// full pass that writes the index) against `wc -l`, a start with a valid index
+// against `cat FILE > /dev/null`, what `tavrino NAME` adds to that, the first
+// page opened from a menu against a second one, the peak memory of each start
+// above the empty viewer, and the bytes the real program writes to a terminal
+// for one line scroll. The figures are reports: a missed goal is printed, never
+// turned into a failure.
+//
+// Environment: BENCH_LARGE=1 adds the 400,000-screen file and the growth of
+// every path from 100,000 screens; BENCH_REPS sets the repetitions (default 15).
+//
+// For a profiler: `tavrino_bench --generate FILE SCREENS` writes a file, and
+// `tavrino_bench --repeat full|index FILE COUNT` runs that start COUNT times.
 #include "bench/generate.h"
+#include "bench/term_bytes.h"
 #include "help/help.h"
 #include "lang/lang.h"
 #include "platform/headless/headless.h"
@@ -10,12 +21,15 @@
 #include "screen/video.h"
 #include "shell/shell.h"
 
-#include <benchmark/benchmark.h>
-#include <csignal>
-#include <sys/resource.h>
+#include <fcntl.h>
+#include <spawn.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -24,25 +38,85 @@
 #include <string>
 #include <vector>
 
+extern char** environ;
+
 namespace {
 
-constexpr int Screens = 100000;
+constexpr int SmallScreens = 100000;
+constexpr int LargeScreens = 400000;
 constexpr int LinesPerScreen = 20;
+constexpr int PeakRuns = 3;
+constexpr int LookupBatch = 4096;
+constexpr int LookupBatches = 7;
 
-struct BenchEnv {
-    std::string dir;
-    std::string path;
-    std::string index;
-    GeneratedHelp help;
-};
+// ---- Measuring -------------------------------------------------------------------
 
-BenchEnv Env;
+double Bench_NowMs() {
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+double Bench_Median(std::vector<double> v) {
+    if (v.empty()) return std::nan("");
+    std::sort(v.begin(), v.end());
+    size_t n = v.size();
+    return n % 2 == 1 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2.0;
+}
+
+// Runs a program with its standard output sent to /dev/null, or into `out`
+// when given; the wall-clock milliseconds from the start to its end, or -1.
+double Bench_Spawn(const std::vector<std::string>& args, std::string* out = nullptr) {
+    std::vector<char*> argv;
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    int fds[2] = {-1, -1};
+    if (out != nullptr && pipe(fds) != 0) return -1;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (out != nullptr) {
+        posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
+        posix_spawn_file_actions_addclose(&actions, fds[0]);
+        posix_spawn_file_actions_addclose(&actions, fds[1]);
+    } else {
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    }
+    double start = Bench_NowMs();
+    pid_t pid = 0;
+    int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (out != nullptr) {
+        close(fds[1]);
+        if (rc == 0) {
+            char buf[256];
+            ssize_t n = 0;
+            while ((n = read(fds[0], buf, sizeof buf)) > 0) out->append(buf, static_cast<size_t>(n));
+        }
+        close(fds[0]);
+    }
+    if (rc != 0) return -1;
+    int status = 0;
+    waitpid(pid, &status, 0);
+    double end = Bench_NowMs();
+    return WIFEXITED(status) && WEXITSTATUS(status) <= 1 ? end - start : -1;
+}
+
+// ---- The viewer over the headless backend -------------------------------------
+
+std::string HelpPath;
 
 void Bench_InitTexts() {
     for (int n = 11; n <= 19; ++n) MessageText.messages[n] = Str_Dup("message %s %s %d");
     for (int n : {1, 11, 12, 13}) MessageText.errors[n] = Str_Dup("error %s");
     InitHelp_Messages(MessageText.messages, 11, 12, 13, 14, 15, 16, 17, 18, 19, MessageText.errors,
                       1, 11, 12, 13);
+}
+
+void Bench_InitViewer() {
+    Headless::Reset();
+    Headless::SetStartMode(3, 0);
+    Scr_Init();
+    Bench_InitTexts();
 }
 
 void Bench_Release() {
@@ -52,80 +126,107 @@ void Bench_Release() {
 }
 
 int Bench_Load() {
-    std::snprintf(HelpState.helpPath, sizeof HelpState.helpPath, "%s", Env.path.c_str());
+    std::snprintf(HelpState.helpPath, sizeof HelpState.helpPath, "%s", HelpPath.c_str());
     return Help_Load(HelpState.helpPath);
 }
 
-// A message box during a timed run reads the empty key queue: the run is void.
-bool Bench_Clean(benchmark::State& state, int result) {
-    if (result != 0 || Headless::DryReads() != 0) {
-        state.SkipWithError("the load did not go through silently");
-        return false;
+// A message box reads the empty key queue: such a run measured something else.
+bool Bench_Silent(int result) { return result == 0 && Headless::DryReads() == 0; }
+
+std::string Bench_IndexPath() {
+    char index[Help_PathSize];
+    Index_PathFor(HelpPath.c_str(), index, sizeof index);
+    return index;
+}
+
+// ---- One size of file -------------------------------------------------------------
+
+struct SizeFigures {
+    int screens = 0;
+    long long bytes = 0;
+    int reps = 0;
+    std::string error;
+    // milliseconds, medians
+    double wc = 0, cat = 0, grep = 0, spawnTrue = 0;
+    double fullPass = 0, indexStart = 0, topic = 0, topicAdded = 0;
+    double firstPage = 0, secondPage = 0;
+    // nanoseconds per look-up once the tables are built
+    double findScreenNs = 0, findMenuNs = 0;
+    // peak resident bytes (VmHWM)
+    double peakEmpty = 0, peakFull = 0, peakIndex = 0, peakTopic = 0;
+};
+
+std::string SelfPath;
+
+// The peak resident size of a fresh process that sets up the viewer and then
+// runs `mode` ("empty" does nothing more), in bytes; -1 when it failed.
+double Bench_PeakOf(const char* mode) {
+    std::vector<double> peaks;
+    for (int i = 0; i < PeakRuns; ++i) {
+        if (std::strcmp(mode, "full") == 0) std::filesystem::remove(Bench_IndexPath());
+        std::string out;
+        if (Bench_Spawn({SelfPath, "--peak", mode, HelpPath}, &out) < 0) return -1;
+        peaks.push_back(std::atof(out.c_str()));
     }
-    return true;
+    return Bench_Median(peaks);
 }
 
-void Bench_Counters(benchmark::State& state) {
-    state.counters["MB"] = benchmark::Counter(static_cast<double>(Env.help.bytes) / 1e6,
-                                                benchmark::Counter::kIsIterationInvariantRate);
+double Bench_TimeFullPass(bool* ok) {
+    std::filesystem::remove(Bench_IndexPath());
+    double t0 = Bench_NowMs();
+    int r = Bench_Load();
+    double t1 = Bench_NowMs();
+    *ok = *ok && Bench_Silent(r) && std::filesystem::exists(Bench_IndexPath());
+    Bench_Release();
+    return t1 - t0;
 }
 
-void Bench_EnsureIndex() {
-    if (std::filesystem::exists(Env.index)) return;
-    Bench_Load();
+double Bench_TimeIndexStart(bool* ok) {
+    double t0 = Bench_NowMs();
+    int r = Bench_Load();
+    double t1 = Bench_NowMs();
+    *ok = *ok && Bench_Silent(r);
+    Bench_Release();
+    return t1 - t0;
+}
+
+// `tavrino NAME`: find the file, load it through the index, show the named
+// screen; the queued Esc closes the page.
+double Bench_TimeTopic(const std::string& name, bool* ok) {
+    Headless::PushKey(27, 1);
+    double t0 = Bench_NowMs();
+    int r = Help_RunTopic(name.c_str(), HelpPath.c_str());
+    double t1 = Bench_NowMs();
+    *ok = *ok && Bench_Silent(r) && Headless::KeysLeft() == 0 && !Headless::Refreshes().empty();
+    Bench_Release();
+    return t1 - t0;
+}
+
+// A menu item chosen after a start: the walk asks for a menu of that name,
+// then finds the screen, reads it and shows it. The first one after a load
+// builds whatever the look-ups need; the second one is the floor.
+void Bench_TimePages(const std::string& first, const std::string& second, double* t1st,
+                     double* t2nd, bool* ok) {
+    *ok = *ok && Bench_Silent(Bench_Load());
+    const std::string* names[2] = {&first, &second};
+    double* times[2] = {t1st, t2nd};
+    for (int i = 0; i < 2; ++i) {
+        Headless::ClearRefreshes();
+        Headless::PushKey(27, 1);
+        double t0 = Bench_NowMs();
+        int r = Help_Walk(names[i]->c_str(), 1);
+        *times[i] = Bench_NowMs() - t0;
+        *ok = *ok && Bench_Silent(r) && Headless::KeysLeft() == 0 &&
+              !Headless::Refreshes().empty();
+    }
     Bench_Release();
 }
 
-void BM_FirstStartFullPass(benchmark::State& state) {
-    for (auto _ : state) {
-        state.PauseTiming();
-        std::filesystem::remove(Env.index);
-        state.ResumeTiming();
-        int r = Bench_Load();
-        state.PauseTiming();
-        bool ok = Bench_Clean(state, r) && std::filesystem::exists(Env.index);
-        Bench_Release();
-        state.ResumeTiming();
-        if (!ok) break;
-    }
-    Bench_Counters(state);
-}
-
-void BM_StartWithIndex(benchmark::State& state) {
-    Bench_EnsureIndex();
-    for (auto _ : state) {
-        int r = Bench_Load();
-        state.PauseTiming();
-        bool ok = Bench_Clean(state, r);
-        Bench_Release();
-        state.ResumeTiming();
-        if (!ok) break;
-    }
-    Bench_Counters(state);
-}
-
-// `tavrino NAME`: find the file, load it through the index, show the last
-// screen of the file; the queued Esc closes the page.
-void BM_TopicToFirstPage(benchmark::State& state) {
-    Bench_EnsureIndex();
-    for (auto _ : state) {
-        Headless::PushKey(27, 1);
-        int r = Help_RunTopic(Env.help.lastScreen.c_str(), Env.path.c_str());
-        state.PauseTiming();
-        bool ok = Bench_Clean(state, r) && Headless::KeysLeft() == 0 &&
-                  !Headless::Refreshes().empty();
-        if (!ok) state.SkipWithError("the page was not shown and closed");
-        Bench_Release();
-        state.ResumeTiming();
-        if (!ok) break;
-    }
-}
-
-std::vector<std::string> Bench_Names(const char* word, int count, int samples) {
+std::vector<std::string> Bench_Names(const char* word, int count) {
     std::mt19937 rng(12345);
     std::uniform_int_distribution<int> pick(1, count);
     std::vector<std::string> names;
-    for (int i = 0; i < samples; ++i) {
+    for (int i = 0; i < LookupBatch; ++i) {
         char buf[48];
         std::snprintf(buf, sizeof buf, "%s %06d", word, pick(rng));
         names.push_back(buf);
@@ -133,173 +234,320 @@ std::vector<std::string> Bench_Names(const char* word, int count, int samples) {
     return names;
 }
 
-void BM_FindScreen(benchmark::State& state) {
-    Bench_EnsureIndex();
-    Bench_Load();
-    std::vector<std::string> names = Bench_Names("Topic", Screens, 4096);
-    Help_FindScreen(names[0].c_str()); // the name table is built on the first look-up
-    size_t i = 0;
-    for (auto _ : state) {
-        HelpScreen* s = Help_FindScreen(names[i++ & 4095].c_str());
-        benchmark::DoNotOptimize(s);
-        if (s == nullptr) {
-            state.SkipWithError("a screen was not found");
-            break;
+// Nanoseconds per look-up once the first one has built the tables.
+template <typename Find>
+double Bench_LookupNs(const std::vector<std::string>& names, Find find, bool* ok) {
+    *ok = *ok && Bench_Silent(Bench_Load());
+    find(names[0].c_str());
+    std::vector<double> batches;
+    for (int b = 0; b < LookupBatches; ++b) {
+        double t0 = Bench_NowMs();
+        for (const std::string& n : names) {
+            if (find(n.c_str()) == nullptr) *ok = false;
         }
+        batches.push_back((Bench_NowMs() - t0) * 1e6 / static_cast<double>(names.size()));
     }
     Bench_Release();
+    return Bench_Median(batches);
 }
 
-void BM_FindMenu(benchmark::State& state) {
-    Bench_EnsureIndex();
-    Bench_Load();
-    int chapters = (Screens + 37) / 38;
-    std::vector<std::string> names = Bench_Names("Chapter", chapters, 4096);
-    Help_FindMenu(names[0].c_str());
-    size_t i = 0;
-    for (auto _ : state) {
-        HelpMenu* m = Help_FindMenu(names[i++ & 4095].c_str());
-        benchmark::DoNotOptimize(m);
-        if (m == nullptr) {
-            state.SkipWithError("a menu was not found");
-            break;
-        }
+SizeFigures Bench_MeasureSize(const std::string& dir, int screens, int reps) {
+    SizeFigures f;
+    f.screens = screens;
+    f.reps = reps;
+    HelpPath = dir + "/tavrino.hlp";
+    std::printf("generating %d screens of %d lines ...\n", screens, LinesPerScreen);
+    std::fflush(stdout);
+    GeneratedHelp help = Gen_WriteHelp(HelpPath, screens, LinesPerScreen);
+    f.bytes = help.bytes;
+    const std::string first = Gen_ScreenName(screens / 2);
+    const std::string second = Gen_ScreenName(screens / 3);
+
+    std::vector<double> wc, cat, grep, spawnTrue, full, index, topic, added, page1, page2;
+    bool ok = true;
+    bool spawned = true;
+    // grep stops at the first match when its output is /dev/null: it writes to a pipe.
+    auto floor = [&spawned](std::vector<double>* into, std::vector<std::string> args) {
+        std::string out;
+        double t = Bench_Spawn(args, args[0] == "grep" ? &out : nullptr);
+        if (t < 0) spawned = false;
+        into->push_back(t);
+    };
+    // One round untimed warms the page cache and the allocator; then the paths
+    // and their floors take turns, so a slow spell of the machine hits both.
+    for (int r = -1; r < reps && ok && spawned; ++r) {
+        std::vector<double> scratch;
+        bool timed = r >= 0;
+        floor(timed ? &wc : &scratch, {"wc", "-l", HelpPath});
+        double tf = Bench_TimeFullPass(&ok);
+        floor(timed ? &cat : &scratch, {"cat", HelpPath});
+        double ti = Bench_TimeIndexStart(&ok);
+        double tt = Bench_TimeTopic(help.lastScreen, &ok);
+        double p1 = 0, p2 = 0;
+        Bench_TimePages(first, second, &p1, &p2, &ok);
+        floor(timed ? &grep : &scratch, {"grep", "-c", "^::SCREEN", HelpPath});
+        floor(timed ? &spawnTrue : &scratch, {"true"});
+        if (!timed) continue;
+        full.push_back(tf);
+        index.push_back(ti);
+        topic.push_back(tt);
+        added.push_back(tt - ti);
+        page1.push_back(p1);
+        page2.push_back(p2);
     }
-    Bench_Release();
+    if (!spawned) f.error = "a floor program (wc, cat, grep, true) did not run";
+    if (!ok) f.error = "a load, page or look-up did not go through silently";
+    f.wc = Bench_Median(wc);
+    f.cat = Bench_Median(cat);
+    f.grep = Bench_Median(grep);
+    f.spawnTrue = Bench_Median(spawnTrue);
+    f.fullPass = Bench_Median(full);
+    f.indexStart = Bench_Median(index);
+    f.topic = Bench_Median(topic);
+    f.topicAdded = Bench_Median(added);
+    f.firstPage = Bench_Median(page1);
+    f.secondPage = Bench_Median(page2);
+
+    bool found = true;
+    f.findScreenNs = Bench_LookupNs(Bench_Names("Topic", screens), Help_FindScreen, &found);
+    f.findMenuNs = Bench_LookupNs(Bench_Names("Chapter", (screens + 37) / 38), Help_FindMenu,
+                                  &found);
+    if (!found && f.error.empty()) f.error = "a look-up did not find its name";
+
+    std::filesystem::remove(Bench_IndexPath());
+    f.peakEmpty = Bench_PeakOf("empty");
+    f.peakFull = Bench_PeakOf("full");
+    f.peakIndex = Bench_PeakOf("index");
+    f.peakTopic = Bench_PeakOf("topic");
+    std::filesystem::remove(Bench_IndexPath());
+    std::filesystem::remove(HelpPath);
+    return f;
 }
 
-// The first look-up after a load builds the name table of every screen.
-void BM_FirstFindScreenAfterLoad(benchmark::State& state) {
-    Bench_EnsureIndex();
-    for (auto _ : state) {
-        state.PauseTiming();
-        Bench_Load();
-        state.ResumeTiming();
-        benchmark::DoNotOptimize(Help_FindScreen(Env.help.lastScreen.c_str()));
-        state.PauseTiming();
-        Bench_Release();
-        state.ResumeTiming();
+// ---- Printing ------------------------------------------------------------------
+
+const char* Verdict(bool pass) { return pass ? "PASS" : "MISS"; }
+
+void Row(const char* path, const std::string& now, const std::string& floor,
+         const std::string& ratio, const std::string& goal, const char* verdict) {
+    std::printf("%-44s %12s  %-26s %8s  %-14s %s\n", path, now.c_str(), floor.c_str(),
+                ratio.c_str(), goal.c_str(), verdict);
+}
+
+std::string Fmt(const char* format, double v) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, format, v);
+    return buf;
+}
+
+void Bench_PrintSize(const SizeFigures& f, const ScrollBytes& term) {
+    std::printf("\n== %d screens, %.1f MB; medians of %d repetitions (wall clock, cache warm)\n",
+                f.screens, static_cast<double>(f.bytes) / 1e6, f.reps);
+    if (!f.error.empty()) std::printf("!! %s: the figures below are not to be trusted\n",
+                                      f.error.c_str());
+    std::printf("floors: wc -l %.2f ms, cat FILE > /dev/null %.2f ms, grep -c ^::SCREEN %.2f ms,"
+                " process start (true) %.2f ms\n\n",
+                f.wc, f.cat, f.grep, f.spawnTrue);
+    Row("path", "now", "floor", "ratio", "goal", "");
+    double full = f.fullPass / f.wc;
+    Row("full pass (first start, index written)", Fmt("%.2f ms", f.fullPass),
+        Fmt("wc -l %.2f ms", f.wc), Fmt("%.2fx", full), "<= 2.5x", Verdict(full <= 2.5));
+    double index = f.indexStart / f.cat;
+    Row("start with a valid index", Fmt("%.2f ms", f.indexStart),
+        Fmt("cat > /dev/null %.2f ms", f.cat), Fmt("%.2fx", index), "<= 2x",
+        Verdict(index <= 2.0));
+    Row("tavrino NAME to the page, over index start", Fmt("%+.2f ms", f.topicAdded),
+        Fmt("(whole: %.2f ms)", f.topic), "", "<= +1 ms", Verdict(f.topicAdded <= 1.0));
+    Row("first page from a menu after a start", Fmt("%.2f ms", f.firstPage),
+        Fmt("a second page %.3f ms", f.secondPage), Fmt("%.0fx", f.firstPage / f.secondPage),
+        "<= 1 ms", Verdict(f.firstPage <= 1.0));
+    struct {
+        const char* what;
+        double peak;
+    } peaks[] = {{"peak memory over empty: first start", f.peakFull},
+                 {"peak memory over empty: index start", f.peakIndex},
+                 {"peak memory over empty: tavrino NAME", f.peakTopic}};
+    for (const auto& p : peaks) {
+        double perScreen = (p.peak - f.peakEmpty) / f.screens;
+        Row(p.what, Fmt("%.0f B/screen", perScreen),
+            Fmt("(%.1f MB over ", (p.peak - f.peakEmpty) / 1e6) +
+                Fmt("%.1f MB)", f.peakEmpty / 1e6),
+            "", "<= 80 B/screen", p.peak < 0 || f.peakEmpty < 0 ? "----" : Verdict(perScreen <= 80));
     }
-}
-
-// The floor: reading the same file once as fast as a standard tool does.
-void BM_WcLinesFloor(benchmark::State& state) {
-    std::string command = "wc -l '" + Env.path + "'";
-    for (auto _ : state) {
-        std::FILE* p = popen(command.c_str(), "r");
-        char out[256] = {};
-        if (p == nullptr || std::fgets(out, sizeof out, p) == nullptr) {
-            if (p != nullptr) pclose(p);
-            state.SkipWithError("wc -l did not run");
-            break;
-        }
-        pclose(p);
+    if (!term.error.empty()) {
+        Row("terminal bytes, one line scroll (Down)", "--", term.error, "", "", "----");
+        return;
     }
-    Bench_Counters(state);
+    std::vector<double> downs(term.downs.begin(), term.downs.end());
+    double down = Bench_Median(downs);
+    Row("terminal bytes, one line scroll (Down)", Fmt("%.0f B", down),
+        Fmt("changed text %.0f B", static_cast<double>(term.floor)),
+        Fmt("%.2fx", down / static_cast<double>(term.floor)), "<= other pager", "----");
+    Row("terminal bytes, a key that changes nothing", Fmt("%.0f B", static_cast<double>(term.idleKey)),
+        "0 B", "", "0 B", Verdict(term.idleKey == 0));
+    std::printf("\nlook-ups once built (for comparison later): Help_FindScreen %.0f ns, "
+                "Help_FindMenu %.0f ns\n",
+                f.findScreenNs, f.findMenuNs);
 }
 
-// Wall-clock times: the starts wait on the file system, and wc runs in a
-// process of its own.
-BENCHMARK(BM_WcLinesFloor)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime();
-BENCHMARK(BM_FirstStartFullPass)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
-BENCHMARK(BM_StartWithIndex)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
-BENCHMARK(BM_TopicToFirstPage)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
-BENCHMARK(BM_FirstFindScreenAfterLoad)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_FindScreen);
-BENCHMARK(BM_FindMenu);
-
-long Bench_MaxRssKb() {
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return u.ru_maxrss;
-}
-
-// The peak resident size of one start, measured in a child of its own so that
-// the starts do not share a peak; prints it beside the child's size before it.
-void Bench_PeakOf(const char* what, void (*start)()) {
-    int fds[2];
-    if (pipe(fds) != 0) return;
-    pid_t pid = fork();
-    if (pid == 0) {
-        close(fds[0]);
-        long before = Bench_MaxRssKb();
-        start();
-        long figures[2] = {before, Bench_MaxRssKb()};
-        ssize_t n = write(fds[1], figures, sizeof figures);
-        _exit(n == static_cast<ssize_t>(sizeof figures) ? 0 : 1);
+void Bench_PrintTerm(const ScrollBytes& term) {
+    std::printf("\n== terminal output: the real program in an 80x25 pty, TERM=xterm-256color, "
+                "a page of 60 lines\n");
+    if (!term.error.empty()) {
+        std::printf("!! %s\n", term.error.c_str());
+        return;
     }
-    close(fds[1]);
-    long figures[2] = {0, 0};
-    ssize_t n = read(fds[0], figures, sizeof figures);
-    close(fds[0]);
-    waitpid(pid, nullptr, 0);
-    if (n == static_cast<ssize_t>(sizeof figures)) {
-        std::printf("peak memory, %-28s %7.1f MB (%.1f MB before the start)\n", what,
-                    static_cast<double>(figures[1]) / 1024.0,
-                    static_cast<double>(figures[0]) / 1024.0);
-    }
+    std::printf("Down, %zu presses, bytes each:", term.downs.size());
+    for (long n : term.downs) std::printf(" %ld", n);
+    std::printf("\nUp on the first line (changes nothing): %ld bytes\n", term.idleKey);
+    std::printf("first Down as sent: %s\n", Term_Escaped(term.firstDown).c_str());
+    std::printf("floor %ld B = %s; a lower bound (colour changes and the move over the blank\n"
+                "tail of the row left out). The other pager of the same text is not run here.\n",
+                term.floor, term.floorParts.c_str());
 }
 
-void Bench_FirstStart() {
-    std::filesystem::remove(Env.index);
-    Bench_Load();
+void GrowthRow(const char* path, double small, double large, const char* unit, double wcGrowth,
+               bool judged) {
+    double growth = large / small;
+    std::printf("%-44s %10.2f %s %10.2f %s %8.2fx  %s\n", path, small, unit, large, unit, growth,
+                judged ? Verdict(growth <= wcGrowth) : "----");
 }
-void Bench_IndexedStart() { Bench_Load(); }
-void Bench_Topic() {
-    Headless::PushKey(27, 1);
-    Help_RunTopic(Env.help.lastScreen.c_str(), Env.path.c_str());
+
+void Bench_PrintGrowth(const SizeFigures& s, const SizeFigures& l) {
+    double wcGrowth = l.wc / s.wc;
+    std::printf("\n== growth from %d to %d screens (%.2fx the bytes); goal: at most the growth of "
+                "wc -l, %.2fx\n\n",
+                s.screens, l.screens, static_cast<double>(l.bytes) / static_cast<double>(s.bytes),
+                wcGrowth);
+    std::printf("%-44s %13s %13s %9s\n", "path", "100k", "400k", "growth");
+    GrowthRow("wc -l (the floor)", s.wc, l.wc, "ms", wcGrowth, false);
+    GrowthRow("cat FILE > /dev/null", s.cat, l.cat, "ms", wcGrowth, false);
+    GrowthRow("full pass (first start, index written)", s.fullPass, l.fullPass, "ms", wcGrowth,
+              true);
+    GrowthRow("start with a valid index", s.indexStart, l.indexStart, "ms", wcGrowth, true);
+    GrowthRow("tavrino NAME to the page (whole)", s.topic, l.topic, "ms", wcGrowth, true);
+    GrowthRow("first page from a menu after a start", s.firstPage, l.firstPage, "ms", wcGrowth,
+              true);
+    GrowthRow("peak memory over empty: first start", (s.peakFull - s.peakEmpty) / 1e6,
+              (l.peakFull - l.peakEmpty) / 1e6, "MB", wcGrowth, true);
+    GrowthRow("peak memory over empty: index start", (s.peakIndex - s.peakEmpty) / 1e6,
+              (l.peakIndex - l.peakEmpty) / 1e6, "MB", wcGrowth, true);
 }
+
+// ---- Files and the child that reports its peak -------------------------------------
 
 // The generated file is large: a run that is interrupted removes it too.
-char CleanupFiles[3][256];
-
-void Bench_RemoveFiles() {
-    unlink(CleanupFiles[0]);
-    unlink(CleanupFiles[1]);
-    rmdir(CleanupFiles[2]);
-}
+char CleanupDir[256];
 
 extern "C" void Bench_OnSignal(int sig) {
-    Bench_RemoveFiles();
+    // Only the two files the run makes and the folder; unlink is safe here.
+    char path[300];
+    for (const char* name : {"/tavrino.hlp", "/tavrino.cks"}) {
+        std::snprintf(path, sizeof path, "%s%s", CleanupDir, name);
+        unlink(path);
+    }
+    rmdir(CleanupDir);
     std::signal(sig, SIG_DFL);
     std::raise(sig);
 }
 
-void Bench_Setup() {
-    char tmpl[] = "/tmp/tavrino-bench-XXXXXX";
-    const char* made = mkdtemp(tmpl);
-    if (made == nullptr) {
-        std::perror("mkdtemp");
-        std::exit(1);
+double Bench_VmHwmBytes() {
+    std::FILE* f = std::fopen("/proc/self/status", "r");
+    if (f == nullptr) return -1;
+    char line[256];
+    double kb = -1;
+    while (std::fgets(line, sizeof line, f) != nullptr) {
+        long v = 0;
+        if (std::sscanf(line, "VmHWM: %ld kB", &v) == 1) kb = static_cast<double>(v);
     }
-    Env.dir = made;
-    Env.path = Env.dir + "/tavrino.hlp";
-    Env.index = Env.dir + "/tavrino.cks";
-    std::snprintf(CleanupFiles[0], sizeof CleanupFiles[0], "%s", Env.path.c_str());
-    std::snprintf(CleanupFiles[1], sizeof CleanupFiles[1], "%s", Env.index.c_str());
-    std::snprintf(CleanupFiles[2], sizeof CleanupFiles[2], "%s", Env.dir.c_str());
-    for (int sig : {SIGINT, SIGTERM, SIGHUP}) std::signal(sig, Bench_OnSignal);
-    std::printf("generating %d screens of %d lines in %s ...\n", Screens, LinesPerScreen,
-                Env.path.c_str());
-    Env.help = Gen_WriteHelp(Env.path, Screens, LinesPerScreen);
-    std::printf("%d menus, %.1f MB\n", Env.help.menus, static_cast<double>(Env.help.bytes) / 1e6);
-    Headless::Reset();
-    Headless::SetStartMode(3, 0);
-    Scr_Init();
-    Bench_InitTexts();
+    std::fclose(f);
+    return kb < 0 ? -1 : kb * 1024.0;
+}
+
+int Bench_PeakChild(const char* mode, const char* path) {
+    HelpPath = path;
+    Bench_InitViewer();
+    int r = 0;
+    if (std::strcmp(mode, "full") == 0 || std::strcmp(mode, "index") == 0) {
+        r = Bench_Load();
+    } else if (std::strcmp(mode, "topic") == 0) {
+        Headless::PushKey(27, 1);
+        r = Help_RunTopic(Gen_ScreenName(0).c_str(), HelpPath.c_str());
+    }
+    if (!Bench_Silent(r)) return 1;
+    std::printf("%.0f\n", Bench_VmHwmBytes());
+    return 0;
+}
+
+// COUNT first starts (the index removed before each) or index starts.
+int Bench_Repeat(const char* mode, const char* path, int count) {
+    HelpPath = path;
+    Bench_InitViewer();
+    bool full = std::strcmp(mode, "full") == 0;
+    if (!full) {
+        bool ok = true;
+        if (!std::filesystem::exists(Bench_IndexPath())) Bench_TimeFullPass(&ok);
+    }
+    bool ok = true;
+    for (int i = 0; i < count && ok; ++i) {
+        if (full) {
+            Bench_TimeFullPass(&ok);
+        } else {
+            Bench_TimeIndexStart(&ok);
+        }
+    }
+    if (!ok) std::fprintf(stderr, "a start did not go through silently\n");
+    return ok ? 0 : 1;
+}
+
+int Bench_Reps() {
+    const char* text = std::getenv("BENCH_REPS");
+    int reps = text == nullptr ? 15 : std::atoi(text);
+    return reps < 1 ? 15 : reps > 1000 ? 1000 : reps;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    Bench_Setup();
-    Bench_PeakOf("first start (full pass)", Bench_FirstStart);
-    Bench_PeakOf("start with the index", Bench_IndexedStart);
-    Bench_PeakOf("tavrino NAME", Bench_Topic);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    Bench_RemoveFiles();
+    if (argc == 4 && std::strcmp(argv[1], "--peak") == 0) return Bench_PeakChild(argv[2], argv[3]);
+    if (argc == 4 && std::strcmp(argv[1], "--generate") == 0) {
+        GeneratedHelp g = Gen_WriteHelp(argv[2], std::atoi(argv[3]), LinesPerScreen);
+        std::printf("%d screens, %lld bytes\n", g.screens, g.bytes);
+        return 0;
+    }
+    if (argc == 5 && std::strcmp(argv[1], "--repeat") == 0)
+        return Bench_Repeat(argv[2], argv[3], std::atoi(argv[4]));
+    std::error_code ec;
+    SelfPath = std::filesystem::read_symlink("/proc/self/exe", ec).string();
+    if (ec) SelfPath = argv[0];
+    const char* large = std::getenv("BENCH_LARGE");
+    bool withLarge = large != nullptr && large[0] != '\0' && std::strcmp(large, "0") != 0;
+    int reps = Bench_Reps();
+
+    char tmpl[] = "/tmp/tavrino-bench-XXXXXX";
+    const char* made = mkdtemp(tmpl);
+    if (made == nullptr) {
+        std::perror("mkdtemp");
+        return 1;
+    }
+    std::snprintf(CleanupDir, sizeof CleanupDir, "%s", made);
+    for (int sig : {SIGINT, SIGTERM, SIGHUP}) std::signal(sig, Bench_OnSignal);
+    Bench_InitViewer();
+
+    std::printf("terminal output of %s ...\n", TAVRINO_BIN);
+    std::fflush(stdout);
+    ScrollBytes term = Term_MeasureScroll(TAVRINO_BIN, TAVRINO_SOURCE_DIR "/data", 5);
+
+    SizeFigures small = Bench_MeasureSize(made, SmallScreens, reps);
+    Bench_PrintSize(small, term);
+    if (withLarge) {
+        SizeFigures big = Bench_MeasureSize(made, LargeScreens, reps);
+        Bench_PrintSize(big, term);
+        Bench_PrintGrowth(small, big);
+    } else {
+        std::printf("\n(the %d-screen file and the growth: BENCH_LARGE=1)\n", LargeScreens);
+    }
+    Bench_PrintTerm(term);
+    rmdir(made);
     return 0;
 }
