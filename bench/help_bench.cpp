@@ -12,6 +12,7 @@
 //
 // For a profiler: `tavrino_bench --generate FILE SCREENS` writes a file, and
 // `tavrino_bench --repeat full|index FILE COUNT` runs that start COUNT times.
+#include "base/str.h"
 #include "bench/generate.h"
 #include "bench/term_bytes.h"
 #include "help/help.h"

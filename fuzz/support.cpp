@@ -1,3 +1,4 @@
+#include "base/str.h"
 #include "support.h"
 
 #include "help/help.h"

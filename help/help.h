@@ -103,7 +103,6 @@ HelpMenu* Help_NewMenu(const char* title);
 int Help_AddScreen(int64_t fileSize);
 HelpScreen* Help_ReadScreenHead(int64_t fileSize);
 int64_t Help_CheckOffset(const char* name, int64_t offset);
-int Str_DisplayWidth(const char* s);
 // The widest line, in columns, that a page of the screen can show.
 int Help_WidthAllowed();
 // True for a line (its line end removed) that ends a screen's text: ::SCREEN,

@@ -2,11 +2,12 @@
 // how many text lines follow it, so a start need not read the screens at all.
 // An index is adopted only after its menus match the help file's, every name
 // line is found at its position and the file has not grown.
+#include "base/str.h"
+#include "base/fatal.h"
 #include "help/help.h"
 
 #include "help/loadwarn.h"
 #include "platform/platform.h"
-#include "shell/shell.h"
 #include "ui/msg.h"
 
 #include <cctype>
@@ -26,14 +27,9 @@ constexpr int IndexLineSize = Help_LineSize * 2;
 constexpr int HelpReadSize = Help_LineSize - 1;
 constexpr size_t WriteChunk = 1 << 16;
 
-void CutLineEnd(char* line) {
-    size_t n = std::strlen(line);
-    if (n > 0 && line[n - 1] == '\n') line[n - 1] = '\0';
-}
-
 bool ReadIndexLine(TextFile* f, char* line) {
     if (!File_ReadLine(f, line, IndexLineSize)) return false;
-    CutLineEnd(line);
+    Str_CutLineEnd(line);
     return true;
 }
 
@@ -208,7 +204,7 @@ bool NameLineAt(TextFile* f, const HelpScreen* screen) {
     char line[Help_LineSize];
     if (!FollowsScreenKeyword(f, screen->offset) || !File_Seek(f, screen->offset)) return false;
     if (!File_ReadLine(f, line, HelpReadSize)) return false;
-    CutLineEnd(line);
+    Str_CutLineEnd(line);
     return std::strcmp(line, screen->name) == 0;
 }
 

@@ -1,13 +1,14 @@
 // The help file loader: the header texts, the intro page and load message, the
 // menus, and the screen directory, from the screen index when it fits and by a
 // full pass over the file otherwise.
+#include "base/str.h"
+#include "base/fatal.h"
 #include "help/help.h"
 
 #include "help/loadwarn.h"
 #include "platform/platform.h"
 #include "screen/video.h"
 #include "screen/win.h"
-#include "shell/shell.h"
 #include "ui/msg.h"
 #include "ui/pager.h"
 
@@ -28,29 +29,17 @@ constexpr int CounterCap = 1000;
 
 bool IsLine(const char* line, const char* keyword) { return std::strcmp(line, keyword) == 0; }
 
-// Removes the line end; returns the length left.
-size_t CutLineEnd(char* line) {
-    size_t n = std::strlen(line);
-    if (n > 0 && line[n - 1] == '\n') line[--n] = '\0';
-    return n;
-}
-
 char* CopyOrDie(const char* text) {
     char* copy = Str_Dup(text);
     if (copy == nullptr) Fatal_Exit();
     return copy;
 }
 
-void FreeText(char*& text) {
-    Plat_Free(text);
-    text = nullptr;
-}
-
 bool ReadLine(char* line) { return File_ReadLine(HelpState.helpFile, line, ReadSize); }
 
 bool ReadCutLine(char* line) {
     if (!ReadLine(line)) return false;
-    CutLineEnd(line);
+    Str_CutLineEnd(line);
     return true;
 }
 
@@ -87,14 +76,14 @@ void Header_Store(const Header& h, const char* line) {
 
 void Header_Line(Header& h, const char* line) {
     if (IsLine(line, "::LOAD_MESSAGE")) {
-        FreeText(HelpState.loadMessage);
+        Str_Free(HelpState.loadMessage);
         h = {Section::LoadMessage, -1};
     } else if (IsLine(line, "::LAST_LINE")) {
-        FreeText(HelpState.lastLine);
+        Str_Free(HelpState.lastLine);
         h = {Section::Footer, -1};
     } else if (IsLine(line, "::INTRO")) {
-        FreeText(HelpState.introTitle);
-        for (char*& l : HelpState.introLines) FreeText(l);
+        Str_Free(HelpState.introTitle);
+        for (char*& l : HelpState.introLines) Str_Free(l);
         h = {Section::Intro, -2};
     } else {
         Header_Store(h, line);
@@ -173,7 +162,7 @@ void Scan_CloseScreen(const Scan& s) {
 bool Scan_MenuPart(Scan& s, char* line) {
     while (ReadLine(line)) {
         s.lineNo++;
-        size_t length = CutLineEnd(line);
+        size_t length = Str_CutLineEnd(line);
         if (IsLine(line, "::SCREEN")) return true;
         CheckWidth(line, length, s.lineNo);
     }
@@ -184,7 +173,7 @@ enum class Step { Next, End, Fail };
 
 // One line of the screen part.
 Step Scan_Line(Scan& s, char* line) {
-    CheckWidth(line, CutLineEnd(line), s.lineNo);
+    CheckWidth(line, Str_CutLineEnd(line), s.lineNo);
     if (Help_EndsScreen(line)) {
         if (IsLine(line, "::SCREEN")) {
             Scan_CloseScreen(s);
@@ -359,9 +348,3 @@ bool Help_EndsScreen(const char* line) {
     return line[0] == ':' && (IsLine(line, "::SCREEN") || IsLine(line, "::MENU") || IsLine(line, "::END"));
 }
 
-int Str_DisplayWidth(const char* s) {
-    int width = 0;
-    if (s == nullptr) return 0;
-    for (; *s != '\0'; ++s) width = *s == '\t' ? (width / 8 + 1) * 8 : width + 1;
-    return width;
-}

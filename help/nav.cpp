@@ -1,12 +1,13 @@
 // The viewer's front end: the recursive menu walk, the screens it pages through,
 // and the direct display of one named screen.
+#include "base/str.h"
+#include "base/fatal.h"
 #include "help/help.h"
 
 #include "platform/platform.h"
 #include "screen/video.h"
 #include "screen/winlist.h"
-#include "shell/path.h"
-#include "shell/shell.h"
+#include "base/path.h"
 #include "ui/menu.h"
 #include "ui/msg.h"
 #include "ui/pager.h"
@@ -34,11 +35,6 @@ void Help_Decorate(const char* name, char (&out)[TitleSize]) {
     if (len > 0) std::memcpy(out + 1, name, len);
     out[len + 1] = ' ';
     out[len + 2] = '\0';
-}
-
-void Help_CutLineEnd(char* line) {
-    size_t len = std::strlen(line);
-    if (len > 0 && line[len - 1] == '\n') line[len - 1] = '\0';
 }
 
 // Copies a path into one of the path fields; false only for a path longer than
@@ -92,7 +88,7 @@ int16_t Help_ReadScreenText(TextFile* f) {
     char buf[Help_LineSize];
     int16_t count = 0;
     while (count < INT16_MAX && File_ReadLine(f, buf, ReadSize)) {
-        Help_CutLineEnd(buf);
+        Str_CutLineEnd(buf);
         if (Help_EndsScreen(buf)) break;
         if (count < Help_ScreenLineCap) {
             char* copy = Str_Dup(buf);

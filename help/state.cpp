@@ -1,6 +1,8 @@
 // The loaded help file's records and the look-ups the navigation makes in them.
 #include "help/help.h"
 
+#include "base/str.h"
+
 #include "platform/platform.h"
 
 #include <new>
@@ -55,11 +57,6 @@ void FreeMenus(HelpMenu* head) {
     }
 }
 
-void FreeText(char*& text) {
-    Plat_Free(text);
-    text = nullptr;
-}
-
 } // namespace
 
 void Help_AppendMenu(HelpMenu* menu) {
@@ -112,10 +109,10 @@ void Help_Release() {
     HelpState.menuHead = HelpState.menuTail = nullptr;
     Help_FreeScreens(HelpState.screenHead);
     HelpState.screenHead = HelpState.screenTail = nullptr;
-    FreeText(HelpState.loadMessage);
-    FreeText(HelpState.lastLine);
-    FreeText(HelpState.introTitle);
-    for (char*& line : HelpState.introLines) FreeText(line);
+    Str_Free(HelpState.loadMessage);
+    Str_Free(HelpState.lastLine);
+    Str_Free(HelpState.introTitle);
+    for (char*& line : HelpState.introLines) Str_Free(line);
     File_Close(HelpState.helpFile);
     HelpState.helpFile = nullptr;
 }

@@ -2,6 +2,8 @@
 // tables at start-up.
 #include "help/help.h"
 
+#include "base/str.h"
+
 #include "lang/lang.h"
 #include "ui/msg.h"
 
@@ -24,14 +26,6 @@ int SlotNumber[SlotCount + 1] = {0, 11, 12, 13, 14, 15, 16, 17, 18, 19, 1, 11, 1
 // caller hands Msg_Show along with them are never taken for conversions.
 char Fallback[SlotCount + 1][64];
 
-bool IsBlank(const char* text) {
-    if (text == nullptr) return true;
-    for (const char* p = text; *p != '\0'; ++p) {
-        if (*p != ' ' && *p != '\t' && *p != '\n') return false;
-    }
-    return true;
-}
-
 const char* TableOf(int slot) { return slot <= MessageSlots ? "MESSAGES" : "ERRORS"; }
 
 bool StrictlyIncreasing(const int* numbers, int count) {
@@ -52,7 +46,7 @@ bool WithinTable(const int* numbers, int count, int slots) {
 const char* Help_Text(HelpSlot slot) {
     int n = static_cast<int>(slot);
     if (n < 1 || n > SlotCount) return "Help text missing from the language file.";
-    if (!IsBlank(HelpText[n])) return HelpText[n];
+    if (!Str_IsBlank(HelpText[n])) return HelpText[n];
     std::snprintf(Fallback[n], sizeof Fallback[n], "%s number %d is missing from the language file.",
                   TableOf(n), SlotNumber[n]);
     return Fallback[n];
@@ -61,7 +55,7 @@ const char* Help_Text(HelpSlot slot) {
 const char* Help_MessageOr(int number, const char* english) {
     if (number < 0 || number >= Lang_MessageSlots) return english;
     const char* text = MessageText.messages[number];
-    return IsBlank(text) ? english : text;
+    return Str_IsBlank(text) ? english : text;
 }
 
 int InitHelp_Messages(char* const* messages, int m1, int m2, int m3, int m4, int m5, int m6,
@@ -86,7 +80,7 @@ int InitHelp_Messages(char* const* messages, int m1, int m2, int m3, int m4, int
         HelpText[1 + MessageSlots + i] = errors[e[i]];
     }
     for (int slot = 1; slot <= SlotCount; ++slot) {
-        if (IsBlank(HelpText[slot])) {
+        if (Str_IsBlank(HelpText[slot])) {
             Msg_Show("Internal Help Error: %s Number %d is null.",
                      slot <= MessageSlots ? "Message" : "Error", SlotNumber[slot]);
         }

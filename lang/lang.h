@@ -27,7 +27,4 @@ int Lang_Load(const char* fileName, char* sectionName);
 void Lang_Release();
 int Lang_Select(const char* productName);
 
-int Str_Upper(char* s);
-int Char_Upper(int c);
-int Str_CompareNoCase(const char* a, const char* b);
 int Name_CutExtension(char* name);

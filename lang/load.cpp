@@ -1,9 +1,9 @@
 // The language file loader and the process-wide store of texts.
+#include "base/str.h"
 #include "lang/lang.h"
 
 #include "platform/platform.h"
-#include "shell/path.h"
-#include "shell/shell.h"
+#include "base/path.h"
 #include "ui/msg.h"
 
 #include <cstring>
@@ -59,7 +59,7 @@ bool ReadLine(Loader& l, char* buf) {
 
 // Removes the line end; false when the piece had none. ReadLine clears the
 // buffer first, so a line end behind a NUL byte of the line is found as well.
-bool CutLineEnd(char* buf) {
+bool CutPieceEnd(char* buf) {
     int i = ReadSize - 2; // the last place a read fills
     while (i >= 0 && buf[i] == '\0') --i;
     if (i < 0 || buf[i] != '\n') return false;
@@ -98,7 +98,7 @@ int ReadHeader(Loader& l) {
         char c = l.line[0];
         if (c != '\0' && c != '\n' && c != ' ') break;
     }
-    CutLineEnd(l.line);
+    CutPieceEnd(l.line);
     if (std::strcmp(l.line, Header) == 0) return 0;
     Msg_Show("Invalid Header line for \"%s\" file.", l.path.c_str());
     Msg_Show("First line of file should read \"%s\".\n", Header);
@@ -119,7 +119,7 @@ int FindSection(Loader& l) {
         if (!ReadSearchLine(l)) return SearchEnded(l);
         if (l.line[0] != '!') continue;
         if (!ReadSearchLine(l)) return SearchEnded(l);
-        CutLineEnd(l.line);
+        CutPieceEnd(l.line);
         if (std::strcmp(l.line, l.section) == 0) return 0;
     }
 }
@@ -132,7 +132,7 @@ int JoinAdditions(Loader& l) {
             Msg_Show("Unexpected end of file reached.\n");
             return -1;
         }
-        CutLineEnd(l.addition);
+        CutPieceEnd(l.addition);
         size_t have = std::strlen(l.line);
         size_t add = std::strlen(l.addition);
         if (have + add <= JoinMax) {
@@ -265,7 +265,7 @@ int ReadBody(Loader& l) {
     for (;;) {
         // The line after an END key line is not looked at.
         if (l.kind == Kind::End || !ReadLine(l, l.line) || l.line[0] == '!') return 0;
-        if (!CutLineEnd(l.line)) Msg_Show(TooLongText, l.lineNo, l.path.c_str());
+        if (!CutPieceEnd(l.line)) Msg_Show(TooLongText, l.lineNo, l.path.c_str());
         int status = JoinAdditions(l);
         if (status == 0) status = BodyLine(l);
         if (status != 0) return status;
@@ -284,15 +284,6 @@ int LoadOpened(Loader& l, char* sectionName) {
     }
     status = FindSection(l);
     return status != 0 ? status : ReadBody(l);
-}
-
-// A text counts as missing when it is absent or holds nothing but blanks.
-bool IsBlank(const char* text) {
-    if (text == nullptr) return true;
-    for (; *text != '\0'; ++text) {
-        if (*text != ' ' && *text != '\t' && *text != '\n') return false;
-    }
-    return true;
 }
 
 // The name as written first; then, on file systems that tell case apart, the
@@ -346,7 +337,7 @@ const char* Lang_Text(LangTable table, int n) {
     int slots = errors ? Lang_ErrorSlots : Lang_MessageSlots;
     if (n >= 0 && n < slots) {
         const char* text = errors ? MessageText.errors[n] : MessageText.messages[n];
-        if (!IsBlank(text)) return text;
+        if (!Str_IsBlank(text)) return text;
     }
     // One stable text per table and number, built on first use.
     static std::map<std::pair<bool, int>, std::string> fallbacks;
@@ -358,21 +349,3 @@ const char* Lang_Text(LangTable table, int n) {
     return fallback.c_str();
 }
 
-int Str_Upper(char* s) {
-    if (s == nullptr) return -1;
-    for (; *s != '\0'; ++s) *s = static_cast<char>(Char_Upper(static_cast<signed char>(*s)));
-    return 0;
-}
-
-int Char_Upper(int c) {
-    if (c >= 'a' && c <= 'z') return c - 'a' + 'A';
-    static const std::pair<int, int> accented[] = {{0x87, 0x80}, {0x84, 0x8E}, {0x86, 0x8F}, {0x82, 0x90},
-                                                   {0x91, 0x92}, {0x94, 0x99}, {0x81, 0x9A}, {0xA4, 0xA5}};
-    if (c < -128 || c > 255 || (c >= 0 && c < 0x80)) return c;
-    // The byte may arrive widened with its sign or without; the capital keeps that form.
-    int byte = c & 0xFF;
-    for (const auto& [small, capital] : accented) {
-        if (byte == small) return c < 0 ? capital - 256 : capital;
-    }
-    return c;
-}

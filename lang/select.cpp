@@ -1,8 +1,9 @@
 // Choosing the language file through config.dez.
+#include "base/str.h"
 #include "lang/lang.h"
 
 #include "platform/platform.h"
-#include "shell/path.h"
+#include "base/path.h"
 #include "ui/msg.h"
 
 #include <cstring>
@@ -98,14 +99,6 @@ int Lang_Select(const char* productName) {
     NoLanguage();
 }
 
-int Str_CompareNoCase(const char* a, const char* b) {
-    for (;; ++a, ++b) {
-        int ca = Char_Upper(static_cast<signed char>(*a));
-        int cb = Char_Upper(static_cast<signed char>(*b));
-        if (ca != cb) return ca - cb;
-        if (*a == '\0') return 0;
-    }
-}
 
 int Name_CutExtension(char* name) {
     char* slash = std::strrchr(name, '/');

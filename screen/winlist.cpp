@@ -1,8 +1,9 @@
 #include "screen/winlist.h"
 
+#include "base/fatal.h"
+
 #include "platform/platform.h"
 #include "screen/win.h"
-#include "shell/shell.h"
 
 WinLink* PopupStack = nullptr;
 WinLink* PersistList = nullptr;

@@ -1,10 +1,11 @@
+#include "base/fatal.h"
 #include "screen/cells.h"
 #include "screen/video.h"
 #include "screen/win.h"
-#include "ui/msg.h"
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -182,7 +183,8 @@ int Win_Title(Window* w, const char* title) {
     if (title == nullptr) return -1;
     int len = static_cast<int>(std::strlen(title));
     if (len > w->cols - 1) {
-        Msg_Show("Internal Window Error: Title is longer than window: \"%s\".", title);
+        std::string text = "Internal Window Error: Title is longer than window: \"";
+        Report_Show((text + title + "\".").c_str());
         return -1;
     }
     // Refused only by a window without rows, which has nowhere to put it.

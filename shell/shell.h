@@ -1,27 +1,22 @@
-// The program's start-up and shutdown, its command line, and its two escape
-// routes: the fatal exit on exhausted memory and the break abort.
+// The program's start-up and shutdown, its command line, the hooks it installs
+// in the layers below, and the break abort.
 #pragma once
 
-using ShellRoutine = void (*)();
-
-extern ShellRoutine FatalHook; // Mem_Report
-extern ShellRoutine BreakHook; // Break_Ignore, then Break_Abort once the screen is up
+#include "base/fatal.h"
 
 // The notice line centred in the title window.
 extern const char* const Shell_Notice;
 
+// Takes the -V options out of argv; 0, or -1 after reporting a bad one.
 int Opt_Parse(int* argc, char** argv);
-// A heap copy (release with Plat_Free), or null when memory is short.
-char* Str_Dup(const char* s);
-[[noreturn]] void Fatal_Exit();
-// Makes an exhausted heap behind the standard library's containers end the
-// program as Fatal_Exit does, with the report, instead of in std::terminate.
-void Mem_CatchNew();
-void Mem_Report();
+// The break routine is Break_Ignore until the screen is up.
 void Break_Init();
-void Break_Ignore();
-void Break_SetHandler(ShellRoutine routine);
+// Installs the routine for the interrupt signal and for Ctrl-C typed at a key wait.
+void Break_SetHandler(HookRoutine routine);
+// Blanks the screen, puts the display and speaker back and exits with code 1.
 [[noreturn]] void Break_Abort();
+// The report, the screen's shutdown and the message channel, as the run uses them.
+void Shell_InstallHooks();
 
 // The whole run of the viewer; never returns.
 [[noreturn]] void Shell_Main(int argc, char** argv);

@@ -1,4 +1,3 @@
 set(SHELL_SOURCES
     shell/start.cpp
-    shell/path.cpp
 )

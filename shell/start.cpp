@@ -1,7 +1,9 @@
-// The viewer's start-up and shutdown order, the command line, the fatal exit on
-// exhausted memory and the break routines.
+// The viewer's start-up and shutdown order, the command line, the hooks it
+// installs in the layers below and the break routines.
 #include "shell/shell.h"
 
+#include "base/fatal.h"
+#include "base/path.h"
 #include "help/help.h"
 #include "lang/lang.h"
 #include "platform/platform.h"
@@ -9,7 +11,6 @@
 #include "screen/video.h"
 #include "screen/win.h"
 #include "screen/winlist.h"
-#include "shell/path.h"
 #include "ui/msg.h"
 
 #include <climits>
@@ -17,9 +18,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
-
-ShellRoutine FatalHook = Mem_Report;
-ShellRoutine BreakHook = Break_Ignore;
 
 // Short enough to sit inside the frame on a 40-column screen as well.
 const char* const Shell_Notice = "Enter opens an item, Esc leaves";
@@ -56,8 +54,6 @@ bool ParseOption(const char* text) {
     return true;
 }
 
-unsigned Clamp16(unsigned long v) { return v > 65535 ? 65535u : static_cast<unsigned>(v); }
-
 void ShowTitleWindow() {
     Window* title = Win_OpenColored(VideoState.rows, VideoState.cols, 0, 0, 14, 4);
     if (title == nullptr) {
@@ -72,6 +68,15 @@ void ShowTitleWindow() {
     WinList_Add(title);
     Win_Refresh(title);
 }
+
+// What Fatal_Exit puts back after its report.
+void CloseDisplay() {
+    Scr_Close();
+    Spk_Tone(0, 0);
+}
+
+// Internal errors found below the dialogs reach the user as any message does.
+void ShowReport(const char* text) { Msg_Show("%s", text); }
 
 bool Accepted(int result) {
     return result == 0 || result == -2 || result == -3 || result == -5 || result == -6 ||
@@ -93,39 +98,10 @@ int Opt_Parse(int* argc, char** argv) {
     return 0;
 }
 
-char* Str_Dup(const char* s) {
-    size_t n = std::strlen(s) + 1;
-    auto* copy = static_cast<char*>(Plat_Alloc(n));
-    if (copy != nullptr) std::memcpy(copy, s, n);
-    return copy;
-}
-
-void Fatal_Exit() {
-    if (FatalHook != nullptr) FatalHook();
-    Scr_Close();
-    Spk_Tone(0, 0);
-    Plat_Exit(1);
-}
-
-void Mem_CatchNew() { std::set_new_handler(Fatal_Exit); }
-
-void Mem_Report() {
-    unsigned long bytes = Plat_FreeMemory();
-    char line[96];
-    Plat_ConsoleOut("\nOut of Memory.     \n");
-    std::snprintf(line, sizeof line, "\nMemory available = %u.    ", Clamp16(bytes));
-    Plat_ConsoleOut(line);
-    std::snprintf(line, sizeof line, "\nNumber of 4000 byte blocks left = %u.    ",
-                  Clamp16(bytes / 4000));
-    Plat_ConsoleOut(line);
-}
 
 void Break_Init() { Plat_SetBreakRoutine(Break_Ignore); }
 
-// The platform keeps the routine installed, so there is nothing to re-arm.
-void Break_Ignore() {}
-
-void Break_SetHandler(ShellRoutine routine) {
+void Break_SetHandler(HookRoutine routine) {
     Plat_SetBreakRoutine(routine);
     BreakHook = routine;
 }
@@ -141,8 +117,15 @@ void Break_Abort() {
     Plat_Exit(1);
 }
 
+void Shell_InstallHooks() {
+    FatalHook = Mem_Report;
+    CloseHook = CloseDisplay;
+    ReportHook = ShowReport;
+}
+
 void Shell_Main(int argc, char** argv) {
     Mem_CatchNew();
+    Shell_InstallHooks();
     Path_Init(argc > 0 ? argv[0] : nullptr);
     Lang_Select("Tavrino");
     if (Opt_Parse(&argc, argv) != 0) {

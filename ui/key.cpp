@@ -1,7 +1,8 @@
 #include "ui/key.h"
 
+#include "base/fatal.h"
+
 #include "platform/platform.h"
-#include "shell/shell.h"
 
 int16_t Key_Extended = 0;
 

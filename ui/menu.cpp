@@ -1,9 +1,10 @@
 #include "ui/menu.h"
 
+#include "base/fatal.h"
+
 #include "screen/video.h"
 #include "screen/win.h"
 #include "screen/winlist.h"
-#include "shell/shell.h"
 #include "ui/key.h"
 #include "ui/msg.h"
 

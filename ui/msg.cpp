@@ -1,9 +1,10 @@
 #include "ui/msg.h"
 
+#include "base/fatal.h"
+
 #include "platform/platform.h"
 #include "screen/video.h"
 #include "screen/win.h"
-#include "shell/shell.h"
 #include "ui/key.h"
 
 #include <cstddef>

@@ -1,8 +1,10 @@
 #include "ui/pager.h"
 
+#include "base/str.h"
+#include "base/fatal.h"
+
 #include "screen/video.h"
 #include "screen/win.h"
-#include "shell/shell.h"
 #include "ui/key.h"
 
 #include <cstdio>
@@ -47,7 +49,7 @@ void FitToPane(char* text, int width) {
     Str_FitWidth(text, width);
     int col = 0;
     for (char* c = text; *c != '\0'; ++c) {
-        int next = *c == '\t' ? col + 8 - col % 8 : col + 1;
+        int next = Str_NextColumn(col, *c);
         if (next > width) {
             int blanks = width - col;
             std::memset(c, ' ', static_cast<size_t>(blanks));
@@ -198,13 +200,6 @@ int CountLines(const char* const* lines) {
 
 } // namespace
 
-void Str_FitWidth(char* text, int width) {
-    if (text == nullptr) return;
-    int col = 0;
-    char* c = text;
-    for (; *c != '\0' && col < width; ++c) col = *c == '\t' ? col + 8 - col % 8 : col + 1;
-    *c = '\0';
-}
 
 int Pager_Show(const char* title, const char* const* lines, const char* footer, int rows,
                int cols) {

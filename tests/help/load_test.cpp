@@ -1,5 +1,6 @@
 // The help file loader: header texts, intro page, load message, menus, the
 // full pass over the screens, and every way a load can fail.
+#include "base/str.h"
 #include "help/support.h"
 
 #include "platform/platform.h"

@@ -1,13 +1,15 @@
 // The menu walk, the screens it shows and the direct display of one screen,
 // driven through the headless keyboard and read back from the text page.
 #include <cctype>
+#include "base/str.h"
+#include "base/fatal.h"
 #include "help/help.h"
 #include "lang/lang.h"
 #include "platform/platform.h"
 #include "screen/video.h"
 #include "screen/win.h"
 #include "screen/winlist.h"
-#include "shell/path.h"
+#include "base/path.h"
 #include "shell/shell.h"
 #include "support/fixture.h"
 
@@ -224,7 +226,7 @@ protected:
 
     TempDir dir_;
     Window* backdrop_ = nullptr;
-    ShellRoutine savedBreak_ = nullptr;
+    HookRoutine savedBreak_ = nullptr;
 
 private:
     static void Own(char*& slot, const char* text) { slot = Str_Dup(text); }

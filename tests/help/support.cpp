@@ -1,3 +1,4 @@
+#include "base/str.h"
 #include "help/support.h"
 
 #include "lang/lang.h"

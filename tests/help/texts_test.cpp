@@ -1,5 +1,6 @@
 // The help engine's message texts: taking them over, reporting the missing
 // ones, refusing bad numbers, and what a missing text falls back to.
+#include "base/str.h"
 #include "help/support.h"
 
 #include "lang/lang.h"

@@ -1,5 +1,6 @@
 // The warnings of one load: a few boxes of each kind, one box counting the
 // rest, and Esc in any of them for silence until the load ends.
+#include "base/str.h"
 #include "help/support.h"
 
 #include "lang/lang.h"

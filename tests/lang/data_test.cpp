@@ -3,7 +3,7 @@
 // short enough for the two rows of a message box; config.dez selects it.
 #include "lang/lang_support.h"
 
-#include "shell/path.h"
+#include "base/path.h"
 #include "ui/msg.h"
 
 #include <cstdlib>

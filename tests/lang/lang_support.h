@@ -4,7 +4,7 @@
 
 #include "lang/lang.h"
 #include "platform/platform.h"
-#include "shell/path.h"
+#include "base/path.h"
 #include "support/fixture.h"
 
 #include <cstdlib>

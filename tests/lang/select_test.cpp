@@ -2,7 +2,7 @@
 // console shows on the way, and the exits when no language file loads.
 #include "lang/lang_support.h"
 
-#include "shell/path.h"
+#include "base/path.h"
 
 #include <cstdlib>
 #include <filesystem>

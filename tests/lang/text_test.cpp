@@ -1,4 +1,5 @@
 // Case folding in code page 437, the case-blind comparison and the extension cut.
+#include "base/str.h"
 #include "lang/lang.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+#include "base/fatal.h"
 #include "screen/video.h"
 #include "screen/win.h"
 #include "screen/winlist.h"

@@ -4,7 +4,7 @@
 #include "lang/lang.h"
 #include "screen/video.h"
 #include "shell/exit_report.h"
-#include "shell/path.h"
+#include "base/path.h"
 #include "shell/shell.h"
 #include "shell/shell_support.h"
 #include "support/fixture.h"

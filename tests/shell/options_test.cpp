@@ -1,3 +1,4 @@
+#include "base/str.h"
 #include "lang/lang.h"
 #include "screen/video.h"
 #include "shell/shell.h"

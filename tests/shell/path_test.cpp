@@ -1,4 +1,4 @@
-#include "shell/path.h"
+#include "base/path.h"
 
 #include "shell/shell.h"
 #include "shell/shell_support.h"

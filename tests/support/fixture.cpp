@@ -1,6 +1,7 @@
 #include "support/fixture.h"
 
 #include "screen/video.h"
+#include "shell/shell.h"
 #include "screen/winlist.h"
 
 #include <cstdlib>
@@ -11,6 +12,7 @@
 void HeadlessTest::SetUp() {
     Headless::Reset();
     VideoState = VideoRecord{};
+    Shell_InstallHooks();
 }
 
 void HeadlessTest::TearDown() {

@@ -1,5 +1,6 @@
 // Keystrokes to key codes: the scan table, the control characters, the Alt rows
 // that type code page 437 characters, Ctrl-C and Ctrl-Break.
+#include "base/fatal.h"
 #include "support/fixture.h"
 
 #include "platform/platform.h"
@@ -168,7 +169,7 @@ class KeyTest : public HeadlessTest {
         }
     }
 
-    ShellRoutine savedHook = nullptr;
+    HookRoutine savedHook = nullptr;
 };
 
 TEST_F(KeyTest, ExtendedKeysSetTheFlag) {

@@ -1,5 +1,6 @@
 // The text pager: size and place, the page label, scrolling by a line and by a
 // page within bounds, the keys that close it, and the screen put back after.
+#include "base/str.h"
 #include "support/fixture.h"
 
 #include "screen/video.h"

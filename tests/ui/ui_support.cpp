@@ -1,3 +1,4 @@
+#include "base/fatal.h"
 #include "ui/ui_support.h"
 
 #include "platform/common/cp437.h"

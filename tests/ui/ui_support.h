@@ -2,6 +2,7 @@
 // the text page or from a recorded refresh.
 #pragma once
 
+#include "base/fatal.h"
 #include "platform/headless/headless.h"
 
 #include <array>

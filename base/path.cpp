@@ -1,10 +1,12 @@
 // The directory search list: the current directory, the program's own
 // directory, the KORAM entries and the installed data directory, with the
 // directory of the last hit tried second.
-#include "shell/path.h"
+#include "base/path.h"
+
+#include "base/str.h"
+#include "base/fatal.h"
 
 #include "platform/platform.h"
-#include "shell/shell.h"
 
 #include <cstring>
 #include <string>

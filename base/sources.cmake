@@ -1,0 +1,5 @@
+set(BASE_SOURCES
+    base/str.cpp
+    base/fatal.cpp
+    base/path.cpp
+)
