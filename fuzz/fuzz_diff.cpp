@@ -143,9 +143,17 @@ bool RepeatedMenuTitles(const std::string& menus) {
     return false;
 }
 
+std::string Visible(std::string text) {
+    for (char& c : text) {
+        if (c == '\x01') c = '|';
+        if (c == '\x02') c = '/';
+    }
+    return text;
+}
+
 [[noreturn]] void Differ(const char* what, const std::string& full, const std::string& indexed) {
     std::fprintf(stderr, "fuzz_diff: %s differ\n--- full pass:\n%s\n--- through the index:\n%s\n",
-                 what, full.c_str(), indexed.c_str());
+                 what, Visible(full).c_str(), Visible(indexed).c_str());
     std::abort();
 }
 

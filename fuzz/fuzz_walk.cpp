@@ -16,8 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string_view help = Fuzz_Split(all, "@@KEYS@@", &afterHelp);
     std::string_view topic;
     std::string_view keys = Fuzz_Split(afterHelp, "@@TOPIC@@", &topic);
-    // The index of the previous input would only be refused; each run starts
-    // from the full pass and its second load goes through the index just written.
+    // Each run loads by the full pass, as the previous input's index would only
+    // be refused; the loads through an index are fuzz_help's and fuzz_index's.
     Fuzz_Remove("walk.cks");
     std::string path = Fuzz_WriteText("walk.hlp", help);
     Fuzz_PushKeys(keys);

@@ -45,12 +45,14 @@ text = open(sys.argv[1], 'rb').read()
 out = sys.argv[2]
 body = text.index(b'::SCREEN')
 # the end of a text line followed by another text line, after the first name line
-m = re.compile(rb'[^:\r\n][^\r\n]*(\r?\n)(?=[^:\r\n])').search(text, text.index(b'\n', body + 9) + 1)
+name = text.index(b'\n', body + 9) + 1
+after = text.index(b'\n', name) + 1  # past the name line, which must stay
+m = re.compile(rb'[^:\r\n][^\r\n]*(\r?\n)(?=[^:\r\n])').search(text, after)
 if m:
     end = m.group(1)
     joined = text[:m.start(1)] + b' ' * len(end) + text[m.end(1):]
     open(out + '-joined', 'wb').write(text + b'\n@@STALE@@\n' + joined)
-s = text.find(b' ', text.index(b'\n', body + 9) + 1)
+s = text.find(b' ', after)
 if s > 0:
     split = text[:s] + b'\n' + text[s + 1:]
     open(out + '-split', 'wb').write(text + b'\n@@STALE@@\n' + split)
