@@ -1,4 +1,7 @@
 // The screen index on its own: a fixed help file and an index from the fuzzer.
+// The seeds in fuzz/seeds/index are indexes this file's own full pass wrote
+// (fuzz/make_seeds.sh), so mutations start past the menu check; the file has a
+// screen no item names and one that shares its name, for the orphan report.
 #include "help/help.h"
 #include "platform/headless/headless.h"
 #include "support.h"
@@ -14,6 +17,7 @@ const char HelpFile[] =
     "::SCREEN\nStarting\nFirst line.\nSecond\tline.\n"
     "::SCREEN\nColours\nOne line.\n"
     "::SCREEN\nStarting\nA duplicate.\n"
+    "::SCREEN\nUnlisted\nNamed by no item.\n"
     "::END\n";
 
 } // namespace

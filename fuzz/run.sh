@@ -1,13 +1,22 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets with clang and runs each for a bounded time
-# (FUZZ_SECONDS, default 60). Fails on the first finding; the input that caused
-# it is left in build-fuzz/artifacts/.
+# (FUZZ_SECONDS, default 60), FUZZ_JOBS of them at a time (default: the
+# number of cores, at most the number of targets). Every target runs to its
+# end; the run fails when any found a fault, and the input that caused it is
+# left in build-fuzz/artifacts/. FUZZ_TARGETS="fuzz_diff fuzz_walk" runs a few.
+# TAVRINO_FUZZ_STRICT=1 turns off the allowances for faults known and being
+# mended (see fuzz_diff.cpp and fuzz_select.cpp).
 set -euo pipefail
 
 secs=${FUZZ_SECONDS:-60}
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${FUZZ_BUILD:-$root/build-fuzz}
-targets=(fuzz_keys fuzz_format fuzz_lang fuzz_index fuzz_help)
+all=(fuzz_keys fuzz_format fuzz_lang fuzz_index fuzz_help fuzz_diff fuzz_walk fuzz_manual
+     fuzz_select fuzz_path fuzz_msgbox fuzz_display)
+read -r -a targets <<<"${FUZZ_TARGETS:-${all[*]}}"
+jobs=${FUZZ_JOBS:-$(nproc)}
+[ "$jobs" -gt "${#targets[@]}" ] && jobs=${#targets[@]}
+[ "$jobs" -lt 1 ] && jobs=1
 
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAVRINO_FUZZ=ON -DTAVRINO_TESTS=OFF >/dev/null
@@ -18,8 +27,15 @@ seed_dirs() {
         fuzz_keys) echo "$root/fuzz/seeds/keys" ;;
         fuzz_format) echo "$root/fuzz/seeds/format" ;;
         fuzz_lang) echo "$root/tests/fixtures/lang $root/data" ;;
-        fuzz_index) echo "$root/tests/fixtures/help" ;;
-        fuzz_help) echo "$root/tests/fixtures/help $root/data" ;;
+        fuzz_index) echo "$root/fuzz/seeds/index" ;;
+        fuzz_help) echo "$root/fuzz/seeds/help $root/tests/fixtures/help $root/data" ;;
+        fuzz_diff) echo "$root/fuzz/seeds/diff $root/tests/fixtures/help" ;;
+        fuzz_walk) echo "$root/fuzz/seeds/walk" ;;
+        fuzz_manual) echo "$root/fuzz/seeds/manual" ;;
+        fuzz_select) echo "$root/fuzz/seeds/select" ;;
+        fuzz_path) echo "$root/fuzz/seeds/path" ;;
+        fuzz_msgbox) echo "$root/fuzz/seeds/msgbox" ;;
+        fuzz_display) echo "$root/fuzz/seeds/display" ;;
     esac
 }
 
@@ -34,20 +50,41 @@ seed() {
     done
 }
 
-mkdir -p "$build/artifacts"
-for t in "${targets[@]}"; do
-    corpus="$build/corpus/$t"
+# One target for the set time; its summary line goes to standard output.
+run_one() {
+    local t=$1 corpus="$build/corpus/$1" log="$build/$1.log" runs
     mkdir -p "$corpus"
     # shellcheck disable=SC2046
     seed "$corpus" $(seed_dirs "$t")
-    echo "== $t: ${secs}s"
-    log="$build/$t.log"
     if ! "$build/fuzz/$t" -max_total_time="$secs" -max_len=65536 -timeout=10 -rss_limit_mb=2048 \
         -print_final_stats=1 -artifact_prefix="$build/artifacts/$t-" "$corpus" >"$log" 2>&1; then
-        tail -40 "$log"
-        echo "FAIL: $t found a fault; the input is in $build/artifacts/"
-        exit 1
+        echo "FAIL: $t found a fault (log: $log; the input is in $build/artifacts/)"
+        return 1
     fi
     runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$' || echo '?')
     echo "$t: $runs executions, no findings"
+}
+
+mkdir -p "$build/artifacts"
+echo "== ${#targets[@]} targets, ${secs}s each, $jobs at a time"
+status=0
+running=0
+for t in "${targets[@]}"; do
+    run_one "$t" &
+    running=$((running + 1))
+    if [ "$running" -ge "$jobs" ]; then
+        wait -n || status=1
+        running=$((running - 1))
+    fi
 done
+while [ "$running" -gt 0 ]; do
+    wait -n || status=1
+    running=$((running - 1))
+done
+if [ "$status" -ne 0 ]; then
+    for log in "$build"/*.log; do
+        grep -q 'ERROR: libFuzzer\|ERROR: AddressSanitizer\|runtime error\|fuzz_[a-z]*: ' "$log" 2>/dev/null &&
+            { echo "---- $log"; tail -40 "$log"; }
+    done
+    exit 1
+fi

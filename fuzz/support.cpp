@@ -4,16 +4,27 @@
 #include "help/help.h"
 #include "lang/lang.h"
 #include "platform/headless/headless.h"
+#include "platform/platform.h"
 #include "screen/video.h"
 #include "shell/shell.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <unistd.h>
+
+#ifndef TAVRINO_SOURCE_DIR
+#define TAVRINO_SOURCE_DIR "."
+#endif
 
 const std::string& Fuzz_Dir() {
     static const std::string dir = [] {
+        if (const char* fixed = std::getenv("TAVRINO_FUZZ_DIR"); fixed != nullptr && *fixed != '\0') {
+            std::filesystem::create_directories(fixed);
+            return std::string(fixed);
+        }
         std::string base = std::filesystem::exists("/dev/shm") ? "/dev/shm" : "/tmp";
         std::string tmpl = base + "/tavrino-fuzz-XXXXXX";
         char* made = mkdtemp(tmpl.data());
@@ -32,32 +43,92 @@ std::string Fuzz_WriteFile(const char* name, const uint8_t* data, size_t size) {
     return path;
 }
 
+std::string Fuzz_WriteText(const char* name, std::string_view text) {
+    return Fuzz_WriteFile(name, reinterpret_cast<const uint8_t*>(text.data()), text.size());
+}
+
+void Fuzz_Remove(const char* name) { std::remove((Fuzz_Dir() + "/" + name).c_str()); }
+
+std::string Fuzz_SourceFile(const char* relative) {
+    std::ifstream in(std::string(TAVRINO_SOURCE_DIR) + "/" + relative, std::ios::binary);
+    if (!in) {
+        std::fprintf(stderr, "fuzz: cannot read %s/%s\n", TAVRINO_SOURCE_DIR, relative);
+        std::abort();
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
 namespace {
 
 void SetText(char** slot, const char* text) { *slot = Str_Dup(text); }
+
+// The backend keeps every mode set and cursor shape; over millions of runs
+// that list would fill the memory, so it starts afresh now and then.
+void TrimRecords() {
+    if (Headless::ModesSet().size() + Headless::CursorShapes().size() < 100000) return;
+    Headless::Reset();
+    Headless::SetEndlessKeys(true);
+}
 
 } // namespace
 
 void Fuzz_StartViewer() {
     static bool started = false;
+    TrimRecords();
     if (started) return;
     started = true;
     Headless::Reset();
     Headless::SetEndlessKeys(true);
     if (Scr_Init() != 1) std::abort();
-    SetText(&MessageText.messages[11], "Screen %s shares its name.");
-    SetText(&MessageText.messages[12], "Screen %s is named by no item.");
-    SetText(&MessageText.messages[13], "Name line of %s not found.");
-    SetText(&MessageText.messages[14], "Menu %s is missing from the index of %s.");
-    SetText(&MessageText.messages[15], "Item %s names nothing in the index of %s.");
-    SetText(&MessageText.messages[16], "The index names menu %s, which %s lacks.");
-    SetText(&MessageText.messages[17], "Menu among screens: %s in %s.");
-    SetText(&MessageText.messages[18], "%s is not in %s.");
-    SetText(&MessageText.messages[19], "Line %d of %s is wider than %d columns.");
-    SetText(&MessageText.errors[1], "Cannot open %s.");
-    SetText(&MessageText.errors[11], "%s not found.");
-    SetText(&MessageText.errors[12], "%s starts with a screen.");
-    SetText(&MessageText.errors[13], "%s ends too early.");
+    SetText(&MessageText.messages[11], "[h1] Screen %s shares its name.");
+    SetText(&MessageText.messages[12], "[h2] Screen %s is named by no item.");
+    SetText(&MessageText.messages[13], "[h3] Name line of %s not found.");
+    SetText(&MessageText.messages[14], "[h4] Menu %s is missing from the index of %s.");
+    SetText(&MessageText.messages[15], "[h5] Item %s names nothing in the index of %s.");
+    SetText(&MessageText.messages[16], "[h6] The index names menu %s, which %s lacks.");
+    SetText(&MessageText.messages[17], "[h7] Menu among screens: %s in %s.");
+    SetText(&MessageText.messages[18], "[h8] %s is not in %s.");
+    SetText(&MessageText.messages[19], "[h9] Line %d of %s is wider than %d columns.");
+    SetText(&MessageText.errors[1], "[h10] Cannot open %s.");
+    SetText(&MessageText.errors[11], "[h11] %s not found.");
+    SetText(&MessageText.errors[12], "[h12] %s starts with a screen.");
+    SetText(&MessageText.errors[13], "[h13] %s ends too early.");
     InitHelp_Messages(MessageText.messages, 11, 12, 13, 14, 15, 16, 17, 18, 19, MessageText.errors,
                       1, 11, 12, 13);
+}
+
+std::string_view Fuzz_Split(std::string_view all, std::string_view mark, std::string_view* rest,
+                            bool* found) {
+    std::string line = "\n" + std::string(mark) + "\n";
+    size_t cut = all.find(line);
+    if (found != nullptr) *found = cut != std::string_view::npos;
+    if (cut == std::string_view::npos) {
+        *rest = std::string_view();
+        return all;
+    }
+    *rest = all.substr(cut + line.size());
+    return all.substr(0, cut);
+}
+
+void Fuzz_PushKeys(std::string_view keys) {
+    static const KeyPair Chosen[16] = {
+        {13, 28}, {27, 1},  {0, 72},  {0, 80},  {0, 73}, {0, 81}, {0, 71}, {0, 79},
+        {32, 57}, {10, 28}, {13, 28}, {0, 80},  {0, 72}, {0, 75}, {0, 77}, {3, 46},
+    };
+    for (char c : keys) {
+        auto b = static_cast<uint8_t>(c);
+        if (b < 16) {
+            Headless::PushKey(Chosen[b].ch, Chosen[b].scan);
+        } else if (b < 0x80) {
+            Headless::PushKey(b, 0);
+        } else {
+            Headless::PushKey(0, static_cast<uint8_t>(b - 0x80));
+        }
+    }
+}
+
+void Fuzz_DrainKeys() {
+    while (Headless::KeysLeft() > 0) Plat_ReadKey();
 }

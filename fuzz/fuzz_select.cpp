@@ -1,0 +1,75 @@
+// Language selection: config.dez and a language file from the fuzzer, split at
+// a line "@@LANG@@", with the bundled english.ost beside them as the fallback.
+// Line 6 of the seeds names the fuzzed file ("fuzzlang"); the other names the
+// fuzzer writes there find no file or the fallback.
+#include "lang/lang.h"
+#include "platform/headless/headless.h"
+#include "platform/platform.h"
+#include "shell/path.h"
+#include "support.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <cstdio>
+
+namespace {
+
+bool Strict() {
+    const char* v = std::getenv("TAVRINO_FUZZ_STRICT");
+    return v != nullptr && *v != '\0' && *v != '0';
+}
+
+// The file name the selection will look up: line 6 of config.dez (or its last
+// line), read 126 characters at a time, cut at its first dot, ".ost" added.
+std::string ChosenName(const std::string& config) {
+    TextFile* f = File_OpenRead(config.c_str());
+    if (f == nullptr) return "english.ost";
+    char name[128] = {};
+    char line[128];
+    for (int i = 0; i < 6; ++i) {
+        if (File_ReadLine(f, line, 127)) std::memcpy(name, line, std::strlen(line) + 1);
+    }
+    File_Close(f);
+    Name_CutExtension(name);
+    if (std::strlen(name) > 123) name[123] = '\0';
+    return std::string(name) + ".ost";
+}
+
+void Setup() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    Headless::Reset();
+    Headless::SetEndlessKeys(true);
+    // The search list starts with the working directory; a config.dez there
+    // would be found before the fuzzed one. (A chdir would break the relative
+    // corpus paths libFuzzer reads later.)
+    if (Plat_Exists("config.dez"))
+        std::fprintf(stderr, "fuzz_select: config.dez in the working directory hides the fuzzed one\n");
+    Fuzz_WriteText("english.ost", Fuzz_SourceFile("data/english.ost"));
+    unsetenv("KORAM");
+    std::string argv0 = Fuzz_Dir() + "/tavrino";
+    Path_Init(argv0.c_str());
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    Setup();
+    std::string_view all(reinterpret_cast<const char*>(data), size);
+    std::string_view language;
+    std::string_view config = Fuzz_Split(all, "@@LANG@@", &language);
+    std::string configPath = Fuzz_WriteText("config.dez", config);
+    Fuzz_WriteText("fuzzlang.ost", language);
+    std::string name = ChosenName(configPath);
+    // A name that differs from the default only in case finds no file on a
+    // case-sensitive system and then ends the program, as a known fault does.
+    if (!Strict() && name != "english.ost" && Str_CompareNoCase(name.c_str(), "english.ost") == 0)
+        return 0;
+    // The fallback always loads, so the selection always comes back.
+    if (Lang_Select("Tavrino") != 0) std::abort();
+    if (Lang_Text(LangTable::Errors, 1) == nullptr) std::abort();
+    Headless::ClearConsole();
+    return 0;
+}

@@ -1,0 +1,93 @@
+#!/usr/bin/env bash
+# Writes the seed inputs of fuzz/seeds/ that need the real loader: indexes
+# that match their help files, made by running the fuzz targets once on the
+# help file alone (each full pass writes its index), and the inputs built from
+# the bundled data. Run after a change to the index format or the data files:
+#   bash fuzz/make_seeds.sh [build-dir]
+set -euo pipefail
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${1:-$root/build-fuzz}
+seeds=$root/fuzz/seeds
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+run_once() { # target input-file scratch-dir
+    TAVRINO_FUZZ_DIR=$3 "$build/fuzz/$1" -runs=1 "$2" >/dev/null 2>&1
+}
+
+mkdir -p "$seeds"/{index,help,diff,walk,manual,select,path,msgbox,display}
+
+# fuzz_index: the index of its own help file, as the full pass writes it.
+: >"$work/empty"
+run_once fuzz_index "$work/empty" "$work/index"
+cp "$work/index/index.cks" "$seeds/index/matching"
+# The same index with the last screen's count at its largest value.
+sed '$d' "$work/index/index.cks" >"$seeds/index/count-cut"
+printf '32767\r\n' >>"$seeds/index/count-cut"
+
+# fuzz_help: help files with the index that matches each.
+for help in "$root/tests/fixtures/help/sample.hlp" "$root/tests/fixtures/shell/mini.hlp" "$root/data/tavrino.hlp"; do
+    name=$(basename "$help" .hlp)
+    rm -rf "$work/help"
+    run_once fuzz_help "$help" "$work/help"
+    { cat "$help"; printf '\n@@INDEX@@\n'; cat "$work/help/tavrino.cks"; } >"$seeds/help/$name"
+done
+
+# fuzz_diff: the help files as they are, and each with an edited copy of the
+# same size behind its stale index: two text lines joined, one split.
+for help in "$root/tests/fixtures/help/sample.hlp" "$root/tests/fixtures/shell/mini.hlp" "$root/data/tavrino.hlp"; do
+    name=$(basename "$help" .hlp)
+    cp "$help" "$seeds/diff/$name"
+    python3 - "$help" "$seeds/diff/$name" <<'PY'
+import re, sys
+text = open(sys.argv[1], 'rb').read()
+out = sys.argv[2]
+body = text.index(b'::SCREEN')
+# the end of a text line followed by another text line, after the first name line
+name = text.index(b'\n', body + 9) + 1
+after = text.index(b'\n', name) + 1  # past the name line, which must stay
+m = re.compile(rb'[^:\r\n][^\r\n]*(\r?\n)(?=[^:\r\n])').search(text, after)
+if m:
+    end = m.group(1)
+    joined = text[:m.start(1)] + b' ' * len(end) + text[m.end(1):]
+    open(out + '-joined', 'wb').write(text + b'\n@@STALE@@\n' + joined)
+s = text.find(b' ', after)
+if s > 0:
+    split = text[:s] + b'\n' + text[s + 1:]
+    open(out + '-split', 'wb').write(text + b'\n@@STALE@@\n' + split)
+PY
+done
+
+# fuzz_walk: a help file, then keys: Enter past the intro, Down, Enter, PgDn,
+# End, Up, Esc, a hot key.
+printf '\x00\x03\x00\x05\x07\x02\x01S\x00' >"$work/keys"
+for help in "$root/tests/fixtures/help/sample.hlp" "$root/tests/fixtures/shell/mini.hlp"; do
+    name=$(basename "$help" .hlp)
+    { cat "$help"; printf '\n@@KEYS@@\n'; cat "$work/keys"; printf '\n@@TOPIC@@\nStarting\n'; } >"$seeds/walk/$name"
+done
+
+# fuzz_manual: key runs over the bundled manual.
+printf '\x00\x00' >"$seeds/manual/first-item"
+printf '\x00\x03\x00\x05\x05\x07\x04\x06\x01\x03\x03\x00\x00\x01\x01' >"$seeds/manual/down-pages"
+printf '\x00\x07\x00\x00\x02\x00\x00\x01\x01\x01' >"$seeds/manual/last-item"
+
+# fuzz_select: config.dez naming the fuzzed file, then a language file.
+for ost in "$root/data/english.ost" "$root/tests/fixtures/lang/features.ost"; do
+    name=$(basename "$ost" .ost)
+    { printf 'Tavrino configuration\n2\n3\n4\n5\nfuzzlang\n\n@@LANG@@\n'; cat "$ost"; } >"$seeds/select/$name"
+done
+printf 'short\nenglish.ost\n\n@@LANG@@\n' >"$seeds/select/default"
+
+# fuzz_msgbox: a mode byte, then a language file.
+{ printf '\x00'; cat "$root/data/english.ost"; } >"$seeds/msgbox/english-colour"
+{ printf '\x01'; cat "$root/data/english.ost"; } >"$seeds/msgbox/english-mono"
+{ printf '\x02'; cat "$root/data/english.ost"; printf '\n@@NUMBERS@@\n\x0b\x0c\x0d\x0e\x0f\x10\x11\x12\x13\x01\x0b\x0c\x0d'; } >"$seeds/msgbox/english-40"
+
+# fuzz_path: a program path, then KORAM.
+printf '/opt/tavrino/bin/tavrino\n/usr/share/doc;relative/dir:/etc/tavrino/::;' >"$seeds/path/mixed"
+printf 'tavrino\n' >"$seeds/path/bare"
+
+# fuzz_display: a mode, the colours and pairs, then window operations.
+printf '\x03\x10\x81\x00\x00\x0a\x14\x05\x05\x0e\x01\x00\x04\x00\x02\x0cHello\tworld\xcd\x00\x05\x03 T \x00\x09\x06\x07' >"$seeds/display/colour"
+printf '\x07\x02\x02\x00\x00\x05\x05\x14\x0a\x07\x00\x00\x04\x00\x02\x05\x00\x07\x70\x01\x0f' >"$seeds/display/mono"
