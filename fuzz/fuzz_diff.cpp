@@ -8,10 +8,6 @@
 // With a second file after a line "@@STALE@@", the index of the first file is
 // left beside the second one, as after an edit, and the load through it is
 // compared with a full pass over the second file.
-//
-// TAVRINO_FUZZ_STRICT=1 turns off the allowances for faults known and being
-// mended (a stale index adopted with the old line counts, and menus sharing a
-// title refusing their own index).
 #include "help/help.h"
 #include "platform/headless/headless.h"
 #include "platform/platform.h"
@@ -21,7 +17,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <set>
 #include <string>
 #include <sys/stat.h>
 #include <vector>
@@ -38,14 +33,6 @@ struct Outcome {
     std::vector<std::string> fullPassOnly;
     std::vector<std::string> indexOnly;
 };
-
-bool Strict() {
-    static const bool strict = [] {
-        const char* v = std::getenv("TAVRINO_FUZZ_STRICT");
-        return v != nullptr && *v != '\0' && *v != '0';
-    }();
-    return strict;
-}
 
 // Slot numbers of the tags Fuzz_StartViewer put in front of the help texts.
 int SlotOf(const std::string& message) {
@@ -90,9 +77,10 @@ void Record(Outcome* o) {
         o->menus += '\n';
     }
     for (HelpScreen* s = HelpState.screenHead; s != nullptr; s = s->next) {
+        // Reading a page puts a stale count right, so the count is taken after it.
+        Help_ReadScreenLines(s);
         o->screens += std::string(s->name) + '\x01' + std::to_string(s->offset) + '\x01' +
                       std::to_string(s->lines) + '\n';
-        Help_ReadScreenLines(s);
         o->texts += std::string(s->name) + '\x01';
         for (int i = 0; i < Help_ScreenLineCap && HelpState.screenLines[i] != nullptr; ++i) {
             o->texts += HelpState.screenLines[i];
@@ -131,18 +119,6 @@ bool HasSlot(const std::vector<std::string>& messages, int slot) {
     return false;
 }
 
-bool RepeatedMenuTitles(const std::string& menus) {
-    std::set<std::string> seen;
-    size_t start = 0;
-    while (start < menus.size()) {
-        size_t end = menus.find('\n', start);
-        std::string line = menus.substr(start, end - start);
-        if (!seen.insert(line.substr(0, line.find('\x01'))).second) return true;
-        start = end + 1;
-    }
-    return false;
-}
-
 std::string Visible(std::string text) {
     for (char& c : text) {
         if (c == '\x01') c = '|';
@@ -177,15 +153,13 @@ void Compare(const Outcome& full, const Outcome& indexed, bool stale) {
         // An index the full pass has just written from these very menus names
         // each of them.
         bool fresh = !stale;
-        bool knownTwins = !Strict() && RepeatedMenuTitles(full.menus);
         if (fresh && HasSlot(indexed.indexOnly, HT_IndexMenuMissing))
             Differ("menu checks (a fresh index lacks a menu)", full.menus, Join(indexed.indexOnly));
-        if (fresh && !knownTwins && HasSlot(indexed.indexOnly, HT_IndexMenuExtra))
+        if (fresh && HasSlot(indexed.indexOnly, HT_IndexMenuExtra))
             Differ("menu checks (a fresh index has a menu too many)", full.menus,
                    Join(indexed.indexOnly));
         return;
     }
-    if (stale && !Strict()) return; // the stale-index fault: counts come from the old file
     if (full.screens != indexed.screens) Differ("screens", full.screens, indexed.screens);
     if (full.texts != indexed.texts) Differ("screen texts", full.texts, indexed.texts);
 }

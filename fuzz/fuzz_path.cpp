@@ -3,7 +3,7 @@
 // rule gives, whatever KORAM holds, and a look-up along it must fit its buffer.
 #include "platform/headless/headless.h"
 #include "platform/platform.h"
-#include "shell/path.h"
+#include "base/path.h"
 #include "support.h"
 
 #include <cstdlib>

@@ -5,7 +5,8 @@
 #include "lang/lang.h"
 #include "platform/headless/headless.h"
 #include "platform/platform.h"
-#include "shell/path.h"
+#include "base/path.h"
+#include "base/str.h"
 #include "support.h"
 
 #include <cstdlib>
@@ -14,27 +15,6 @@
 #include <cstdio>
 
 namespace {
-
-bool Strict() {
-    const char* v = std::getenv("TAVRINO_FUZZ_STRICT");
-    return v != nullptr && *v != '\0' && *v != '0';
-}
-
-// The file name the selection will look up: line 6 of config.dez (or its last
-// line), read 126 characters at a time, cut at its first dot, ".ost" added.
-std::string ChosenName(const std::string& config) {
-    TextFile* f = File_OpenRead(config.c_str());
-    if (f == nullptr) return "english.ost";
-    char name[128] = {};
-    char line[128];
-    for (int i = 0; i < 6; ++i) {
-        if (File_ReadLine(f, line, 127)) std::memcpy(name, line, std::strlen(line) + 1);
-    }
-    File_Close(f);
-    Name_CutExtension(name);
-    if (std::strlen(name) > 123) name[123] = '\0';
-    return std::string(name) + ".ost";
-}
 
 void Setup() {
     static bool done = false;
@@ -60,13 +40,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string_view all(reinterpret_cast<const char*>(data), size);
     std::string_view language;
     std::string_view config = Fuzz_Split(all, "@@LANG@@", &language);
-    std::string configPath = Fuzz_WriteText("config.dez", config);
+    Fuzz_WriteText("config.dez", config);
     Fuzz_WriteText("fuzzlang.ost", language);
-    std::string name = ChosenName(configPath);
-    // A name that differs from the default only in case finds no file on a
-    // case-sensitive system and then ends the program, as a known fault does.
-    if (!Strict() && name != "english.ost" && Str_CompareNoCase(name.c_str(), "english.ost") == 0)
-        return 0;
     // The fallback always loads, so the selection always comes back.
     if (Lang_Select("Tavrino") != 0) std::abort();
     if (Lang_Text(LangTable::Errors, 1) == nullptr) std::abort();

@@ -4,8 +4,6 @@
 # number of cores, at most the number of targets). Every target runs to its
 # end; the run fails when any found a fault, and the input that caused it is
 # left in build-fuzz/artifacts/. FUZZ_TARGETS="fuzz_diff fuzz_walk" runs a few.
-# TAVRINO_FUZZ_STRICT=1 turns off the allowances for faults known and being
-# mended (see fuzz_diff.cpp and fuzz_select.cpp).
 set -euo pipefail
 
 secs=${FUZZ_SECONDS:-60}
