@@ -91,6 +91,12 @@ void Fuzz_StartViewer() {
     SetText(&MessageText.messages[17], "[h7] Menu among screens: %s in %s.");
     SetText(&MessageText.messages[18], "[h8] %s is not in %s.");
     SetText(&MessageText.messages[19], "[h9] Line %d of %s is wider than %d columns.");
+    // The boxes that count what a load did not show carry the tag of the
+    // warning they count.
+    SetText(&MessageText.messages[20], "[h9] And %ld more lines wider than %d columns.");
+    SetText(&MessageText.messages[21], "[h7] And %ld more menus among screens.");
+    SetText(&MessageText.messages[22], "[h3] And %ld more name lines not found.");
+    SetText(&MessageText.messages[23], "[h2] And %ld more screens named by no item.");
     SetText(&MessageText.errors[1], "[h10] Cannot open %s.");
     SetText(&MessageText.errors[11], "[h11] %s not found.");
     SetText(&MessageText.errors[12], "[h12] %s starts with a screen.");
