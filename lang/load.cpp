@@ -80,13 +80,8 @@ bool CutContinuation(char* s) {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-void FreeSlot(char*& slot) {
-    Plat_Free(slot);
-    slot = nullptr;
-}
-
 void ReleaseList(int key) {
-    for (char*& item : MessageText.lists[key]) FreeSlot(item);
+    for (char*& item : MessageText.lists[key]) Str_Free(item);
 }
 
 int ReadHeader(Loader& l) {
@@ -326,9 +321,9 @@ int Lang_Load(const char* fileName, char* sectionName) {
 }
 
 void Lang_Release() {
-    for (char*& text : MessageText.errors) FreeSlot(text);
-    for (char*& text : MessageText.messages) FreeSlot(text);
-    for (char*& text : MessageText.titles) FreeSlot(text);
+    for (char*& text : MessageText.errors) Str_Free(text);
+    for (char*& text : MessageText.messages) Str_Free(text);
+    for (char*& text : MessageText.titles) Str_Free(text);
     for (int key = 0; key < Lang_ListSlots; ++key) ReleaseList(key);
 }
 

@@ -1,4 +1,5 @@
 #include "base/fatal.h"
+#include "base/str.h"
 #include "screen/cells.h"
 #include "screen/video.h"
 #include "screen/win.h"
@@ -10,7 +11,6 @@
 namespace {
 
 constexpr int Tab = 9, LineFeed = 10, Return = 13, Backspace = 8;
-constexpr int TabWidth = 8;
 
 // Border glyphs of code page 437: single vertical sides, double horizontal ones.
 constexpr int SideV = 179, SideH = 205;
@@ -36,24 +36,16 @@ int NewLineAtColumn0(Window* w) {
     return result;
 }
 
-// Columns from pos to the next tab stop, 1 to 8; a cursor left of the screen
-// (Win_Goto accepts negative columns) still counts stops every 8 columns.
-int ToNextStop(int pos) {
-    int r = pos % TabWidth;
-    if (r < 0) r += TabWidth;
-    return TabWidth - r;
-}
-
 int PutTab(Window* w) {
-    int n = ToNextStop(w->left + w->curCol);
+    int n = Str_ToTabStop(w->left + w->curCol);
     if (w->curCol + n < w->cols) {
         Blanks(w, n);
         w->curCol = static_cast<int16_t>(w->curCol + n);
         return 1;
     }
     if (NewLineAtColumn0(w) == 0) return 0;
-    n = ToNextStop(w->left);
-    if (n == TabWidth) return 1;
+    n = Str_ToTabStop(w->left);
+    if (n == Str_TabWidth) return 1;
     if (n >= w->cols) return 0;
     Blanks(w, n);
     w->curCol = static_cast<int16_t>(n);
@@ -83,7 +75,7 @@ int PutBytes(Window* w, const char* s, bool expandTabs) {
     for (; *s != '\0'; ++s) {
         int ch = static_cast<signed char>(*s);
         if (expandTabs && ch == Tab) {
-            int n = ToNextStop(w->curCol);
+            int n = Str_ToTabStop(w->curCol);
             for (int i = 0; i < n && result != 0; ++i) result = Win_PutChar(w, ' ');
         } else {
             result = Win_PutChar(w, ch);

@@ -151,12 +151,12 @@ constexpr int StayOpen = -2;
 
 int HandleKey(MenuState& m, KeyCode key) {
     switch (key) {
-    case KEY_HOME: GoHome(m); return StayOpen;
-    case KEY_END: GoEnd(m); return StayOpen;
-    case KEY_UP: GoUp(m); return StayOpen;
-    case KEY_DOWN: GoDown(m); return StayOpen;
-    case KEY_ENTER: return m.selected;
-    case KEY_ESC: return -1;
+    case Key_Home: GoHome(m); return StayOpen;
+    case Key_End: GoEnd(m); return StayOpen;
+    case Key_Up: GoUp(m); return StayOpen;
+    case Key_Down: GoDown(m); return StayOpen;
+    case Key_Enter: return m.selected;
+    case Key_Esc: return -1;
     default: {
         int hot = Menu_FindHotKey(m.items, key);
         return hot >= 0 ? hot : StayOpen;

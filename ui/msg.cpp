@@ -74,5 +74,5 @@ int Msg_ShowArgs(const char* format, const MsgArg* args, int count) {
     KeyCode key = Key_Get();
     Win_Free(box);
     Win_Close(saved);
-    return key == KEY_ESC ? -1 : 0;
+    return key == Key_Esc ? -1 : 0;
 }

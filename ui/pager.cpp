@@ -176,18 +176,18 @@ constexpr int StayOpen = 1;
 
 int HandleKey(Pager& p, KeyCode key) {
     switch (key) {
-    case KEY_DOWN:
+    case Key_Down:
         if (Key_Extended == 0) return 0; // Ctrl-J, Ctrl-Enter
         LineDown(p);
         return StayOpen;
-    case KEY_UP: LineUp(p); return StayOpen;
-    case KEY_PGDN: MoveTo(p, p.first + p.pageSize); return StayOpen;
-    case KEY_PGUP: MoveTo(p, p.first - p.pageSize); return StayOpen;
-    case KEY_HOME: MoveTo(p, 0); return StayOpen;
-    case KEY_END: MoveTo(p, p.maxFirst); return StayOpen;
-    case KEY_ENTER:
-    case KEY_SPACE: return 0;
-    case KEY_ESC: return -1;
+    case Key_Up: LineUp(p); return StayOpen;
+    case Key_PgDn: MoveTo(p, p.first + p.pageSize); return StayOpen;
+    case Key_PgUp: MoveTo(p, p.first - p.pageSize); return StayOpen;
+    case Key_Home: MoveTo(p, 0); return StayOpen;
+    case Key_End: MoveTo(p, p.maxFirst); return StayOpen;
+    case Key_Enter:
+    case Key_Space: return 0;
+    case Key_Esc: return -1;
     default: return StayOpen;
     }
 }
