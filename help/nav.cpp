@@ -1,13 +1,14 @@
 // The viewer's front end: the recursive menu walk, the screens it pages through,
 // and the direct display of one named screen.
-#include "base/str.h"
-#include "base/fatal.h"
 #include "help/help.h"
 
+#include "base/fatal.h"
+#include "base/path.h"
+#include "base/result.h"
+#include "base/str.h"
 #include "platform/platform.h"
 #include "screen/video.h"
 #include "screen/winlist.h"
-#include "base/path.h"
 #include "ui/menu.h"
 #include "ui/msg.h"
 #include "ui/pager.h"
@@ -46,19 +47,19 @@ bool CopyPath(char (&field)[Help_PathSize], const char* path) {
     return true;
 }
 
-// The path of the help file along the search list, kept in helpPath; 0, or -3
-// after telling the user why there is none.
+// The path of the help file along the search list, kept in helpPath; Help_Ok,
+// or Help_NoFile after telling the user why there is none.
 int Locate(const char* fileName) {
     const char* found = Path_Find(fileName);
     if (found == nullptr) {
         Msg_Show(Help_Text(HT_FileNotFound), fileName);
-        return -3;
+        return Help_NoFile;
     }
     if (!CopyPath(HelpState.helpPath, found)) {
         Msg_Show(PathTooLong, Help_PathSize - 1, found);
-        return -3;
+        return Help_NoFile;
     }
-    return 0;
+    return Help_Ok;
 }
 
 // Loads the file unless it is the one already in memory. 0 when the data are
@@ -67,8 +68,8 @@ int EnsureLoaded(const char* name, int* result) {
     if (HelpState.loaded == 1 && std::strcmp(HelpState.loadedPath, name) == 0) return 0;
     if (HelpState.loaded == 1) Help_Free();
     int r = Help_Load(name);
-    if (r != 0) {
-        *result = r == 1 ? 0 : r;
+    if (r != Help_Ok) {
+        *result = r == Help_IntroEsc ? Help_Ok : r;
         return -1;
     }
     HelpState.loaded = 1;
@@ -127,42 +128,89 @@ void ShowNamed(const char* name) {
     }
 }
 
-void PopLevel(int count) {
-    for (int i = 0; i < count; ++i) Popup_Pop();
+// The cascade: every menu of the walk opens one step (a row down and five
+// columns right) from where the menu before it opened. Each pass of a level's
+// loop takes one step before showing its menu. A level that returns Help_Ok
+// leaves the position one step behind the place its parent's menu showed at,
+// so the parent's next pass shows it at its own place again: a screen takes
+// back one step, the one its parent's next pass takes; a menu left through its
+// first item takes back two, its own and the parent's next one. A level that
+// unwinds (Esc, or a menu that cannot be drawn) leaves the position alone: the
+// walk is ending, or a nested copy of the top menu returns and its parent shows
+// one step further on.
+constexpr int CascadeRowStep = 1;
+constexpr int CascadeColStep = 5;
+// The top menu opens one step on from here, at row 6, column 10.
+constexpr int CascadeHomeRow = 5;
+constexpr int CascadeHomeCol = 5;
+
+void Cascade_Home() {
+    HelpState.cascadeRow = CascadeHomeRow;
+    HelpState.cascadeCol = CascadeHomeCol;
+}
+
+// Moves the position on by `steps` steps, or back for a negative count.
+void Cascade_Move(int steps) {
+    HelpState.cascadeRow = static_cast<int16_t>(HelpState.cascadeRow + steps * CascadeRowStep);
+    HelpState.cascadeCol = static_cast<int16_t>(HelpState.cascadeCol + steps * CascadeColStep);
+}
+
+// One level of the walk. `windows` counts the save-under windows this level
+// has on the pop-up stack: at most two between passes, the bottom one holding
+// the screen as it was before the level's menu first appeared, so that popping
+// them all when the level ends restores that screen exactly.
+struct WalkLevel {
+    HelpMenu* menu;
+    int selection = 0;
+    int windows = 0;
+};
+
+// Shows the level's menu one cascade step on; the item chosen, or Dialog_Esc.
+int ShowMenu(WalkLevel& level) {
+    Cascade_Move(1);
+    char title[TitleSize];
+    Decorate(level.menu->title, title);
+    MenuChoice choice = Menu_Open(title, level.menu->items, level.selection, HelpState.cascadeRow,
+                                  HelpState.cascadeCol);
+    // A refused menu pushes nothing; counting it would pop a parent's window.
+    if (choice.pushed) ++level.windows;
+    level.selection = choice.item;
+    return choice.item;
+}
+
+// Takes the level's menus off the screen.
+void CloseLevel(WalkLevel& level) {
+    for (; level.windows > 0; --level.windows) Popup_Pop();
+}
+
+// The menu shows again at the same place: only the bottom window is kept.
+void KeepBottomWindow(WalkLevel& level) {
+    if (level.windows > 1) {
+        Popup_Pop();
+        --level.windows;
+    }
+}
+
+// An unwinding level ends the walk at the top menu, and tells its parent to
+// unwind as well below it.
+int Unwind(WalkLevel& level) {
+    CloseLevel(level);
+    return level.menu == HelpState.menuHead ? Help_Ok : Help_Unwind;
 }
 
 // The menu loop of one walk level, until the level ends.
 int MenuLoop(HelpMenu* menu) {
-    int selection = 0;
-    int count = 0;
+    WalkLevel level{menu};
     for (;;) {
-        HelpState.cascadeRow = static_cast<int16_t>(HelpState.cascadeRow + 1);
-        HelpState.cascadeCol = static_cast<int16_t>(HelpState.cascadeCol + 5);
-        char title[TitleSize];
-        Decorate(menu->title, title);
-        const WinLink* before = PopupStack;
-        selection = Menu_Popup(title, menu->items, selection, HelpState.cascadeRow,
-                               HelpState.cascadeCol);
-        // A refused menu pushes nothing; counting it would pop a parent's window.
-        if (PopupStack != before) ++count;
-        if (selection == -1) {
-            PopLevel(count);
-            return menu == HelpState.menuHead ? 0 : -1;
+        int item = ShowMenu(level);
+        if (item == Dialog_Esc) return Unwind(level);
+        if (item == 0) {
+            CloseLevel(level);
+            Cascade_Move(-2);
+            return Help_Ok;
         }
-        if (selection == 0) {
-            PopLevel(count);
-            HelpState.cascadeRow = static_cast<int16_t>(HelpState.cascadeRow - 2);
-            HelpState.cascadeCol = static_cast<int16_t>(HelpState.cascadeCol - 10);
-            return 0;
-        }
-        if (Help_Walk(menu->items[selection], 1) != 0) {
-            PopLevel(count);
-            return menu == HelpState.menuHead ? 0 : -1;
-        }
-        if (count > 1) {
-            Popup_Pop();
-            --count;
-        }
+        if (Help_Walk(menu->items[item], 1) != Help_Ok) return Unwind(level);
+        KeepBottomWindow(level);
     }
 }
 
@@ -171,44 +219,42 @@ int MenuLoop(HelpMenu* menu) {
 int Help_Run(const char* fileName, int startFlag) {
     if (initialized == 0) {
         Msg_Show(NotInitialised);
-        return -7;
+        return Help_NotInitialised;
     }
     int r = Locate(fileName);
-    if (r != 0) return r;
+    if (r != Help_Ok) return r;
     return Help_Walk(HelpState.helpPath, startFlag);
 }
 
 int Help_RunTopic(const char* screenName, const char* fileName) {
     if (initialized == 0) {
         Msg_Show(NotInitialised);
-        return -7;
+        return Help_NotInitialised;
     }
     int r = Locate(fileName);
-    if (r != 0) return r;
+    if (r != Help_Ok) return r;
     // Loaded and remembered as the walk does it, so a second call neither reads
     // the file over the records already held nor shows a screen of another file.
-    int result = 0;
+    int result = Help_Ok;
     if (EnsureLoaded(HelpState.helpPath, &result) != 0) return result;
     ShowNamed(screenName);
-    return 0;
+    return Help_Ok;
 }
 
 int Help_Walk(const char* name, int nesting) {
     HelpMenu* menu = nullptr;
     if (nesting == 0) {
-        int result = 0;
+        int result = Help_Ok;
         if (EnsureLoaded(name, &result) != 0) return result;
         menu = HelpState.menuHead;
-        HelpState.cascadeRow = 5;
-        HelpState.cascadeCol = 5;
+        Cascade_Home();
     } else {
         menu = Help_FindMenu(name);
     }
     if (menu == nullptr) {
         ShowNamed(name);
-        HelpState.cascadeRow = static_cast<int16_t>(HelpState.cascadeRow - 1);
-        HelpState.cascadeCol = static_cast<int16_t>(HelpState.cascadeCol - 5);
-        return 0;
+        Cascade_Move(-1);
+        return Help_Ok;
     }
     return MenuLoop(menu);
 }
@@ -220,7 +266,7 @@ int Help_ShowScreen(HelpScreen* screen) {
     int r = Pager_Show(title, HelpState.screenLines, HelpState.lastLine, VideoState.rows,
                        VideoState.cols);
     Help_FreeScreenLines(screen);
-    return r == 0 ? 0 : 1;
+    return r == Dialog_Ok ? 0 : 1;
 }
 
 void Help_ReadScreenLines(HelpScreen* screen) {

@@ -20,7 +20,20 @@ constexpr int MessageSlots = 9; // slots 1 to 9 come from MESSAGES, 10 to 13 fro
 
 // The table numbers behind each slot; these are the ones the start-up passes, so
 // a fallback names the right text even before InitHelp_Messages ran.
-int SlotNumber[SlotCount + 1] = {0, 11, 12, 13, 14, 15, 16, 17, 18, 19, 1, 11, 12, 13};
+int SlotNumber[SlotCount + 1] = {0,
+                                 Messages_SharedOrphan,
+                                 Messages_Orphan,
+                                 Messages_NameLineLost,
+                                 Messages_IndexMenuMissing,
+                                 Messages_IndexItemUnknown,
+                                 Messages_IndexMenuExtra,
+                                 Messages_MenuAmongScreens,
+                                 Messages_NotFound,
+                                 Messages_LineTooWide,
+                                 Errors_HelpCannotOpen,
+                                 Errors_HelpNotFound,
+                                 Errors_ScreenFirst,
+                                 Errors_EndInMenus};
 
 // Fallback texts are built once per slot and hold no '%', so the arguments a
 // caller hands Msg_Show along with them are never taken for conversions.

@@ -40,6 +40,11 @@ constexpr KeyCode Key_AltF1 = Key_Code(0xE0);
 extern int16_t Key_Extended;              // 1 when the last code came from an extended key
 extern const uint8_t Key_ScanTable[133];  // scan code -> low byte of the key code
 
+// Waits for a keystroke and returns its code (Key_None for one without
+// meaning), setting Key_Extended; Ctrl-C calls BreakHook first.
 KeyCode Key_Get();
+// The keyboard BIOS read: the character, or the key code's low byte as a
+// negative number for an extended key (its scan in *scan); 0 when none came.
 int16_t Key_ReadBios(int16_t* scan);
+// Lets the platform act on a pending break.
 void Key_BreakCheck();
