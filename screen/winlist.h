@@ -18,3 +18,6 @@ int Popup_Push(Window* w);
 // Shows and frees the top save-under window, restoring the screen beneath it;
 // 0, also when the stack is empty.
 int Popup_Pop();
+// Pops every pop-up and empties the persistent list (its windows stay with
+// whoever opened them).
+void WinList_Reset();

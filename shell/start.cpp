@@ -6,12 +6,15 @@
 #include "base/path.h"
 #include "base/result.h"
 #include "help/help.h"
+#include "help/loadwarn.h"
+#include "help/texts.h"
 #include "lang/lang.h"
 #include "platform/platform.h"
 #include "screen/speaker.h"
 #include "screen/video.h"
 #include "screen/win.h"
 #include "screen/winlist.h"
+#include "ui/key.h"
 #include "ui/msg.h"
 
 #include <climits>
@@ -124,6 +127,21 @@ void Shell_InstallHooks() {
     FatalHook = Mem_Report;
     CloseHook = CloseDisplay;
     ReportHook = ShowReport;
+}
+
+void Shell_ResetForTests() {
+    WinList_Reset();
+    if (VideoState.background != nullptr || VideoState.screenImage != nullptr) Scr_Close();
+    VideoState = VideoRecord{};
+    Help_Release();
+    HelpState = HelpRecord{};
+    LoadWarn_Begin();
+    Help_ResetTexts();
+    Lang_Release();
+    Path_Release();
+    Key_Extended = 0;
+    Hooks_Reset();
+    Shell_InstallHooks();
 }
 
 void Shell_Main(int argc, char** argv) {
