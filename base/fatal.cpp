@@ -47,3 +47,10 @@ void Break_Ignore() {}
 void Report_Show(const char* text) {
     if (ReportHook != nullptr) ReportHook(text);
 }
+
+void Hooks_Reset() {
+    FatalHook = Mem_Report;
+    BreakHook = Break_Ignore;
+    CloseHook = nullptr;
+    ReportHook = ReportOnConsole;
+}

@@ -24,3 +24,5 @@ void Mem_Report();
 void Break_Ignore();
 // Tells the user of an internal error through ReportHook.
 void Report_Show(const char* text);
+// Puts every hook back as it is when the program starts.
+void Hooks_Reset();

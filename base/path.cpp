@@ -3,8 +3,8 @@
 // directory of the last hit tried second.
 #include "base/path.h"
 
-#include "base/str.h"
 #include "base/fatal.h"
+#include "base/str.h"
 
 #include "platform/platform.h"
 
@@ -20,14 +20,11 @@ constexpr char Separator = '/';
 // ';' as on DOS, and ':' as in PATH.
 bool IsListSeparator(char c) { return c == ';' || c == ':'; }
 
-int g_count = 0;
-char* g_koramBlock = nullptr;
-
 // Entries are appended while the list has room; the null entry always follows.
 void Append(const char* prefix) {
-    if (g_count >= Path_MaxEntries) return;
-    SearchPath.SearchList[g_count++] = prefix;
-    SearchPath.SearchList[g_count] = nullptr;
+    if (SearchPath.count >= Path_MaxEntries) return;
+    SearchPath.SearchList[SearchPath.count++] = prefix;
+    SearchPath.SearchList[SearchPath.count] = nullptr;
 }
 
 // The directory part of the program's path, the last '/' kept; "" without one,
@@ -48,11 +45,11 @@ char* ProgramDirectory(const char* argv0) {
 // length + 22 always holds them.
 void AddKoramEntries(const char* value) {
     size_t length = std::strlen(value);
-    g_koramBlock = static_cast<char*>(Plat_Alloc(length + 22));
-    if (g_koramBlock == nullptr) Fatal_Exit();
-    char* out = g_koramBlock;
+    SearchPath.koramBlock = static_cast<char*>(Plat_Alloc(length + 22));
+    if (SearchPath.koramBlock == nullptr) Fatal_Exit();
+    char* out = SearchPath.koramBlock;
     const char* p = value;
-    while (g_count < Path_MaxEntries) {
+    while (SearchPath.count < Path_MaxEntries) {
         while (IsListSeparator(*p))
             ++p;
         if (*p == '\0') break;
@@ -63,18 +60,6 @@ void AddKoramEntries(const char* value) {
         *out++ = '\0';
         Append(entry);
     }
-}
-
-// Path_Init runs once in the program; a second call (as the tests make) gives
-// back what the first one built.
-void Release() {
-    Plat_Free(SearchPath.progDir);
-    Plat_Free(g_koramBlock);
-    SearchPath.progDir = nullptr;
-    g_koramBlock = nullptr;
-    g_count = 0;
-    SearchPath.SearchList[0] = nullptr;
-    SearchPath.lastHit = nullptr;
 }
 
 // True when prefix + name exists; a path too long for foundPath is one the
@@ -90,8 +75,18 @@ bool TryPrefix(const char* prefix, const char* name) {
 
 } // namespace
 
+// Path_Init runs once in the program; a second call (as the tests make) gives
+// back what the first one built.
+void Path_Release() {
+    Str_Free(SearchPath.progDir);
+    Str_Free(SearchPath.koramBlock);
+    SearchPath.count = 0;
+    SearchPath.SearchList[0] = nullptr;
+    SearchPath.lastHit = nullptr;
+}
+
 int Path_Init(const char* argv0) {
-    Release();
+    Path_Release();
     SearchPath.progDir = ProgramDirectory(argv0);
     if (*SearchPath.progDir != '\0') Append("");
     Append(SearchPath.progDir);

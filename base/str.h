@@ -16,9 +16,15 @@ size_t Str_CutLineEnd(char* line);
 // True for a null text and for one of nothing but blanks, tabs and line feeds.
 bool Str_IsBlank(const char* text);
 
+// The columns from `col` to the next tab stop, 1 to Str_TabWidth; a column left
+// of the screen (a window may be placed there) still has stops every 8 columns.
+constexpr int Str_ToTabStop(int col) {
+    int r = col % Str_TabWidth;
+    return Str_TabWidth - (r < 0 ? r + Str_TabWidth : r);
+}
 // The column after a character at `col`: a tab goes on to the next tab stop.
 constexpr int Str_NextColumn(int col, char c) {
-    return c == '\t' ? col + Str_TabWidth - col % Str_TabWidth : col + 1;
+    return c == '\t' ? col + Str_ToTabStop(col) : col + 1;
 }
 // The columns a line takes with its tabs expanded.
 int Str_DisplayWidth(const char* s);

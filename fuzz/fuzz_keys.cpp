@@ -1,7 +1,7 @@
 // The terminal key decoder: bytes and timeouts in, PC pairs out. The first
 // byte picks the decoder's settings; after it, the pair FF 00 stands for the
 // escape timeout running out and FF FF for one byte FF.
-#include "platform/common/keys.h"
+#include "platform/common/termkeys.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -9,14 +9,14 @@
 
 namespace {
 
-const std::vector<KeyBinding>& Bindings() {
-    static const std::vector<KeyBinding> list = {
+const std::vector<TermKeyBinding>& Bindings() {
+    static const std::vector<TermKeyBinding> list = {
         {"\x1b[A", TermKey::Up, 0},    {"\x1bOA", TermKey::Up, 0},     {"\x1b[B", TermKey::Down, 0},
         {"\x1b[D", TermKey::Left, 0},  {"\x1b[C", TermKey::Right, 0},  {"\x1b[H", TermKey::Home, 0},
         {"\x1b[1~", TermKey::Home, 0}, {"\x1b[4~", TermKey::End, 0},   {"\x1b[5~", TermKey::PgUp, 0},
         {"\x1b[6~", TermKey::PgDn, 0}, {"\x1b[2~", TermKey::Ins, 0},   {"\x1b[3~", TermKey::Del, 0},
         {"\x1bOP", TermKey::F1, 0},    {"\x1b[15~", TermKey::F5, 0},   {"\x1b[Z", TermKey::BackTab, 0},
-        {"\x1b[1;5D", TermKey::Left, Mod_Ctrl}, {"\x1bOM", TermKey::Enter, 0},
+        {"\x1b[1;5D", TermKey::Left, TermMod_Ctrl}, {"\x1bOM", TermKey::Enter, 0},
     };
     return list;
 }
@@ -31,22 +31,22 @@ void Check(const std::vector<KeyPair>& out) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
-    KeyDecoder d;
-    Keys_Init(&d, Bindings(), (data[0] & 2) != 0 ? 0x08 : 0x7F, (data[0] & 1) != 0);
+    TermKeyDecoder d;
+    TermKeys_Init(&d, Bindings(), (data[0] & 2) != 0 ? 0x08 : 0x7F, (data[0] & 1) != 0);
     std::vector<KeyPair> out;
     for (size_t i = 1; i < size; ++i) {
         if (data[i] == 0xFF && i + 1 < size) {
             ++i;
             if (data[i] == 0x00) {
-                Keys_Timeout(&d, &out);
+                TermKeys_Timeout(&d, &out);
                 continue;
             }
         }
-        Keys_Feed(&d, data[i], &out);
+        TermKeys_Feed(&d, data[i], &out);
         if (d.pending.size() > 64) std::abort(); // a held sequence stays short
     }
-    Keys_Timeout(&d, &out);
-    if (Keys_Waiting(d)) std::abort(); // the timeout decides everything held
+    TermKeys_Timeout(&d, &out);
+    if (TermKeys_Waiting(d)) std::abort(); // the timeout decides everything held
     Check(out);
     return 0;
 }

@@ -1,13 +1,14 @@
 // The viewer's front end: the recursive menu walk, the screens it pages through,
 // and the direct display of one named screen.
-#include "base/str.h"
-#include "base/fatal.h"
 #include "help/help.h"
 
+#include "base/fatal.h"
+#include "base/path.h"
+#include "base/result.h"
+#include "base/str.h"
 #include "platform/platform.h"
 #include "screen/video.h"
 #include "screen/winlist.h"
-#include "base/path.h"
 #include "ui/menu.h"
 #include "ui/msg.h"
 #include "ui/pager.h"
@@ -27,7 +28,7 @@ constexpr int TitleSize = 128;
 constexpr int ReadSize = Help_LineSize - 1;
 
 // " " + name + " ", the name cut so the decoration always fits the buffer.
-void Help_Decorate(const char* name, char (&out)[TitleSize]) {
+void Decorate(const char* name, char (&out)[TitleSize]) {
     const size_t room = TitleSize - 3;
     size_t len = name == nullptr ? 0 : std::strlen(name);
     if (len > room) len = room;
@@ -39,36 +40,36 @@ void Help_Decorate(const char* name, char (&out)[TitleSize]) {
 
 // Copies a path into one of the path fields; false only for a path longer than
 // any the system can open.
-bool Help_CopyPath(char (&field)[Help_PathSize], const char* path) {
+bool CopyPath(char (&field)[Help_PathSize], const char* path) {
     size_t len = std::strlen(path);
     if (len >= sizeof field) return false;
     std::memcpy(field, path, len + 1);
     return true;
 }
 
-// The path of the help file along the search list, kept in helpPath; 0, or -3
-// after telling the user why there is none.
-int Help_Locate(const char* fileName) {
+// The path of the help file along the search list, kept in helpPath; Help_Ok,
+// or Help_NoFile after telling the user why there is none.
+int Locate(const char* fileName) {
     const char* found = Path_Find(fileName);
     if (found == nullptr) {
         Msg_Show(Help_Text(HT_FileNotFound), fileName);
-        return -3;
+        return Help_NoFile;
     }
-    if (!Help_CopyPath(HelpState.helpPath, found)) {
+    if (!CopyPath(HelpState.helpPath, found)) {
         Msg_Show(PathTooLong, Help_PathSize - 1, found);
-        return -3;
+        return Help_NoFile;
     }
-    return 0;
+    return Help_Ok;
 }
 
 // Loads the file unless it is the one already in memory. 0 when the data are
 // there; otherwise the result for the caller (the intro closed with Esc is 0).
-int Help_EnsureLoaded(const char* name, int* result) {
+int EnsureLoaded(const char* name, int* result) {
     if (HelpState.loaded == 1 && std::strcmp(HelpState.loadedPath, name) == 0) return 0;
     if (HelpState.loaded == 1) Help_Free();
     int r = Help_Load(name);
-    if (r != 0) {
-        *result = r == 1 ? 0 : r;
+    if (r != Help_Ok) {
+        *result = r == Help_IntroEsc ? Help_Ok : r;
         return -1;
     }
     HelpState.loaded = 1;
@@ -84,7 +85,7 @@ int Help_EnsureLoaded(const char* name, int* result) {
 // never by the count the record holds, which a stale index may have got wrong.
 // Keeps the first lines the page can hold; returns the count the full pass
 // would have stored.
-int16_t Help_ReadScreenText(TextFile* f) {
+int16_t ReadScreenText(TextFile* f) {
     char buf[Help_LineSize];
     int16_t count = 0;
     while (count < INT16_MAX && File_ReadLine(f, buf, ReadSize)) {
@@ -100,7 +101,7 @@ int16_t Help_ReadScreenText(TextFile* f) {
     return count;
 }
 
-bool Help_HoldsScreen(const HelpScreen* screen) {
+bool HoldsScreen(const HelpScreen* screen) {
     for (const HelpScreen* s = HelpState.screenHead; s != nullptr; s = s->next) {
         if (s == screen) return true;
     }
@@ -110,15 +111,15 @@ bool Help_HoldsScreen(const HelpScreen* screen) {
 // A count that differs from the file's came from an index made before an edit
 // that kept the file's size and every name line's place. The index is written
 // again at once with the count put right, so no later start trusts it.
-void Help_CorrectCount(HelpScreen* screen, int16_t count) {
+void CorrectCount(HelpScreen* screen, int16_t count) {
     if (screen->lines == count) return;
     screen->lines = count;
-    if (!Help_HoldsScreen(screen)) return;
+    if (!HoldsScreen(screen)) return;
     Index_Write(HelpState.menuHead, HelpState.screenHead, File_Size(HelpState.helpFile),
                 HelpState.helpPath);
 }
 
-void Help_ShowNamed(const char* name) {
+void ShowNamed(const char* name) {
     HelpScreen* screen = Help_FindScreen(name);
     if (screen != nullptr) {
         Help_ShowScreen(screen);
@@ -127,42 +128,89 @@ void Help_ShowNamed(const char* name) {
     }
 }
 
-void Help_PopLevel(int count) {
-    for (int i = 0; i < count; ++i) Popup_Pop();
+// The cascade: every menu of the walk opens one step (a row down and five
+// columns right) from where the menu before it opened. Each pass of a level's
+// loop takes one step before showing its menu. A level that returns Help_Ok
+// leaves the position one step behind the place its parent's menu showed at,
+// so the parent's next pass shows it at its own place again: a screen takes
+// back one step, the one its parent's next pass takes; a menu left through its
+// first item takes back two, its own and the parent's next one. A level that
+// unwinds (Esc, or a menu that cannot be drawn) leaves the position alone: the
+// walk is ending, or a nested copy of the top menu returns and its parent shows
+// one step further on.
+constexpr int CascadeRowStep = 1;
+constexpr int CascadeColStep = 5;
+// The top menu opens one step on from here, at row 6, column 10.
+constexpr int CascadeHomeRow = 5;
+constexpr int CascadeHomeCol = 5;
+
+void Cascade_Home() {
+    HelpState.cascadeRow = CascadeHomeRow;
+    HelpState.cascadeCol = CascadeHomeCol;
+}
+
+// Moves the position on by `steps` steps, or back for a negative count.
+void Cascade_Move(int steps) {
+    HelpState.cascadeRow = static_cast<int16_t>(HelpState.cascadeRow + steps * CascadeRowStep);
+    HelpState.cascadeCol = static_cast<int16_t>(HelpState.cascadeCol + steps * CascadeColStep);
+}
+
+// One level of the walk. `windows` counts the save-under windows this level
+// has on the pop-up stack: at most two between passes, the bottom one holding
+// the screen as it was before the level's menu first appeared, so that popping
+// them all when the level ends restores that screen exactly.
+struct WalkLevel {
+    HelpMenu* menu;
+    int selection = 0;
+    int windows = 0;
+};
+
+// Shows the level's menu one cascade step on; the item chosen, or Dialog_Esc.
+int ShowMenu(WalkLevel& level) {
+    Cascade_Move(1);
+    char title[TitleSize];
+    Decorate(level.menu->title, title);
+    MenuChoice choice = Menu_Open(title, level.menu->items, level.selection, HelpState.cascadeRow,
+                                  HelpState.cascadeCol);
+    // A refused menu pushes nothing; counting it would pop a parent's window.
+    if (choice.pushed) ++level.windows;
+    level.selection = choice.item;
+    return choice.item;
+}
+
+// Takes the level's menus off the screen.
+void CloseLevel(WalkLevel& level) {
+    for (; level.windows > 0; --level.windows) Popup_Pop();
+}
+
+// The menu shows again at the same place: only the bottom window is kept.
+void KeepBottomWindow(WalkLevel& level) {
+    if (level.windows > 1) {
+        Popup_Pop();
+        --level.windows;
+    }
+}
+
+// An unwinding level ends the walk at the top menu, and tells its parent to
+// unwind as well below it.
+int Unwind(WalkLevel& level) {
+    CloseLevel(level);
+    return level.menu == HelpState.menuHead ? Help_Ok : Help_Unwind;
 }
 
 // The menu loop of one walk level, until the level ends.
-int Help_MenuLoop(HelpMenu* menu) {
-    int selection = 0;
-    int count = 0;
+int MenuLoop(HelpMenu* menu) {
+    WalkLevel level{menu};
     for (;;) {
-        HelpState.cascadeRow = static_cast<int16_t>(HelpState.cascadeRow + 1);
-        HelpState.cascadeCol = static_cast<int16_t>(HelpState.cascadeCol + 5);
-        char title[TitleSize];
-        Help_Decorate(menu->title, title);
-        const WinLink* before = PopupStack;
-        selection = Menu_Popup(title, menu->items, selection, HelpState.cascadeRow,
-                               HelpState.cascadeCol);
-        // A refused menu pushes nothing; counting it would pop a parent's window.
-        if (PopupStack != before) ++count;
-        if (selection == -1) {
-            Help_PopLevel(count);
-            return menu == HelpState.menuHead ? 0 : -1;
+        int item = ShowMenu(level);
+        if (item == Dialog_Esc) return Unwind(level);
+        if (item == 0) {
+            CloseLevel(level);
+            Cascade_Move(-2);
+            return Help_Ok;
         }
-        if (selection == 0) {
-            Help_PopLevel(count);
-            HelpState.cascadeRow = static_cast<int16_t>(HelpState.cascadeRow - 2);
-            HelpState.cascadeCol = static_cast<int16_t>(HelpState.cascadeCol - 10);
-            return 0;
-        }
-        if (Help_Walk(menu->items[selection], 1) != 0) {
-            Help_PopLevel(count);
-            return menu == HelpState.menuHead ? 0 : -1;
-        }
-        if (count > 1) {
-            Popup_Pop();
-            --count;
-        }
+        if (Help_Walk(menu->items[item], 1) != Help_Ok) return Unwind(level);
+        KeepBottomWindow(level);
     }
 }
 
@@ -171,56 +219,54 @@ int Help_MenuLoop(HelpMenu* menu) {
 int Help_Run(const char* fileName, int startFlag) {
     if (initialized == 0) {
         Msg_Show(NotInitialised);
-        return -7;
+        return Help_NotInitialised;
     }
-    int r = Help_Locate(fileName);
-    if (r != 0) return r;
+    int r = Locate(fileName);
+    if (r != Help_Ok) return r;
     return Help_Walk(HelpState.helpPath, startFlag);
 }
 
 int Help_RunTopic(const char* screenName, const char* fileName) {
     if (initialized == 0) {
         Msg_Show(NotInitialised);
-        return -7;
+        return Help_NotInitialised;
     }
-    int r = Help_Locate(fileName);
-    if (r != 0) return r;
+    int r = Locate(fileName);
+    if (r != Help_Ok) return r;
     // Loaded and remembered as the walk does it, so a second call neither reads
     // the file over the records already held nor shows a screen of another file.
-    int result = 0;
-    if (Help_EnsureLoaded(HelpState.helpPath, &result) != 0) return result;
-    Help_ShowNamed(screenName);
-    return 0;
+    int result = Help_Ok;
+    if (EnsureLoaded(HelpState.helpPath, &result) != 0) return result;
+    ShowNamed(screenName);
+    return Help_Ok;
 }
 
 int Help_Walk(const char* name, int nesting) {
     HelpMenu* menu = nullptr;
     if (nesting == 0) {
-        int result = 0;
-        if (Help_EnsureLoaded(name, &result) != 0) return result;
+        int result = Help_Ok;
+        if (EnsureLoaded(name, &result) != 0) return result;
         menu = HelpState.menuHead;
-        HelpState.cascadeRow = 5;
-        HelpState.cascadeCol = 5;
+        Cascade_Home();
     } else {
         menu = Help_FindMenu(name);
     }
     if (menu == nullptr) {
-        Help_ShowNamed(name);
-        HelpState.cascadeRow = static_cast<int16_t>(HelpState.cascadeRow - 1);
-        HelpState.cascadeCol = static_cast<int16_t>(HelpState.cascadeCol - 5);
-        return 0;
+        ShowNamed(name);
+        Cascade_Move(-1);
+        return Help_Ok;
     }
-    return Help_MenuLoop(menu);
+    return MenuLoop(menu);
 }
 
 int Help_ShowScreen(HelpScreen* screen) {
     Help_ReadScreenLines(screen);
     char title[TitleSize];
-    Help_Decorate(screen->name, title);
+    Decorate(screen->name, title);
     int r = Pager_Show(title, HelpState.screenLines, HelpState.lastLine, VideoState.rows,
                        VideoState.cols);
     Help_FreeScreenLines(screen);
-    return r == 0 ? 0 : 1;
+    return r == Dialog_Ok ? 0 : 1;
 }
 
 void Help_ReadScreenLines(HelpScreen* screen) {
@@ -228,13 +274,10 @@ void Help_ReadScreenLines(HelpScreen* screen) {
     TextFile* f = HelpState.helpFile;
     char buf[Help_LineSize];
     if (f == nullptr || !File_Seek(f, screen->offset) || !File_ReadLine(f, buf, ReadSize)) return;
-    Help_CorrectCount(screen, Help_ReadScreenText(f));
+    CorrectCount(screen, ReadScreenText(f));
 }
 
 void Help_FreeScreenLines(HelpScreen*) {
     // Every held copy goes, also those of a screen cut short by the end of the file.
-    for (int i = 0; i < Help_ScreenLineCap; ++i) {
-        Plat_Free(HelpState.screenLines[i]);
-        HelpState.screenLines[i] = nullptr;
-    }
+    for (int i = 0; i < Help_ScreenLineCap; ++i) Str_Free(HelpState.screenLines[i]);
 }

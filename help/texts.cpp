@@ -1,5 +1,6 @@
 // The help engine's thirteen message texts, taken over from the language file's
 // tables at start-up.
+#include "help/texts.h"
 #include "help/help.h"
 
 #include "base/str.h"
@@ -7,6 +8,7 @@
 #include "lang/lang.h"
 #include "ui/msg.h"
 
+#include <array>
 #include <cstdio>
 #include <cstring>
 
@@ -18,9 +20,23 @@ namespace {
 constexpr int SlotCount = 13;
 constexpr int MessageSlots = 9; // slots 1 to 9 come from MESSAGES, 10 to 13 from ERRORS
 
-// The table numbers behind each slot; these are the ones the start-up passes, so
-// a fallback names the right text even before InitHelp_Messages ran.
-int SlotNumber[SlotCount + 1] = {0, 11, 12, 13, 14, 15, 16, 17, 18, 19, 1, 11, 12, 13};
+// The table numbers behind each slot; until InitHelp_Messages runs they are the
+// ones the start-up passes, so a fallback names the right text before it ran.
+constexpr std::array<int, SlotCount + 1> StartSlotNumber = {0,
+                                                            Messages_SharedOrphan,
+                                                            Messages_Orphan,
+                                                            Messages_NameLineLost,
+                                                            Messages_IndexMenuMissing,
+                                                            Messages_IndexItemUnknown,
+                                                            Messages_IndexMenuExtra,
+                                                            Messages_MenuAmongScreens,
+                                                            Messages_NotFound,
+                                                            Messages_LineTooWide,
+                                                            Errors_HelpCannotOpen,
+                                                            Errors_HelpNotFound,
+                                                            Errors_ScreenFirst,
+                                                            Errors_EndInMenus};
+std::array<int, SlotCount + 1> SlotNumber = StartSlotNumber;
 
 // Fallback texts are built once per slot and hold no '%', so the arguments a
 // caller hands Msg_Show along with them are never taken for conversions.
@@ -42,6 +58,12 @@ bool WithinTable(const int* numbers, int count, int slots) {
 }
 
 } // namespace
+
+void Help_ResetTexts() {
+    for (const char*& text : HelpText) text = nullptr;
+    initialized = 0;
+    SlotNumber = StartSlotNumber;
+}
 
 const char* Help_Text(HelpSlot slot) {
     int n = static_cast<int>(slot);

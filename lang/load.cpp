@@ -1,9 +1,10 @@
 // The language file loader and the process-wide store of texts.
-#include "base/str.h"
 #include "lang/lang.h"
 
-#include "platform/platform.h"
 #include "base/path.h"
+#include "base/result.h"
+#include "base/str.h"
+#include "platform/platform.h"
 #include "ui/msg.h"
 
 #include <cstring>
@@ -80,29 +81,24 @@ bool CutContinuation(char* s) {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-void FreeSlot(char*& slot) {
-    Plat_Free(slot);
-    slot = nullptr;
-}
-
 void ReleaseList(int key) {
-    for (char*& item : MessageText.lists[key]) FreeSlot(item);
+    for (char*& item : MessageText.lists[key]) Str_Free(item);
 }
 
 int ReadHeader(Loader& l) {
     for (;;) {
         if (!ReadLine(l, l.line)) {
             Msg_Show("\"%s\" file contains no valid lines.\n", l.path.c_str());
-            return -2;
+            return Lang_BadFile;
         }
         char c = l.line[0];
         if (c != '\0' && c != '\n' && c != ' ') break;
     }
     CutPieceEnd(l.line);
-    if (std::strcmp(l.line, Header) == 0) return 0;
+    if (std::strcmp(l.line, Header) == 0) return Lang_Ok;
     Msg_Show("Invalid Header line for \"%s\" file.", l.path.c_str());
     Msg_Show("First line of file should read \"%s\".\n", Header);
-    return -2;
+    return Lang_BadFile;
 }
 
 // A line while searching for a section; a first byte 05h counts as the end.
@@ -111,7 +107,7 @@ bool ReadSearchLine(Loader& l) { return ReadLine(l, l.line) && l.line[0] != '\x0
 int SearchEnded(const Loader& l) {
     Msg_Show("Unexpected End-Of-File %s while searching for section %s", l.name, l.section);
     Msg_Show("Error at line %d", l.lineNo);
-    return -2;
+    return Lang_BadFile;
 }
 
 int FindSection(Loader& l) {
@@ -120,7 +116,7 @@ int FindSection(Loader& l) {
         if (l.line[0] != '!') continue;
         if (!ReadSearchLine(l)) return SearchEnded(l);
         CutPieceEnd(l.line);
-        if (std::strcmp(l.line, l.section) == 0) return 0;
+        if (std::strcmp(l.line, l.section) == 0) return Lang_Ok;
     }
 }
 
@@ -130,7 +126,7 @@ int JoinAdditions(Loader& l) {
         if (!ReadLine(l, l.addition)) {
             Msg_Show("Line %d of \"%s\" file expected an addition line.", plusLine, l.path.c_str());
             Msg_Show("Unexpected end of file reached.\n");
-            return -1;
+            return Lang_BadText;
         }
         CutPieceEnd(l.addition);
         size_t have = std::strlen(l.line);
@@ -142,7 +138,7 @@ int JoinAdditions(Loader& l) {
             Msg_Show("Line reads as --\n%s%s\n", l.line, l.addition);
         }
     }
-    return 0;
+    return Lang_Ok;
 }
 
 void SetNumber(Loader& l) {
@@ -174,10 +170,10 @@ char* ExtractText(char* line) {
 
 int Replace(char*& slot, const char* text) {
     char* copy = Str_Dup(text);
-    if (copy == nullptr) return 9;
+    if (copy == nullptr) return Lang_NoMemory;
     Plat_Free(slot);
     slot = copy;
-    return 0;
+    return Lang_Ok;
 }
 
 // A text for a slot the tables lack is dropped, so nothing is written past them.
@@ -185,14 +181,14 @@ int StoreNumbered(const Loader& l, char** table, long slots, const char* tableNa
     if (l.number < slots) return Replace(table[l.number], text);
     Msg_Show("Line %d of \"%s\" file: the number of this text is outside %s 0 to %d; the text is ignored.",
              l.lineNo, l.path.c_str(), tableName, static_cast<int>(slots - 1));
-    return 0;
+    return Lang_Ok;
 }
 
 int StoreListItem(Loader& l, const char* text) {
     if (l.items >= ListItemMax) {
         Msg_Show("Line %d of \"%s\" file: list %s already holds %d items; the text is ignored.", l.lineNo,
                  l.path.c_str(), ListKeys[l.key], ListItemMax);
-        return 0;
+        return Lang_Ok;
     }
     int status = Replace(MessageText.lists[l.key][l.items], text);
     if (status == 0) ++l.items;
@@ -206,9 +202,9 @@ int StoreText(Loader& l, const char* text) {
     case Kind::Title: return Replace(MessageText.titles[l.key], text);
     case Kind::List: return StoreListItem(l, text);
     case Kind::None:
-    case Kind::End: return 0;
+    case Kind::End: return Lang_Ok;
     }
-    return 0;
+    return Lang_Ok;
 }
 
 int TextLine(Loader& l) {
@@ -216,7 +212,7 @@ int TextLine(Loader& l) {
     if (text == nullptr) {
         Msg_Show("Line %d of \"%s\" file must be enclosed by quotes (\"text\").", l.lineNo, l.path.c_str());
         Msg_Show("Line %d appears as --\n%s\n", l.lineNo, l.line);
-        return -1;
+        return Lang_BadText;
     }
     return StoreText(l, text);
 }
@@ -253,28 +249,28 @@ int BodyLine(Loader& l) {
     char c = l.line[0];
     if ((l.kind == Kind::Errors || l.kind == Kind::Messages) && IsDigit(c)) {
         SetNumber(l);
-        return 0;
+        return Lang_Ok;
     }
-    if (c == '\0' || c == ' ' || c == ':') return 0;
+    if (c == '\0' || c == ' ' || c == ':') return Lang_Ok;
     if (c == '"') return TextLine(l);
     KeyLine(l);
-    return 0;
+    return Lang_Ok;
 }
 
 int ReadBody(Loader& l) {
     for (;;) {
         // The line after an END key line is not looked at.
-        if (l.kind == Kind::End || !ReadLine(l, l.line) || l.line[0] == '!') return 0;
+        if (l.kind == Kind::End || !ReadLine(l, l.line) || l.line[0] == '!') return Lang_Ok;
         if (!CutPieceEnd(l.line)) Msg_Show(TooLongText, l.lineNo, l.path.c_str());
         int status = JoinAdditions(l);
         if (status == 0) status = BodyLine(l);
-        if (status != 0) return status;
+        if (status != Lang_Ok) return status;
     }
 }
 
 int LoadOpened(Loader& l, char* sectionName) {
     int status = ReadHeader(l);
-    if (status != 0) return status;
+    if (status != Lang_Ok) return status;
     Str_Upper(sectionName);
     l.section = sectionName;
     Lang_Release();
@@ -283,7 +279,7 @@ int LoadOpened(Loader& l, char* sectionName) {
         Lang_Load(l.name, general);
     }
     status = FindSection(l);
-    return status != 0 ? status : ReadBody(l);
+    return status != Lang_Ok ? status : ReadBody(l);
 }
 
 // The name as written first; then, on file systems that tell case apart, the
@@ -313,12 +309,12 @@ int Lang_Load(const char* fileName, char* sectionName) {
     l.path = Locate(fileName); // a copy: the nested load's Path_Find overwrites the result buffer
     if (l.path.empty()) {
         Msg_Show("Could not find \"%s\" file.\n", fileName);
-        return -3;
+        return Lang_NoFile;
     }
     l.file = File_OpenRead(l.path.c_str());
     if (l.file == nullptr) {
         Msg_Show("Could not open file \"%s\" for reading.\n", l.path.c_str());
-        return -3;
+        return Lang_NoFile;
     }
     int status = LoadOpened(l, sectionName);
     File_Close(l.file);
@@ -326,9 +322,9 @@ int Lang_Load(const char* fileName, char* sectionName) {
 }
 
 void Lang_Release() {
-    for (char*& text : MessageText.errors) FreeSlot(text);
-    for (char*& text : MessageText.messages) FreeSlot(text);
-    for (char*& text : MessageText.titles) FreeSlot(text);
+    for (char*& text : MessageText.errors) Str_Free(text);
+    for (char*& text : MessageText.messages) Str_Free(text);
+    for (char*& text : MessageText.titles) Str_Free(text);
     for (int key = 0; key < Lang_ListSlots; ++key) ReleaseList(key);
 }
 

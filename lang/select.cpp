@@ -1,9 +1,10 @@
 // Choosing the language file through config.dez.
-#include "base/str.h"
 #include "lang/lang.h"
 
-#include "platform/platform.h"
 #include "base/path.h"
+#include "base/result.h"
+#include "base/str.h"
+#include "platform/platform.h"
 #include "ui/msg.h"
 
 #include <cstring>
@@ -53,7 +54,7 @@ void MakeFileName(char* name) {
 int LoadOrExit(const char* name, const char* productName) {
     std::string section = productName;
     int status = Lang_Load(name, section.data());
-    if (status == 9) {
+    if (status == Lang_NoMemory) {
         Msg_Show("Insufficient memory to load language file.");
         Plat_Exit(1);
     }
@@ -86,14 +87,14 @@ int Lang_Select(const char* productName) {
     char name[NameSize] = {};
     ChooseName(name);
     MakeFileName(name);
-    if (LoadOrExit(name, productName) == 0) return 0;
+    if (LoadOrExit(name, productName) == Lang_Ok) return Lang_Ok;
     Msg_Show("Could not find a valid \"%s\" file.", name);
     if (Str_CompareNoCase(name, DefaultName) == 0) {
         Msg_Show("No valid \"%s\" language avaliable.", name);
         NoLanguage();
     }
     Msg_Show("Searching for \"%s\" default file . . .", DefaultName);
-    if (LoadOrExit(DefaultName, productName) == 0) return 0;
+    if (LoadOrExit(DefaultName, productName) == Lang_Ok) return Lang_Ok;
     Msg_Show("Could not find a valid \"%s\" file.", DefaultName);
     Msg_Show("No language avaliable.");
     NoLanguage();

@@ -1,5 +1,6 @@
 #include "screen/video.h"
 
+#include "base/result.h"
 #include "platform/platform.h"
 #include "screen/win.h"
 
@@ -14,7 +15,7 @@ constexpr int UnknownMode = 7; // modes above this are not known text modes
 int ChooseMode() {
     if (VideoState.requestedMode <= UnknownMode) return VideoState.requestedMode;
     int mode = VideoState.startMode;
-    if (mode >= 4 && mode <= 6) return 3; // colour graphics: run in colour text
+    if (mode >= 4 && mode <= 6) return Mode_Colour80; // colour graphics: run in colour text
     return mode;
 }
 
@@ -39,20 +40,20 @@ uint8_t SetBlink(uint8_t attr, int blink) {
 } // namespace
 
 int Scr_ApplyColor(uint8_t* textAttr, uint8_t* fillAttr, int which, int colour, int blink) {
-    if ((colour & 0xFF) > 15) return 0;
+    if ((colour & 0xFF) > 15) return Scr_Refused;
     *textAttr = SetBlink(SetNibble(*textAttr, which, colour), blink);
     *fillAttr = SetBlink(SetNibble(*fillAttr, which, colour), blink);
-    return 1;
+    return Scr_Done;
 }
 
 int Scr_ReadMode() {
     VideoState.startMode = static_cast<int16_t>(Plat_ReadMode().mode);
-    return 1;
+    return Scr_Done;
 }
 
 int Scr_RestoreMode() {
     if (VideoState.mode != VideoState.startMode) Plat_SetMode(VideoState.startMode);
-    return 1;
+    return Scr_Done;
 }
 
 int Scr_Init() {
@@ -69,18 +70,18 @@ int Scr_Init() {
     VideoState.screenImage = Win_Open(0, 0, 0, 0);
     if (VideoState.screenImage == nullptr) {
         Scr_RestoreMode();
-        return 0;
+        return Scr_Refused;
     }
     VideoState.background = Win_Open(0, 0, 0, 0);
     if (VideoState.background == nullptr) {
         Win_Free(VideoState.screenImage);
         VideoState.screenImage = nullptr;
         Scr_RestoreMode();
-        return 0;
+        return Scr_Refused;
     }
     Win_Refresh(VideoState.background);
     if (now.page != 0) Plat_SelectPage(0);
-    return 1;
+    return Scr_Done;
 }
 
 int Scr_Close() {
@@ -93,11 +94,11 @@ int Scr_Close() {
         Win_Free(VideoState.screenImage);
         VideoState.screenImage = nullptr;
     }
-    return 1;
+    return Scr_Done;
 }
 
 void Scr_CursorShape(int start, int end) {
-    if (VideoState.mode == 7) {
+    if (VideoState.mode == Mode_Mono) {
         // The monochrome cell has 14 scan lines; a start below it hides the cursor.
         if (end >= 8) {
             start = 15;

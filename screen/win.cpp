@@ -1,5 +1,6 @@
 #include "screen/win.h"
 
+#include "base/result.h"
 #include "platform/platform.h"
 #include "screen/cells.h"
 #include "screen/video.h"
@@ -150,16 +151,16 @@ Window* Win_OpenView(Window* parent, int rows, int cols, int top, int left) {
 
 int Win_CopyInto(const Window* src, Window* dst) {
     Overlap o = OverlapOf(src, dst);
-    if (o.Empty()) return 1;
+    if (o.Empty()) return Scr_Done;
     CopyCells(src, dst, o);
     CarryCursor(src, dst, o);
-    return 1;
+    return Scr_Done;
 }
 
 void Win_Refresh(Window* w) {
     Window* image = VideoState.screenImage;
     if (image != nullptr && image != w) Win_CopyInto(w, image);
-    uint8_t* page = Plat_VideoPage(VideoState.mode == 7 ? 0xB000u : 0xB800u);
+    uint8_t* page = Plat_VideoPage(VideoState.mode == Mode_Mono ? 0xB000u : 0xB800u);
     if (w->rows * w->cols > BlockRefreshCells) {
         CopyImageToPage(page);
     } else {
@@ -173,19 +174,19 @@ void Win_Refresh(Window* w) {
 int Win_Close(Window* w) {
     Win_Refresh(w);
     Win_Free(w);
-    return 1;
+    return Scr_Done;
 }
 
 int Win_Free(Window* w) {
-    if (w == nullptr) return 1;
+    if (w == nullptr) return Scr_Done;
     if (w->shared != 1) Plat_Free(w->cells);
     Plat_Free(w);
-    return 1;
+    return Scr_Done;
 }
 
 int Win_Clear(Window* w) {
     for (int r = 0; r < w->rows; ++r) Cells_Fill(w->cells, Cells_Index(w, r, 0), w->cols, ' ', w->fillAttr);
     w->curRow = 0;
     w->curCol = 0;
-    return 1;
+    return Scr_Done;
 }

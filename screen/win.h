@@ -18,29 +18,48 @@ struct Window {
     uint8_t* cells;
 };
 
-// Windows (open, copy, show, free)
+// Windows (open, copy, show, free). Geometry is (rows, cols, top, left); a
+// size of 0 or less reaches to the screen's edge.
+// A blank window in the default attributes; null when memory is short.
 Window* Win_Open(int rows, int cols, int top, int left);
+// Win_Open with foreground fg and background bg where colours are applied.
 Window* Win_OpenColored(int rows, int cols, int top, int left, int fg, int bg);
+// Win_Open holding what the screen image shows beneath it: a save-under window.
 Window* Win_OpenOver(int rows, int cols, int top, int left);
+// A window over its parent's cells (freeing it leaves them); null when memory is short.
 Window* Win_OpenView(Window* parent, int rows, int cols, int top, int left);
+// Copies the cells the two windows share, and the cursor if it lies there; Scr_Done.
 int Win_CopyInto(const Window* src, Window* dst);
+// Composes the window into the screen image and shows it.
 void Win_Refresh(Window* w);
+// Shows the window, then frees it; Scr_Done.
 int Win_Close(Window* w);
+// Frees the window (and its cells unless shared); Scr_Done, also for null.
 int Win_Free(Window* w);
+// Fills the window with blanks in its fill attribute, cursor home; Scr_Done.
 int Win_Clear(Window* w);
 
-// Window output
+// Window output: Scr_Done, or Scr_Refused when the text ran out of room (a
+// window that does not scroll) or the position lies past the last row or column.
 int Win_Goto(Window* w, int row, int col);
 int Win_PutChar(Window* w, int ch);
 int Win_PutString(Window* w, const char* s);
+// Win_PutString with tabs expanded to the window's own tab stops.
 int Win_PutText(Window* w, const char* s);
 int Win_NewLine(Window* w);
 int Win_ClearEol(Window* w);
+// Scr_Refused for a window that does not scroll.
 int Win_ScrollUp(Window* w);
 int Win_DeleteLine(Window* w);
 int Win_InsertLine(Window* w);
 int Win_Border(Window* w, int vch, int hch);
+// The single-line and double-line frame of code page 437; stops the scrolling.
 void Win_Frame(Window* w);
+// Centres the title on the top row; 0, or -1 for a null title or one wider
+// than the window (reported as an internal error).
 int Win_Title(Window* w, const char* title);
+// The colour rule of Scr_SetDefaultColor on the window's attributes.
 int Win_SetColor(Window* w, int which, int colour, int blink);
+// Shows the window growing from its centre; 0, or -1 when memory is short
+// (the window is then shown at once).
 int Win_Explode(Window* w);

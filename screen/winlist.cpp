@@ -32,6 +32,15 @@ int Popup_Push(Window* w) {
     return 0;
 }
 
+void WinList_Reset() {
+    while (PopupStack != nullptr) Popup_Pop();
+    while (PersistList != nullptr) {
+        WinLink* next = PersistList->next;
+        Plat_Free(PersistList);
+        PersistList = next;
+    }
+}
+
 int Popup_Pop() {
     WinLink* top = PopupStack;
     if (top == nullptr) return 0;

@@ -1,4 +1,6 @@
 #include "base/fatal.h"
+#include "base/result.h"
+#include "base/str.h"
 #include "screen/cells.h"
 #include "screen/video.h"
 #include "screen/win.h"
@@ -10,7 +12,6 @@
 namespace {
 
 constexpr int Tab = 9, LineFeed = 10, Return = 13, Backspace = 8;
-constexpr int TabWidth = 8;
 
 // Border glyphs of code page 437: single vertical sides, double horizontal ones.
 constexpr int SideV = 179, SideH = 205;
@@ -36,59 +37,51 @@ int NewLineAtColumn0(Window* w) {
     return result;
 }
 
-// Columns from pos to the next tab stop, 1 to 8; a cursor left of the screen
-// (Win_Goto accepts negative columns) still counts stops every 8 columns.
-int ToNextStop(int pos) {
-    int r = pos % TabWidth;
-    if (r < 0) r += TabWidth;
-    return TabWidth - r;
-}
-
 int PutTab(Window* w) {
-    int n = ToNextStop(w->left + w->curCol);
+    int n = Str_ToTabStop(w->left + w->curCol);
     if (w->curCol + n < w->cols) {
         Blanks(w, n);
         w->curCol = static_cast<int16_t>(w->curCol + n);
-        return 1;
+        return Scr_Done;
     }
-    if (NewLineAtColumn0(w) == 0) return 0;
-    n = ToNextStop(w->left);
-    if (n == TabWidth) return 1;
-    if (n >= w->cols) return 0;
+    if (NewLineAtColumn0(w) == Scr_Refused) return Scr_Refused;
+    n = Str_ToTabStop(w->left);
+    if (n == Str_TabWidth) return Scr_Done;
+    if (n >= w->cols) return Scr_Refused;
     Blanks(w, n);
     w->curCol = static_cast<int16_t>(n);
-    return 1;
+    return Scr_Done;
 }
 
 int PutBackspace(Window* w) {
-    if (w->curCol == 0) return 1;
+    if (w->curCol == 0) return Scr_Done;
     --w->curCol;
     Blanks(w, 1);
-    return 1;
+    return Scr_Done;
 }
 
 int PutPrintable(Window* w, int ch) {
     Cells_Put(w, w->curRow, w->curCol, Low(ch), w->textAttr);
     ++w->curCol;
     if (w->curCol >= w->cols) return NewLineAtColumn0(w);
-    return 1;
+    return Scr_Done;
 }
 
 void PutAt(Window* w, int row, int col, int ch) {
-    if (Win_Goto(w, row, col) == 1) Win_PutChar(w, ch);
+    if (Win_Goto(w, row, col) == Scr_Done) Win_PutChar(w, ch);
 }
 
 int PutBytes(Window* w, const char* s, bool expandTabs) {
-    int result = 1;
+    int result = Scr_Done;
     for (; *s != '\0'; ++s) {
         int ch = static_cast<signed char>(*s);
         if (expandTabs && ch == Tab) {
-            int n = ToNextStop(w->curCol);
-            for (int i = 0; i < n && result != 0; ++i) result = Win_PutChar(w, ' ');
+            int n = Str_ToTabStop(w->curCol);
+            for (int i = 0; i < n && result != Scr_Refused; ++i) result = Win_PutChar(w, ' ');
         } else {
             result = Win_PutChar(w, ch);
         }
-        if (result == 0) break;
+        if (result == Scr_Refused) break;
     }
     return result;
 }
@@ -96,10 +89,10 @@ int PutBytes(Window* w, const char* s, bool expandTabs) {
 } // namespace
 
 int Win_Goto(Window* w, int row, int col) {
-    if (row >= w->rows || col >= w->cols) return 0;
+    if (row >= w->rows || col >= w->cols) return Scr_Refused;
     w->curRow = static_cast<int16_t>(row);
     w->curCol = static_cast<int16_t>(col);
-    return 1;
+    return Scr_Done;
 }
 
 int Win_PutChar(Window* w, int ch) {
@@ -108,7 +101,7 @@ int Win_PutChar(Window* w, int ch) {
         return NewLineAtColumn0(w);
     case Return:
         w->curCol = 0;
-        return 1;
+        return Scr_Done;
     case Tab:
         return PutTab(w);
     case Backspace:
@@ -125,38 +118,38 @@ int Win_PutText(Window* w, const char* s) { return PutBytes(w, s, true); }
 int Win_NewLine(Window* w) {
     Win_ClearEol(w);
     ++w->curRow;
-    if (w->curRow < w->rows) return 1;
+    if (w->curRow < w->rows) return Scr_Done;
     w->curRow = static_cast<int16_t>(w->rows - 1);
     return Win_ScrollUp(w);
 }
 
 int Win_ClearEol(Window* w) {
     Blanks(w, w->cols - w->curCol);
-    return 1;
+    return Scr_Done;
 }
 
 int Win_ScrollUp(Window* w) {
-    if (w->scroll == 0) return 0;
+    if (w->scroll == 0) return Scr_Refused;
     Win_Refresh(w);
     for (int r = 0; r + 1 < w->rows; ++r) CopyRow(w, r + 1, r);
     BlankRow(w, w->rows - 1);
-    return 1;
+    return Scr_Done;
 }
 
 int Win_DeleteLine(Window* w) {
     for (int r = w->curRow; r + 1 < w->rows; ++r) CopyRow(w, r + 1, r);
     BlankRow(w, w->rows - 1);
-    return 1;
+    return Scr_Done;
 }
 
 int Win_InsertLine(Window* w) {
     for (int r = w->rows - 1; r > w->curRow; --r) CopyRow(w, r - 1, r);
     BlankRow(w, w->curRow);
-    return 1;
+    return Scr_Done;
 }
 
 int Win_Border(Window* w, int vch, int hch) {
-    if (w->rows <= 0 || w->cols <= 0) return 1; // no cells to draw on
+    if (w->rows <= 0 || w->cols <= 0) return Scr_Done; // no cells to draw on
     for (int r = 0; r < w->rows; ++r) {
         Cells_Put(w, r, 0, Low(vch), w->textAttr);
         Cells_Put(w, r, w->cols - 1, Low(vch), w->textAttr);
@@ -164,7 +157,7 @@ int Win_Border(Window* w, int vch, int hch) {
     int inner = w->cols - 2;
     Cells_Fill(w->cells, Cells_Index(w, 0, 1), inner, Low(hch), w->textAttr);
     Cells_Fill(w->cells, Cells_Index(w, w->rows - 1, 1), inner, Low(hch), w->textAttr);
-    return 1;
+    return Scr_Done;
 }
 
 void Win_Frame(Window* w) {
@@ -188,7 +181,7 @@ int Win_Title(Window* w, const char* title) {
         return -1;
     }
     // Refused only by a window without rows, which has nowhere to put it.
-    if (Win_Goto(w, 0, (w->cols - len) / 2) == 1) Win_PutString(w, title);
+    if (Win_Goto(w, 0, (w->cols - len) / 2) == Scr_Done) Win_PutString(w, title);
     return 0;
 }
 

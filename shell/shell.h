@@ -17,6 +17,11 @@ void Break_SetHandler(HookRoutine routine);
 [[noreturn]] void Break_Abort();
 // The report, the screen's shutdown and the message channel, as the run uses them.
 void Shell_InstallHooks();
+// Puts every module's state back as it is before a run, for the tests: the
+// pop-ups and window lists, the display record, the help file's records, the
+// help texts, the language texts, the search list, the key state, and the
+// hooks as Shell_InstallHooks leaves them. The platform is reset on its own.
+void Shell_ResetForTests();
 
 // The whole run of the viewer; never returns.
 [[noreturn]] void Shell_Main(int argc, char** argv);

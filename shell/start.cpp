@@ -4,13 +4,17 @@
 
 #include "base/fatal.h"
 #include "base/path.h"
+#include "base/result.h"
 #include "help/help.h"
+#include "help/loadwarn.h"
+#include "help/texts.h"
 #include "lang/lang.h"
 #include "platform/platform.h"
 #include "screen/speaker.h"
 #include "screen/video.h"
 #include "screen/win.h"
 #include "screen/winlist.h"
+#include "ui/key.h"
 #include "ui/msg.h"
 
 #include <climits>
@@ -46,7 +50,7 @@ bool ParseOption(const char* text) {
         if (*p != 'V' && *p != 'v') return false;
         int value = ReadNumber(p + 1, &p);
         if (value < MinMode || value > MaxMode) {
-            Msg_Show(Lang_Text(LangTable::Messages, 4), value);
+            Msg_Show(Lang_Text(LangTable::Messages, Messages_BadMode), value);
             return false;
         }
         VideoState.requestedMode = static_cast<int16_t>(value);
@@ -55,10 +59,11 @@ bool ParseOption(const char* text) {
 }
 
 void ShowTitleWindow() {
-    Window* title = Win_OpenColored(VideoState.rows, VideoState.cols, 0, 0, 14, 4);
+    Window* title =
+        Win_OpenColored(VideoState.rows, VideoState.cols, 0, 0, Colour_Yellow, Colour_Red);
     if (title == nullptr) {
-        Msg_Show(Lang_Text(LangTable::Errors, 3));
-        Scr_CursorShape(6, 7);
+        Msg_Show(Lang_Text(LangTable::Errors, Errors_TitleWindow));
+        Scr_CursorShape(Cursor_NormalStart, Cursor_NormalEnd);
         Plat_Exit(1);
     }
     Win_Frame(title);
@@ -78,9 +83,10 @@ void CloseDisplay() {
 // Internal errors found below the dialogs reach the user as any message does.
 void ShowReport(const char* text) { Msg_Show("%s", text); }
 
+// Every non-zero one of these was shown to the user by the help engine itself.
 bool Accepted(int result) {
-    return result == 0 || result == -2 || result == -3 || result == -5 || result == -6 ||
-           result == -7;
+    return result == Help_Ok || result == Help_CannotOpen || result == Help_NoFile ||
+           result == Help_ScreenFirst || result == Help_EndInMenus || result == Help_NotInitialised;
 }
 
 } // namespace
@@ -109,7 +115,7 @@ void Break_SetHandler(HookRoutine routine) {
 void Break_Abort() {
     if (VideoState.background != nullptr) {
         Win_Clear(VideoState.background);
-        Scr_CursorShape(6, 7);
+        Scr_CursorShape(Cursor_NormalStart, Cursor_NormalEnd);
         Win_Refresh(VideoState.background);
     }
     Scr_Close();
@@ -123,24 +129,43 @@ void Shell_InstallHooks() {
     ReportHook = ShowReport;
 }
 
+void Shell_ResetForTests() {
+    WinList_Reset();
+    if (VideoState.background != nullptr || VideoState.screenImage != nullptr) Scr_Close();
+    VideoState = VideoRecord{};
+    Help_Release();
+    HelpState = HelpRecord{};
+    LoadWarn_Begin();
+    Help_ResetTexts();
+    Lang_Release();
+    Path_Release();
+    Key_Extended = 0;
+    Hooks_Reset();
+    Shell_InstallHooks();
+}
+
 void Shell_Main(int argc, char** argv) {
     Mem_CatchNew();
     Shell_InstallHooks();
     Path_Init(argc > 0 ? argv[0] : nullptr);
     Lang_Select("Tavrino");
     if (Opt_Parse(&argc, argv) != 0) {
-        Msg_Show(Lang_Text(LangTable::Errors, 14));
+        Msg_Show(Lang_Text(LangTable::Errors, Errors_BadCommandLine));
         Plat_Exit(1);
     }
     Break_Init();
-    if (Scr_Init() != 1) {
+    if (Scr_Init() != Scr_Done) {
         Plat_ConsoleErr("tavrino: not enough memory to set up the screen\n");
         Plat_Exit(1);
     }
     Break_SetHandler(Break_Abort);
-    Scr_CursorShape(8, 8);
-    if (InitHelp_Messages(MessageText.messages, 11, 12, 13, 14, 15, 16, 17, 18, 19,
-                          MessageText.errors, 1, 11, 12, 13) == -1) {
+    Scr_CursorShape(Cursor_Hidden, Cursor_Hidden);
+    if (InitHelp_Messages(MessageText.messages, Messages_SharedOrphan, Messages_Orphan,
+                          Messages_NameLineLost, Messages_IndexMenuMissing,
+                          Messages_IndexItemUnknown, Messages_IndexMenuExtra,
+                          Messages_MenuAmongScreens, Messages_NotFound, Messages_LineTooWide,
+                          MessageText.errors, Errors_HelpCannotOpen, Errors_HelpNotFound,
+                          Errors_ScreenFirst, Errors_EndInMenus) == -1) {
         Plat_Exit(1);
     }
     ShowTitleWindow();
@@ -149,8 +174,8 @@ void Shell_Main(int argc, char** argv) {
     if (!Accepted(result)) Msg_Show("Internal Help Error: Unexpected return value of %d.", result);
 
     Win_Refresh(VideoState.background);
-    Scr_CursorShape(6, 7);
+    Scr_CursorShape(Cursor_NormalStart, Cursor_NormalEnd);
     Scr_Close();
     Spk_Tone(0, 0);
-    Plat_Exit(result == 0 ? 0 : 1);
+    Plat_Exit(result == Help_Ok ? 0 : 1);
 }

@@ -29,34 +29,34 @@ const uint8_t Key_ScanTable[133] = {
 
 namespace {
 
-// Control characters 0-31 as key codes; KEY_NONE where a character means nothing.
+// Control characters 0-31 as key codes; Key_None where a character means nothing.
 // Several stand for cursor keys, as the WordStar-style editors of the time had it.
 // clang-format off
 constexpr KeyCode ControlKeys[32] = {
-    KEY_NONE,      // 0: Ctrl-2, Ctrl-Break
-    KEY_NONE,      // 1
-    KEY_HOME,      // 2: Ctrl-B
-    KEY_CTRL_PGDN, // 3: Ctrl-C, after the break hook
-    KEY_PGDN,      // 4: Ctrl-D
-    KEY_CTRL_END,  // 5: Ctrl-E
-    KEY_NONE,      // 6
-    KEY_DEL,       // 7: Ctrl-G
-    KEY_BACKSPACE, // 8
-    KEY_TAB,       // 9
-    KEY_DOWN,      // 10: Ctrl-J, Ctrl-Enter
-    KEY_UP,        // 11: Ctrl-K
-    KEY_RIGHT,     // 12: Ctrl-L
-    KEY_ENTER,     // 13
-    KEY_END,       // 14: Ctrl-N
-    KEY_NONE,      KEY_NONE, KEY_NONE, KEY_NONE, KEY_NONE, // 15-19
-    KEY_CTRL_HOME, // 20: Ctrl-T
-    KEY_PGUP,      // 21: Ctrl-U
-    KEY_INS,       // 22: Ctrl-V
-    KEY_NONE,      // 23
-    KEY_CTRL_X,    // 24
-    KEY_NONE,      KEY_NONE, // 25-26
-    KEY_ESC,       // 27
-    KEY_NONE,      KEY_NONE, KEY_NONE, KEY_NONE, // 28-31
+    Key_None,      // 0: Ctrl-2, Ctrl-Break
+    Key_None,      // 1
+    Key_Home,      // 2: Ctrl-B
+    Key_CtrlPgDn, // 3: Ctrl-C, after the break hook
+    Key_PgDn,      // 4: Ctrl-D
+    Key_CtrlEnd,  // 5: Ctrl-E
+    Key_None,      // 6
+    Key_Del,       // 7: Ctrl-G
+    Key_Backspace, // 8
+    Key_Tab,       // 9
+    Key_Down,      // 10: Ctrl-J, Ctrl-Enter
+    Key_Up,        // 11: Ctrl-K
+    Key_Right,     // 12: Ctrl-L
+    Key_Enter,     // 13
+    Key_End,       // 14: Ctrl-N
+    Key_None,      Key_None, Key_None, Key_None, Key_None, // 15-19
+    Key_CtrlHome, // 20: Ctrl-T
+    Key_PgUp,      // 21: Ctrl-U
+    Key_Ins,       // 22: Ctrl-V
+    Key_None,      // 23
+    Key_CtrlX,    // 24
+    Key_None,      Key_None, // 25-26
+    Key_Esc,       // 27
+    Key_None,      Key_None, Key_None, Key_None, // 28-31
 };
 // clang-format on
 
@@ -69,7 +69,7 @@ bool IsAltCharacterScan(int scan) {
 }
 
 KeyCode TranslateControl(int ch) {
-    if (ch == CtrlBackspace) return KEY_DEL;
+    if (ch == CtrlBackspace) return Key_Del;
     if (ch == CtrlC && BreakHook != nullptr) BreakHook();
     return ControlKeys[ch];
 }

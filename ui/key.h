@@ -9,37 +9,42 @@ using KeyCode = int16_t;
 
 constexpr KeyCode Key_Code(unsigned lowByte) { return static_cast<KeyCode>(0xFF00u | lowByte); }
 
-constexpr KeyCode KEY_NONE = -1;
-constexpr KeyCode KEY_BACKSPACE = 8;
-constexpr KeyCode KEY_TAB = 9;
-constexpr KeyCode KEY_ENTER = 13;
-constexpr KeyCode KEY_CTRL_X = 24;
-constexpr KeyCode KEY_ESC = 27;
-constexpr KeyCode KEY_SPACE = 32;
-constexpr KeyCode KEY_F1 = Key_Code(0x80);
-constexpr KeyCode KEY_HOME = Key_Code(0x8A);
-constexpr KeyCode KEY_LEFT = Key_Code(0x8B);
-constexpr KeyCode KEY_END = Key_Code(0x8C);
-constexpr KeyCode KEY_UP = Key_Code(0x8D);
-constexpr KeyCode KEY_DOWN = Key_Code(0x8E);
-constexpr KeyCode KEY_SHIFT_TAB = Key_Code(0x8F);
-constexpr KeyCode KEY_PGUP = Key_Code(0x9A);
-constexpr KeyCode KEY_RIGHT = Key_Code(0x9B);
-constexpr KeyCode KEY_PGDN = Key_Code(0x9C);
-constexpr KeyCode KEY_INS = Key_Code(0x9D);
-constexpr KeyCode KEY_DEL = Key_Code(0x9E);
-constexpr KeyCode KEY_CTRL_HOME = Key_Code(0xAA);
-constexpr KeyCode KEY_CTRL_LEFT = Key_Code(0xAB);
-constexpr KeyCode KEY_CTRL_END = Key_Code(0xAC);
-constexpr KeyCode KEY_CTRL_PRTSC = Key_Code(0xAE);
-constexpr KeyCode KEY_CTRL_PGUP = Key_Code(0xBA);
-constexpr KeyCode KEY_CTRL_RIGHT = Key_Code(0xBB);
-constexpr KeyCode KEY_CTRL_PGDN = Key_Code(0xBC);
-constexpr KeyCode KEY_ALT_F1 = Key_Code(0xE0);
+constexpr KeyCode Key_None = -1;
+constexpr KeyCode Key_Backspace = 8;
+constexpr KeyCode Key_Tab = 9;
+constexpr KeyCode Key_Enter = 13;
+constexpr KeyCode Key_CtrlX = 24;
+constexpr KeyCode Key_Esc = 27;
+constexpr KeyCode Key_Space = 32;
+constexpr KeyCode Key_F1 = Key_Code(0x80);
+constexpr KeyCode Key_Home = Key_Code(0x8A);
+constexpr KeyCode Key_Left = Key_Code(0x8B);
+constexpr KeyCode Key_End = Key_Code(0x8C);
+constexpr KeyCode Key_Up = Key_Code(0x8D);
+constexpr KeyCode Key_Down = Key_Code(0x8E);
+constexpr KeyCode Key_ShiftTab = Key_Code(0x8F);
+constexpr KeyCode Key_PgUp = Key_Code(0x9A);
+constexpr KeyCode Key_Right = Key_Code(0x9B);
+constexpr KeyCode Key_PgDn = Key_Code(0x9C);
+constexpr KeyCode Key_Ins = Key_Code(0x9D);
+constexpr KeyCode Key_Del = Key_Code(0x9E);
+constexpr KeyCode Key_CtrlHome = Key_Code(0xAA);
+constexpr KeyCode Key_CtrlLeft = Key_Code(0xAB);
+constexpr KeyCode Key_CtrlEnd = Key_Code(0xAC);
+constexpr KeyCode Key_CtrlPrtSc = Key_Code(0xAE);
+constexpr KeyCode Key_CtrlPgUp = Key_Code(0xBA);
+constexpr KeyCode Key_CtrlRight = Key_Code(0xBB);
+constexpr KeyCode Key_CtrlPgDn = Key_Code(0xBC);
+constexpr KeyCode Key_AltF1 = Key_Code(0xE0);
 
 extern int16_t Key_Extended;              // 1 when the last code came from an extended key
 extern const uint8_t Key_ScanTable[133];  // scan code -> low byte of the key code
 
+// Waits for a keystroke and returns its code (Key_None for one without
+// meaning), setting Key_Extended; Ctrl-C calls BreakHook first.
 KeyCode Key_Get();
+// The keyboard BIOS read: the character, or the key code's low byte as a
+// negative number for an extended key (its scan in *scan); 0 when none came.
 int16_t Key_ReadBios(int16_t* scan);
+// Lets the platform act on a pending break.
 void Key_BreakCheck();

@@ -1,6 +1,7 @@
 #include "ui/menu.h"
 
 #include "base/fatal.h"
+#include "base/result.h"
 
 #include "screen/video.h"
 #include "screen/win.h"
@@ -69,8 +70,8 @@ bool CheckPlace(const MenuState& m, int initial, int row, int col) {
 
 void NormalColours(Window* w) {
     if (Scr_ColoursApplied()) {
-        Win_SetColor(w, 1, 1, 0);
-        Win_SetColor(w, 0, 7, 0);
+        Win_SetColor(w, Colour_Background, Colour_Blue, Blink_Off);
+        Win_SetColor(w, Colour_Foreground, Colour_LightGrey, Blink_Off);
     } else {
         w->textAttr = VideoState.textAttr;
     }
@@ -78,8 +79,8 @@ void NormalColours(Window* w) {
 
 void BarColours(Window* w) {
     if (Scr_ColoursApplied()) {
-        Win_SetColor(w, 1, 7, 0);
-        Win_SetColor(w, 0, 0, 0);
+        Win_SetColor(w, Colour_Background, Colour_LightGrey, Blink_Off);
+        Win_SetColor(w, Colour_Foreground, Colour_Black, Blink_Off);
     } else {
         w->textAttr = VideoState.highlightAttr;
     }
@@ -151,12 +152,12 @@ constexpr int StayOpen = -2;
 
 int HandleKey(MenuState& m, KeyCode key) {
     switch (key) {
-    case KEY_HOME: GoHome(m); return StayOpen;
-    case KEY_END: GoEnd(m); return StayOpen;
-    case KEY_UP: GoUp(m); return StayOpen;
-    case KEY_DOWN: GoDown(m); return StayOpen;
-    case KEY_ENTER: return m.selected;
-    case KEY_ESC: return -1;
+    case Key_Home: GoHome(m); return StayOpen;
+    case Key_End: GoEnd(m); return StayOpen;
+    case Key_Up: GoUp(m); return StayOpen;
+    case Key_Down: GoDown(m); return StayOpen;
+    case Key_Enter: return m.selected;
+    case Key_Esc: return Dialog_Esc;
     default: {
         int hot = Menu_FindHotKey(m.items, key);
         return hot >= 0 ? hot : StayOpen;
@@ -168,7 +169,7 @@ Window* OpenMenu(const char* title, const MenuState& m, int rows, int row, int c
                  Window** saved) {
     *saved = Win_OpenOver(rows, m.width + 4, row, col);
     if (*saved == nullptr) Fatal_Exit();
-    Window* w = Win_OpenColored(rows, m.width + 4, row, col, 14, 1);
+    Window* w = Win_OpenColored(rows, m.width + 4, row, col, Colour_Yellow, Colour_Blue);
     if (w == nullptr) {
         Win_Close(*saved);
         Fatal_Exit();
@@ -209,13 +210,17 @@ int Menu_FindHotKey(const char* const* items, int key) {
 }
 
 int Menu_Popup(const char* title, const char* const* items, int initial, int row, int col) {
-    if (!CheckCall(title, items, row, col)) return -1;
+    return Menu_Open(title, items, initial, row, col).item;
+}
+
+MenuChoice Menu_Open(const char* title, const char* const* items, int initial, int row, int col) {
+    if (!CheckCall(title, items, row, col)) return {Dialog_Esc, false};
     MenuState m{};
     int lastIndex = 0;
     Menu_Measure(title, items, &m.width, &lastIndex);
     m.count = lastIndex + 1;
     m.items = items;
-    if (!CheckPlace(m, initial, row, col)) return -1;
+    if (!CheckPlace(m, initial, row, col)) return {Dialog_Esc, false};
 
     int screenRows = VideoState.rows;
     int rows = row + m.count + 2 <= screenRows ? m.count + 2 : screenRows - row;
@@ -239,5 +244,5 @@ int Menu_Popup(const char* title, const char* const* items, int initial, int row
     }
     Win_Free(m.window);
     Popup_Push(saved);
-    return result;
+    return {result, true};
 }

@@ -1,6 +1,7 @@
 #include "ui/msg.h"
 
 #include "base/fatal.h"
+#include "base/result.h"
 
 #include "platform/platform.h"
 #include "screen/video.h"
@@ -12,8 +13,8 @@
 namespace {
 
 constexpr int BoxRows = 4;
-constexpr int BoxForeground = 15; // bright white
-constexpr int BoxBackground = 4;  // red
+constexpr int BoxForeground = Colour_White;
+constexpr int BoxBackground = Colour_Red;
 
 void ToConsole(const std::string& text) {
     Plat_ConsoleOut(text.c_str());
@@ -46,9 +47,9 @@ void PutMessage(Window* box, const std::string& text, int cols) {
 
 void DrawBox(Window* box) {
     Win_Frame(box);
-    if (Scr_ColoursApplied()) Win_SetColor(box, 1, BoxBackground, 1);
+    if (Scr_ColoursApplied()) Win_SetColor(box, Colour_Background, BoxBackground, Blink_On);
     Win_Title(box, " ! ");
-    if (Scr_ColoursApplied()) Win_SetColor(box, 1, BoxBackground, 0);
+    if (Scr_ColoursApplied()) Win_SetColor(box, Colour_Background, BoxBackground, Blink_Off);
 }
 
 } // namespace
@@ -57,7 +58,7 @@ int Msg_ShowArgs(const char* format, const MsgArg* args, int count) {
     std::string text = Msg_Format(format, args, count);
     if (VideoState.background == nullptr) {
         ToConsole(text);
-        return 0;
+        return Dialog_Ok;
     }
     int rows = VideoState.rows;
     int cols = VideoState.cols;
@@ -74,5 +75,5 @@ int Msg_ShowArgs(const char* format, const MsgArg* args, int count) {
     KeyCode key = Key_Get();
     Win_Free(box);
     Win_Close(saved);
-    return key == KEY_ESC ? -1 : 0;
+    return key == Key_Esc ? Dialog_Esc : Dialog_Ok;
 }

@@ -1,7 +1,8 @@
 #include "ui/pager.h"
 
-#include "base/str.h"
 #include "base/fatal.h"
+#include "base/result.h"
+#include "base/str.h"
 
 #include "screen/video.h"
 #include "screen/win.h"
@@ -68,7 +69,7 @@ int Fit(int value, int screen) {
 void OpenWindows(Pager& p, int top, int left) {
     p.saved = Win_OpenOver(p.rows, p.cols, top, left);
     if (p.saved == nullptr) Fatal_Exit();
-    p.frame = Win_OpenColored(p.rows, p.cols, top, left, 7, 1);
+    p.frame = Win_OpenColored(p.rows, p.cols, top, left, Colour_LightGrey, Colour_Blue);
     if (p.frame == nullptr) {
         Win_Close(p.saved);
         Fatal_Exit();
@@ -85,8 +86,8 @@ void OpenWindows(Pager& p, int top, int left) {
 
 void DrawFrame(Pager& p, const char* title, const char* footer) {
     if (Scr_ColoursApplied()) {
-        Win_SetColor(p.frame, 1, 1, 0);
-        Win_SetColor(p.frame, 0, 14, 0);
+        Win_SetColor(p.frame, Colour_Background, Colour_Blue, Blink_Off);
+        Win_SetColor(p.frame, Colour_Foreground, Colour_Yellow, Blink_Off);
     }
     Win_Frame(p.frame);
     Win_Title(p.frame, title);
@@ -176,18 +177,18 @@ constexpr int StayOpen = 1;
 
 int HandleKey(Pager& p, KeyCode key) {
     switch (key) {
-    case KEY_DOWN:
-        if (Key_Extended == 0) return 0; // Ctrl-J, Ctrl-Enter
+    case Key_Down:
+        if (Key_Extended == 0) return Dialog_Ok; // Ctrl-J, Ctrl-Enter
         LineDown(p);
         return StayOpen;
-    case KEY_UP: LineUp(p); return StayOpen;
-    case KEY_PGDN: MoveTo(p, p.first + p.pageSize); return StayOpen;
-    case KEY_PGUP: MoveTo(p, p.first - p.pageSize); return StayOpen;
-    case KEY_HOME: MoveTo(p, 0); return StayOpen;
-    case KEY_END: MoveTo(p, p.maxFirst); return StayOpen;
-    case KEY_ENTER:
-    case KEY_SPACE: return 0;
-    case KEY_ESC: return -1;
+    case Key_Up: LineUp(p); return StayOpen;
+    case Key_PgDn: MoveTo(p, p.first + p.pageSize); return StayOpen;
+    case Key_PgUp: MoveTo(p, p.first - p.pageSize); return StayOpen;
+    case Key_Home: MoveTo(p, 0); return StayOpen;
+    case Key_End: MoveTo(p, p.maxFirst); return StayOpen;
+    case Key_Enter:
+    case Key_Space: return Dialog_Ok;
+    case Key_Esc: return Dialog_Esc;
     default: return StayOpen;
     }
 }

@@ -1,6 +1,6 @@
 // The text pager used for every help screen and the intro page.
 #pragma once
 
+// Pages through the lines in a frame of rows x cols (0 or too large: the
+// screen's) until Enter, Space or Ctrl-J (Dialog_Ok) or Esc (Dialog_Esc).
 int Pager_Show(const char* title, const char* const* lines, const char* footer, int rows, int cols);
-// Cuts text in place before the first character that starts at display column
-// width or later (TAB to the next multiple of 8).

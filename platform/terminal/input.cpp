@@ -4,7 +4,7 @@
 // self-pipe; the wait acts on them in normal context.
 #include "platform/terminal/term.h"
 
-#include "platform/common/keys.h"
+#include "platform/common/termkeys.h"
 #include "platform/common/textfile.h"
 #include "platform/platform.h"
 
@@ -30,7 +30,7 @@ volatile sig_atomic_t Resized = 0;
 volatile sig_atomic_t Continued = 0;
 
 BreakRoutine Routine = nullptr;
-KeyDecoder Decoder;
+TermKeyDecoder Decoder;
 std::deque<KeyPair> Queue;
 int EscapeDelayMs = 25;
 
@@ -152,13 +152,13 @@ void ReadBytes() {
     if (n == 0 || (n < 0 && errno != EAGAIN && errno != EINTR)) TerminalGone();
     std::vector<KeyPair> keys;
     for (ssize_t i = 0; i < n; ++i)
-        Keys_Feed(&Decoder, buf[i], &keys);
+        TermKeys_Feed(&Decoder, buf[i], &keys);
     Queue.insert(Queue.end(), keys.begin(), keys.end());
 }
 
 void DecideTimedOut() {
     std::vector<KeyPair> keys;
-    Keys_Timeout(&Decoder, &keys);
+    TermKeys_Timeout(&Decoder, &keys);
     Queue.insert(Queue.end(), keys.begin(), keys.end());
 }
 
@@ -174,12 +174,12 @@ void Input_Setup() {
 }
 
 void Input_Start() {
-    std::vector<KeyBinding> bindings;
-    for (const KeyCapability& cap : Keys_Capabilities()) {
+    std::vector<TermKeyBinding> bindings;
+    for (const TermKeyCapability& cap : TermKeys_Capabilities()) {
         const char* s = KeyString(cap.name);
         if (s != nullptr && s[0] != '\0') bindings.push_back({s, cap.key, cap.mods});
     }
-    Keys_Init(&Decoder, bindings, EraseByte(), Term.utf8);
+    TermKeys_Init(&Decoder, bindings, EraseByte(), Term.utf8);
     EscapeDelayMs = EscapeDelayFromEnv();
 }
 
@@ -213,7 +213,7 @@ KeyPair Plat_ReadKey() {
             Queue.pop_front();
             return k;
         }
-        WaitResult w = Input_Wait(Keys_Waiting(Decoder) ? EscapeDelayMs : -1, true);
+        WaitResult w = Input_Wait(TermKeys_Waiting(Decoder) ? EscapeDelayMs : -1, true);
         if (w == WaitResult::Break) return {0, 0};
         if (w == WaitResult::Timeout) DecideTimedOut();
         if (w == WaitResult::Input) ReadBytes();

@@ -194,10 +194,6 @@ protected:
     void TearDown() override {
         BreakHook = savedBreak_;
         if (backdrop_ != nullptr) Win_Free(backdrop_);
-        Help_Release();
-        HelpState = HelpRecord{};
-        for (char*& text : MessageText.messages) Drop(text);
-        for (char*& text : MessageText.errors) Drop(text);
         HeadlessTest::TearDown();
     }
 
@@ -230,10 +226,6 @@ protected:
 
 private:
     static void Own(char*& slot, const char* text) { slot = Str_Dup(text); }
-    static void Drop(char*& slot) {
-        Plat_Free(slot);
-        slot = nullptr;
-    }
 };
 
 // ---- The walk ----------------------------------------------------------------

@@ -64,17 +64,6 @@ void HelpTest::SetUp() {
     ASSERT_EQ(InitHelp_Messages(MessageText.messages, 11, 12, 13, 14, 15, 16, 17, 18, 19,
                                 MessageText.errors, 1, 11, 12, 13),
               0);
-    Help_Release();
-    HelpState.loaded = 0;
-}
-
-void HelpTest::TearDown() {
-    Help_Release();
-    for (const TextSlot& t : Texts) {
-        Plat_Free(*t.slot);
-        *t.slot = nullptr;
-    }
-    HeadlessTest::TearDown();
 }
 
 std::string HelpTest::WriteHelp(const std::string& bytes, const std::string& name) {

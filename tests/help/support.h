@@ -12,7 +12,6 @@
 class HelpTest : public HeadlessTest {
 protected:
     void SetUp() override;
-    void TearDown() override;
 
     // Writes a help file into the scratch directory and returns its path.
     std::string WriteHelp(const std::string& bytes, const std::string& name = "t.hlp");

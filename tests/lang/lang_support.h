@@ -39,14 +39,4 @@ inline void FreshSearchPath() {
     Path_Init(nullptr);
 }
 
-class LangTest : public HeadlessTest {
-protected:
-    void SetUp() override {
-        HeadlessTest::SetUp();
-        Lang_Release();
-    }
-    void TearDown() override {
-        Lang_Release();
-        HeadlessTest::TearDown();
-    }
-};
+class LangTest : public HeadlessTest {};

@@ -18,16 +18,6 @@ protected:
         HeadlessTest::SetUp();
         StartScreen(3);
     }
-    // The persistent list is never emptied by the program; each test starts
-    // and ends with it empty.
-    void TearDown() override {
-        while (PersistList != nullptr) {
-            WinLink* next = PersistList->next;
-            Plat_Free(PersistList);
-            PersistList = next;
-        }
-        HeadlessTest::TearDown();
-    }
 };
 
 using Page = std::array<uint8_t, 4000>;

@@ -76,7 +76,7 @@ plants=(
     'base/str.cpp|#include "shell/shell.h"'
     'help/load.cpp|#include "platform/common/cp437.h"'
     'lang/load.cpp|#include <curses.h>'
-    'platform/common/keys.cpp|#include "screen/win.h"'
+    'platform/common/termkeys.cpp|#include "screen/win.h"'
 )
 for plant in "${plants[@]}"; do
     copy=$(planted_copy "${plant%%|*}" "${plant#*|}")

@@ -8,6 +8,7 @@
 #include "support/fixture.h"
 #include "ui/key.h"
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -20,12 +21,9 @@ class ShellExitTest : public HeadlessTest {
 protected:
     void SetUp() override {
         HeadlessTest::SetUp();
-        FatalHook = Mem_Report;
-        BreakHook = Break_Ignore;
         Plat_SetBreakRoutine(nullptr);
     }
     void TearDown() override {
-        BreakHook = Break_Ignore;
         Plat_SetBreakRoutine(nullptr);
         HeadlessTest::TearDown();
     }
@@ -120,7 +118,11 @@ TEST_F(ShellExitTest, ExhaustedContainerEndsAsFatalExitDoes) {
             Mem_CatchNew();
             std::vector<char> huge;
             huge.reserve(size_t{1} << 46);
-            Plat_ConsoleOut(huge.data() == nullptr ? "null\n" : "granted\n");
+            // The address leaves the function, so no optimiser can drop the request.
+            char granted[48];
+            std::snprintf(granted, sizeof granted, "granted at %p\n",
+                          static_cast<void*>(huge.data()));
+            Plat_ConsoleOut(granted);
         },
         ExitedWithCode(1),
         "^\nOut of Memory\\.     \n.*exit: mode=2 cursor=8,8 speaker=off screen=drawn");

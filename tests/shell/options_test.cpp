@@ -13,12 +13,7 @@ class OptionsTest : public HeadlessTest {
 protected:
     void SetUp() override {
         HeadlessTest::SetUp();
-        Lang_Release();
         MessageText.messages[4] = Str_Dup("mode %d refused");
-    }
-    void TearDown() override {
-        Lang_Release();
-        HeadlessTest::TearDown();
     }
 };
 

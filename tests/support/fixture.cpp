@@ -2,7 +2,6 @@
 
 #include "screen/video.h"
 #include "shell/shell.h"
-#include "screen/winlist.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -11,14 +10,12 @@
 
 void HeadlessTest::SetUp() {
     Headless::Reset();
-    VideoState = VideoRecord{};
-    Shell_InstallHooks();
+    Shell_ResetForTests();
 }
 
 void HeadlessTest::TearDown() {
     EXPECT_EQ(Headless::DryReads(), 0) << "a dialog read from an empty key queue";
-    while (PopupStack != nullptr) Popup_Pop();
-    if (VideoState.background != nullptr || VideoState.screenImage != nullptr) Scr_Close();
+    Shell_ResetForTests();
 }
 
 void HeadlessTest::StartScreen(int mode) {

@@ -1,5 +1,6 @@
-// The base of the headless behaviour tests: fresh platform and screen state for
-// every test, and a check that no dialog read from an empty key queue.
+// The base of the headless behaviour tests: a fresh platform and fresh module
+// state for every test (and again after it), and a check that no dialog read
+// from an empty key queue.
 #pragma once
 
 #include "platform/headless/headless.h"

@@ -212,7 +212,7 @@ TEST_F(KeyTest, CtrlCCallsTheBreakHookThenGivesCtrlPgDn) {
 TEST_F(KeyTest, CtrlBreakRunsTheBreakRoutineThroughTheStatusCall) {
     Plat_SetBreakRoutine(CountingBreakRoutine);
     Headless::PushBreak();
-    EXPECT_EQ(Key_Get(), KEY_NONE);
+    EXPECT_EQ(Key_Get(), Key_None);
     EXPECT_EQ(BreakRoutineCalls, 1);
     EXPECT_EQ(BreakHookCalls, 0);
 }
@@ -246,7 +246,7 @@ TEST_F(KeyTest, NoKeystrokeGivesZeroOrAnUnlistedControlCharacter) {
     while (Headless::KeysLeft() > 0) {
         KeyCode k = Key_Get();
         bool ok =
-            k == KEY_NONE || (k >= 32 && k != 127) ||
+            k == Key_None || (k >= 32 && k != 127) ||
             (k < 0 && static_cast<uint16_t>(k) >= 0xFF80 && static_cast<uint16_t>(k) <= 0xFFE9);
         ok = ok || allowedControls.count(k) != 0;
         EXPECT_TRUE(ok) << "code " << k << " with " << Headless::KeysLeft() << " keys left";

@@ -213,8 +213,8 @@ TEST_F(MenuTest, HotKeys) {
         {{"a b", "x-y"}, ' ', -1},
         {{"a b", "x-y"}, '-', -1},
         {{"\x82t\x90"}, 0x90, -1},
-        {{"Home"}, KEY_HOME, -1},
-        {{"Home"}, static_cast<int>(KEY_HOME) & 0xFF, -1},
+        {{"Home"}, Key_Home, -1},
+        {{"Home"}, static_cast<int>(Key_Home) & 0xFF, -1},
         {{"Z"}, 'z', 0},
         {{"A"}, '{', -1},
     };

@@ -40,20 +40,20 @@ enum class TermKey : uint8_t {
 };
 
 // Modifier bits as the xterm grammar counts them (the parameter is 1 + bits).
-constexpr int Mod_Shift = 1;
-constexpr int Mod_Alt = 2;
-constexpr int Mod_Ctrl = 4;
-constexpr int Mod_Meta = 8; // taken as Alt
+constexpr int TermMod_Shift = 1;
+constexpr int TermMod_Alt = 2;
+constexpr int TermMod_Ctrl = 4;
+constexpr int TermMod_Meta = 8; // taken as Alt
 
 // One byte string the terminal sends for a key, from terminfo or built in.
-struct KeyBinding {
+struct TermKeyBinding {
     std::string bytes;
     TermKey key;
     int mods;
 };
 
 // A terminfo capability that names a key string.
-struct KeyCapability {
+struct TermKeyCapability {
     const char* name;
     TermKey key;
     int mods;
@@ -62,10 +62,10 @@ struct KeyCapability {
 // Every capability the backend asks terminfo for: the standard key strings
 // (kcuu1, khome, kf1 ... kf10, kcbt, kent ...) and the extended ones with a
 // modifier suffix (kUP, kUP3, kUP5, kLFT5, kHOM5, ...).
-const std::vector<KeyCapability>& Keys_Capabilities();
+const std::vector<TermKeyCapability>& TermKeys_Capabilities();
 
-struct KeyDecoder {
-    std::vector<KeyBinding> bindings; // sorted by bytes
+struct TermKeyDecoder {
+    std::vector<TermKeyBinding> bindings; // sorted by bytes
     uint8_t eraseByte = 0x7F;         // the terminal's Backspace (terminfo kbs)
     bool utf8 = true;                 // text arrives as UTF-8; else a high bit is Meta
     std::string pending;              // an incomplete sequence
@@ -74,19 +74,19 @@ struct KeyDecoder {
 
 // Sets the decoder up over the terminal's key strings. Strings that do not
 // start with Esc, or that are too long to be a key, are left out.
-void Keys_Init(KeyDecoder* d, const std::vector<KeyBinding>& bindings, uint8_t eraseByte,
-               bool utf8);
+void TermKeys_Init(TermKeyDecoder* d, const std::vector<TermKeyBinding>& bindings,
+                   uint8_t eraseByte, bool utf8);
 
 // Feeds one byte; completed keys are appended to out.
-void Keys_Feed(KeyDecoder* d, uint8_t byte, std::vector<KeyPair>* out);
+void TermKeys_Feed(TermKeyDecoder* d, uint8_t byte, std::vector<KeyPair>* out);
 
 // The escape timeout ran out with nothing more arriving: whatever is pending
 // is decided (a lone Esc is the Esc key, Esc and a letter Alt and the letter,
 // an incomplete sequence is dropped).
-void Keys_Timeout(KeyDecoder* d, std::vector<KeyPair>* out);
+void TermKeys_Timeout(TermKeyDecoder* d, std::vector<KeyPair>* out);
 
 // True while bytes are held: the caller waits at most the escape timeout.
-bool Keys_Waiting(const KeyDecoder& d);
+bool TermKeys_Waiting(const TermKeyDecoder& d);
 
 // The PC pair of a terminal key with modifiers; false when the PC has none.
-bool Keys_PairOf(TermKey key, int mods, KeyPair* out);
+bool TermKeys_PairOf(TermKey key, int mods, KeyPair* out);

@@ -1,4 +1,4 @@
-#include "platform/common/keys.h"
+#include "platform/common/termkeys.h"
 
 #include "platform/common/cp437.h"
 
@@ -132,15 +132,15 @@ bool SinglePair(int c, uint8_t eraseByte, KeyPair* out) {
 
 bool CharPair(int c, int mods, uint8_t eraseByte, KeyPair* out) {
     if (c < 0 || c > 0xFF) return false;
-    if ((mods & (Mod_Alt | Mod_Meta)) != 0 && c < 0x80) {
+    if ((mods & (TermMod_Alt | TermMod_Meta)) != 0 && c < 0x80) {
         uint8_t scan = AltScan(c);
         if (scan != 0) {
             *out = {0, scan};
             return true;
         }
     }
-    if ((mods & Mod_Ctrl) != 0 && IsLetter(c)) c &= 0x1F;
-    if ((mods & Mod_Shift) != 0 && c == 9) return Keys_PairOf(TermKey::BackTab, 0, out);
+    if ((mods & TermMod_Ctrl) != 0 && IsLetter(c)) c &= 0x1F;
+    if ((mods & TermMod_Shift) != 0 && c == 9) return TermKeys_PairOf(TermKey::BackTab, 0, out);
     return SinglePair(c, eraseByte, out);
 }
 
@@ -170,23 +170,24 @@ Parsed NeedMore() { return {Kind::NeedMore, 0, {}, false}; }
 Parsed LoneEsc() { return {Kind::LoneEsc, 1, CharOf(Esc, 0), false}; }
 Parsed Sequence(size_t used, Decoded what) { return {Kind::Done, used, what, true}; }
 Parsed Dropped(size_t used) { return {Kind::Done, used, {}, true}; }
-Parsed AltChar(int c) { return {Kind::Done, 2, CharOf(c, Mod_Alt), false}; }
+Parsed AltChar(int c) { return {Kind::Done, 2, CharOf(c, TermMod_Alt), false}; }
 
-bool HasLongerBinding(const KeyDecoder& d, std::string_view s) {
-    auto it = std::lower_bound(d.bindings.begin(), d.bindings.end(), s,
-                               [](const KeyBinding& b, std::string_view v) { return b.bytes < v; });
+bool HasLongerBinding(const TermKeyDecoder& d, std::string_view s) {
+    auto it =
+        std::lower_bound(d.bindings.begin(), d.bindings.end(), s,
+                         [](const TermKeyBinding& b, std::string_view v) { return b.bytes < v; });
     for (; it != d.bindings.end() && it->bytes.compare(0, s.size(), s) == 0; ++it) {
         if (it->bytes.size() > s.size()) return true;
     }
     return false;
 }
 
-const KeyBinding* LongestBindingPrefix(const KeyDecoder& d, std::string_view s) {
+const TermKeyBinding* LongestBindingPrefix(const TermKeyDecoder& d, std::string_view s) {
     for (size_t n = std::min(s.size(), MaxBinding); n >= 2; --n) {
         std::string_view head = s.substr(0, n);
-        auto it =
-            std::lower_bound(d.bindings.begin(), d.bindings.end(), head,
-                             [](const KeyBinding& b, std::string_view v) { return b.bytes < v; });
+        auto it = std::lower_bound(
+            d.bindings.begin(), d.bindings.end(), head,
+            [](const TermKeyBinding& b, std::string_view v) { return b.bytes < v; });
         if (it != d.bindings.end() && it->bytes == head) return &*it;
     }
     return nullptr;
@@ -299,19 +300,19 @@ Decoded DecodeCsi(std::string_view paramText, char final) {
         if (p[0] == 27 && p.size() == 3) return NumberedChar(p[2], second);
         return KeyOf(TildeKey(p[0]), second);
     case '^':
-        return KeyOf(TildeKey(p[0]), Mod_Ctrl);
+        return KeyOf(TildeKey(p[0]), TermMod_Ctrl);
     case '$':
-        return KeyOf(TildeKey(p[0]), Mod_Shift);
+        return KeyOf(TildeKey(p[0]), TermMod_Shift);
     case '@':
-        return KeyOf(TildeKey(p[0]), Mod_Ctrl | Mod_Shift);
+        return KeyOf(TildeKey(p[0]), TermMod_Ctrl | TermMod_Shift);
     case 'a':
-        return KeyOf(TermKey::Up, Mod_Shift);
+        return KeyOf(TermKey::Up, TermMod_Shift);
     case 'b':
-        return KeyOf(TermKey::Down, Mod_Shift);
+        return KeyOf(TermKey::Down, TermMod_Shift);
     case 'c':
-        return KeyOf(TermKey::Right, Mod_Shift);
+        return KeyOf(TermKey::Right, TermMod_Shift);
     case 'd':
-        return KeyOf(TermKey::Left, Mod_Shift);
+        return KeyOf(TermKey::Left, TermMod_Shift);
     case 'u':
         return NumberedChar(p[0], second);
     default:
@@ -327,7 +328,7 @@ Decoded DecodeSs3(std::string_view paramText, char final) {
     if (letter != TermKey::None) return KeyOf(letter, mods);
     if (final == 'M') return KeyOf(TermKey::Enter, 0);
     if (final >= 'a' && final <= 'd')
-        return KeyOf(LetterKey(static_cast<char>(final - 'a' + 'A')), Mod_Ctrl);
+        return KeyOf(LetterKey(static_cast<char>(final - 'a' + 'A')), TermMod_Ctrl);
     // The numeric keypad in application mode.
     static constexpr std::string_view Keypad = "*+,-./0123456789";
     if (final >= 'j' && final <= 'y') return CharOf(Keypad[static_cast<size_t>(final - 'j')], 0);
@@ -366,24 +367,24 @@ Parsed ParseSs3(std::string_view s, bool timedOut) {
     return Sequence(i + 1, DecodeSs3(s.substr(2, i - 2), static_cast<char>(f)));
 }
 
-Parsed ParseEscape(const KeyDecoder& d, std::string_view s, bool timedOut);
+Parsed ParseEscape(const TermKeyDecoder& d, std::string_view s, bool timedOut);
 
 // Esc in front of a whole sequence is Alt (terminals that send Alt as an Esc
 // prefix); in front of anything else it is the Esc key on its own.
-Parsed ParseAltSequence(const KeyDecoder& d, std::string_view s, bool timedOut) {
+Parsed ParseAltSequence(const TermKeyDecoder& d, std::string_view s, bool timedOut) {
     Parsed inner = ParseEscape(d, s.substr(1), timedOut);
     if (inner.kind == Kind::NeedMore) return inner;
     if (inner.kind == Kind::Done && inner.sequence) {
         inner.used += 1;
-        inner.what.mods |= Mod_Alt;
+        inner.what.mods |= TermMod_Alt;
         return inner;
     }
     return LoneEsc();
 }
 
-Parsed ParseEscape(const KeyDecoder& d, std::string_view s, bool timedOut) {
+Parsed ParseEscape(const TermKeyDecoder& d, std::string_view s, bool timedOut) {
     if (!timedOut && HasLongerBinding(d, s)) return NeedMore();
-    if (const KeyBinding* b = LongestBindingPrefix(d, s))
+    if (const TermKeyBinding* b = LongestBindingPrefix(d, s))
         return Sequence(b->bytes.size(), KeyOf(b->key, b->mods));
     if (s.size() == 1) return timedOut ? LoneEsc() : NeedMore();
     auto c = static_cast<uint8_t>(s[1]);
@@ -426,27 +427,27 @@ Parsed ParseUtf8(std::string_view s, bool timedOut) {
 
 // ---- Delivery ----------------------------------------------------------------
 
-void Emit(const KeyDecoder& d, const Decoded& what, std::vector<KeyPair>* out) {
+void Emit(const TermKeyDecoder& d, const Decoded& what, std::vector<KeyPair>* out) {
     KeyPair pair{};
-    bool known = what.key != TermKey::None ? Keys_PairOf(what.key, what.mods, &pair)
+    bool known = what.key != TermKey::None ? TermKeys_PairOf(what.key, what.mods, &pair)
                                            : CharPair(what.ch, what.mods, d.eraseByte, &pair);
     if (known) out->push_back(pair);
 }
 
-bool StartsSequence(const KeyDecoder& d, uint8_t byte) {
+bool StartsSequence(const TermKeyDecoder& d, uint8_t byte) {
     return byte == Esc || (d.utf8 && IsLead(byte));
 }
 
 // A byte that is a key on its own.
-void EmitByte(const KeyDecoder& d, uint8_t byte, std::vector<KeyPair>* out) {
+void EmitByte(const TermKeyDecoder& d, uint8_t byte, std::vector<KeyPair>* out) {
     if (byte < 0x80)
         Emit(d, CharOf(byte, 0), out);
     else if (!d.utf8)
-        Emit(d, CharOf(byte & 0x7F, Mod_Meta), out);
+        Emit(d, CharOf(byte & 0x7F, TermMod_Meta), out);
     // In UTF-8 a stray continuation or an invalid lead byte is dropped.
 }
 
-void Resolve(KeyDecoder* d, bool timedOut, std::vector<KeyPair>* out) {
+void Resolve(TermKeyDecoder* d, bool timedOut, std::vector<KeyPair>* out) {
     while (!d->pending.empty()) {
         auto first = static_cast<uint8_t>(d->pending[0]);
         if (!StartsSequence(*d, first)) {
@@ -468,29 +469,29 @@ void Resolve(KeyDecoder* d, bool timedOut, std::vector<KeyPair>* out) {
     }
 }
 
-const std::vector<KeyBinding>& BuiltinBindings() {
+const std::vector<TermKeyBinding>& BuiltinBindings() {
     // The Linux console's F1 to F5, which the xterm grammar would misread.
-    static const std::vector<KeyBinding> builtins = {
+    static const std::vector<TermKeyBinding> builtins = {
         {"\x1b[[A", TermKey::F1, 0}, {"\x1b[[B", TermKey::F2, 0}, {"\x1b[[C", TermKey::F3, 0},
         {"\x1b[[D", TermKey::F4, 0}, {"\x1b[[E", TermKey::F5, 0},
     };
     return builtins;
 }
 
-std::vector<KeyCapability> BuildCapabilities() {
-    std::vector<KeyCapability> caps = {
+std::vector<TermKeyCapability> BuildCapabilities() {
+    std::vector<TermKeyCapability> caps = {
         {"kcuu1", TermKey::Up, 0},          {"kcud1", TermKey::Down, 0},
         {"kcub1", TermKey::Left, 0},        {"kcuf1", TermKey::Right, 0},
         {"khome", TermKey::Home, 0},        {"kend", TermKey::End, 0},
         {"kpp", TermKey::PgUp, 0},          {"knp", TermKey::PgDn, 0},
         {"kich1", TermKey::Ins, 0},         {"kdch1", TermKey::Del, 0},
         {"kcbt", TermKey::BackTab, 0},      {"kent", TermKey::Enter, 0},
-        {"kri", TermKey::Up, Mod_Shift},    {"kind", TermKey::Down, Mod_Shift},
-        {"kLFT", TermKey::Left, Mod_Shift}, {"kRIT", TermKey::Right, Mod_Shift},
-        {"kHOM", TermKey::Home, Mod_Shift}, {"kEND", TermKey::End, Mod_Shift},
-        {"kPRV", TermKey::PgUp, Mod_Shift}, {"kNXT", TermKey::PgDn, Mod_Shift},
-        {"kIC", TermKey::Ins, Mod_Shift},   {"kDC", TermKey::Del, Mod_Shift},
-        {"kUP", TermKey::Up, Mod_Shift},    {"kDN", TermKey::Down, Mod_Shift},
+        {"kri", TermKey::Up, TermMod_Shift},    {"kind", TermKey::Down, TermMod_Shift},
+        {"kLFT", TermKey::Left, TermMod_Shift}, {"kRIT", TermKey::Right, TermMod_Shift},
+        {"kHOM", TermKey::Home, TermMod_Shift}, {"kEND", TermKey::End, TermMod_Shift},
+        {"kPRV", TermKey::PgUp, TermMod_Shift}, {"kNXT", TermKey::PgDn, TermMod_Shift},
+        {"kIC", TermKey::Ins, TermMod_Shift},   {"kDC", TermKey::Del, TermMod_Shift},
+        {"kUP", TermKey::Up, TermMod_Shift},    {"kDN", TermKey::Down, TermMod_Shift},
     };
     static const char* const FKeys[] = {"kf1", "kf2", "kf3", "kf4",  "kf5",  "kf6",
                                         "kf7", "kf8", "kf9", "kf10", "kf11", "kf12"};
@@ -522,12 +523,12 @@ std::vector<KeyCapability> BuildCapabilities() {
 
 } // namespace
 
-const std::vector<KeyCapability>& Keys_Capabilities() {
-    static const std::vector<KeyCapability> caps = BuildCapabilities();
+const std::vector<TermKeyCapability>& TermKeys_Capabilities() {
+    static const std::vector<TermKeyCapability> caps = BuildCapabilities();
     return caps;
 }
 
-bool Keys_PairOf(TermKey key, int mods, KeyPair* out) {
+bool TermKeys_PairOf(TermKey key, int mods, KeyPair* out) {
     if (key == TermKey::Enter) {
         *out = {13, 28};
         return true;
@@ -536,21 +537,21 @@ bool Keys_PairOf(TermKey key, int mods, KeyPair* out) {
     // The PC BIOS ranks Alt over Ctrl over Shift; a modifier the key has no
     // code for is left out rather than losing the key.
     uint8_t scan = s.plain;
-    if ((mods & Mod_Shift) != 0 && s.shift != 0) scan = s.shift;
-    if ((mods & Mod_Ctrl) != 0 && s.ctrl != 0) scan = s.ctrl;
-    if ((mods & (Mod_Alt | Mod_Meta)) != 0 && s.alt != 0) scan = s.alt;
+    if ((mods & TermMod_Shift) != 0 && s.shift != 0) scan = s.shift;
+    if ((mods & TermMod_Ctrl) != 0 && s.ctrl != 0) scan = s.ctrl;
+    if ((mods & (TermMod_Alt | TermMod_Meta)) != 0 && s.alt != 0) scan = s.alt;
     if (scan == 0) return false;
     *out = {0, scan};
     return true;
 }
 
-void Keys_Init(KeyDecoder* d, const std::vector<KeyBinding>& bindings, uint8_t eraseByte,
-               bool utf8) {
-    *d = KeyDecoder{};
+void TermKeys_Init(TermKeyDecoder* d, const std::vector<TermKeyBinding>& bindings,
+                   uint8_t eraseByte, bool utf8) {
+    *d = TermKeyDecoder{};
     d->eraseByte = eraseByte;
     d->utf8 = utf8;
     for (const auto* list : {&bindings, &BuiltinBindings()}) {
-        for (const KeyBinding& b : *list) {
+        for (const TermKeyBinding& b : *list) {
             if (b.bytes.size() >= 2 && b.bytes.size() <= MaxBinding &&
                 static_cast<uint8_t>(b.bytes[0]) == Esc) {
                 d->bindings.push_back(b);
@@ -558,15 +559,16 @@ void Keys_Init(KeyDecoder* d, const std::vector<KeyBinding>& bindings, uint8_t e
         }
     }
     // The first string listed for a sequence wins.
-    std::stable_sort(d->bindings.begin(), d->bindings.end(),
-                     [](const KeyBinding& a, const KeyBinding& b) { return a.bytes < b.bytes; });
-    auto dup =
-        std::unique(d->bindings.begin(), d->bindings.end(),
-                    [](const KeyBinding& a, const KeyBinding& b) { return a.bytes == b.bytes; });
+    std::stable_sort(
+        d->bindings.begin(), d->bindings.end(),
+        [](const TermKeyBinding& a, const TermKeyBinding& b) { return a.bytes < b.bytes; });
+    auto dup = std::unique(
+        d->bindings.begin(), d->bindings.end(),
+        [](const TermKeyBinding& a, const TermKeyBinding& b) { return a.bytes == b.bytes; });
     d->bindings.erase(dup, d->bindings.end());
 }
 
-void Keys_Feed(KeyDecoder* d, uint8_t byte, std::vector<KeyPair>* out) {
+void TermKeys_Feed(TermKeyDecoder* d, uint8_t byte, std::vector<KeyPair>* out) {
     if (d->skipping) {
         bool ends = IsFinal(byte);
         bool breaks = byte < 0x20 || byte >= 0x80;
@@ -581,9 +583,9 @@ void Keys_Feed(KeyDecoder* d, uint8_t byte, std::vector<KeyPair>* out) {
     Resolve(d, false, out);
 }
 
-void Keys_Timeout(KeyDecoder* d, std::vector<KeyPair>* out) {
+void TermKeys_Timeout(TermKeyDecoder* d, std::vector<KeyPair>* out) {
     d->skipping = false;
     Resolve(d, true, out);
 }
 
-bool Keys_Waiting(const KeyDecoder& d) { return !d.pending.empty() || d.skipping; }
+bool TermKeys_Waiting(const TermKeyDecoder& d) { return !d.pending.empty() || d.skipping; }

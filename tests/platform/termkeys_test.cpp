@@ -1,7 +1,7 @@
 // The terminal key decoder, driven as the backend drives it: bytes in the
 // pieces the terminal delivers them, and the escape timeout running out.
 #include "platform/common/cp437.h"
-#include "platform/common/keys.h"
+#include "platform/common/termkeys.h"
 
 #include <gtest/gtest.h>
 
@@ -22,21 +22,21 @@ std::string Show(const std::vector<KeyPair>& keys) {
     return s.empty() ? "nothing" : s;
 }
 
-std::vector<KeyPair> Decode(KeyDecoder* d, const std::vector<std::string>& pieces) {
+std::vector<KeyPair> Decode(TermKeyDecoder* d, const std::vector<std::string>& pieces) {
     std::vector<KeyPair> out;
     for (const std::string& piece : pieces) {
         if (piece == Timeout) {
-            Keys_Timeout(d, &out);
+            TermKeys_Timeout(d, &out);
             continue;
         }
         for (char c : piece)
-            Keys_Feed(d, static_cast<uint8_t>(c), &out);
+            TermKeys_Feed(d, static_cast<uint8_t>(c), &out);
     }
     return out;
 }
 
 // The key strings terminfo gives xterm-256color, as the backend collects them.
-std::vector<KeyBinding> XtermBindings() {
+std::vector<TermKeyBinding> XtermBindings() {
     return {
         {"\x1bOA", TermKey::Up, 0},
         {"\x1bOB", TermKey::Down, 0},
@@ -59,9 +59,9 @@ std::vector<KeyBinding> XtermBindings() {
         {"\x1b[20~", TermKey::F9, 0},
         {"\x1b[21~", TermKey::F10, 0},
         {"\x1b[Z", TermKey::BackTab, 0},
-        {"\x1b[1;5A", TermKey::Up, Mod_Ctrl},
-        {"\x1b[1;5D", TermKey::Left, Mod_Ctrl},
-        {"\x1b[1;5H", TermKey::Home, Mod_Ctrl},
+        {"\x1b[1;5A", TermKey::Up, TermMod_Ctrl},
+        {"\x1b[1;5D", TermKey::Left, TermMod_Ctrl},
+        {"\x1b[1;5H", TermKey::Home, TermMod_Ctrl},
         {"\x1bOM", TermKey::Enter, 0},
     };
 }
@@ -72,22 +72,22 @@ struct Case {
     std::vector<KeyPair> want;
 };
 
-void ExpectCases(KeyDecoder* d, const std::vector<Case>& cases) {
+void ExpectCases(TermKeyDecoder* d, const std::vector<Case>& cases) {
     for (const Case& c : cases) {
         std::vector<KeyPair> got = Decode(d, c.pieces);
         EXPECT_EQ(Show(got), Show(c.want)) << c.what;
         // Every case leaves the decoder ready for the next key.
         std::vector<KeyPair> rest;
-        Keys_Timeout(d, &rest);
+        TermKeys_Timeout(d, &rest);
         EXPECT_EQ(Show(rest), "nothing") << c.what << ": bytes left over";
-        EXPECT_FALSE(Keys_Waiting(*d)) << c.what;
+        EXPECT_FALSE(TermKeys_Waiting(*d)) << c.what;
     }
 }
 
 class KeyDecoderTest : public ::testing::Test {
 protected:
-    void SetUp() override { Keys_Init(&d, XtermBindings(), 0x7F, true); }
-    KeyDecoder d;
+    void SetUp() override { TermKeys_Init(&d, XtermBindings(), 0x7F, true); }
+    TermKeyDecoder d;
 };
 
 TEST_F(KeyDecoderTest, CursorKeysInCsiAndSs3Forms) {
@@ -210,8 +210,8 @@ TEST_F(KeyDecoderTest, ControlBytesAgainstTheEraseKey) {
         {"Ctrl-backslash", {"\x1c"}, {{28, 43}}},
     };
     ExpectCases(&d, cases);
-    KeyDecoder erase8;
-    Keys_Init(&erase8, XtermBindings(), 0x08, true);
+    TermKeyDecoder erase8;
+    TermKeys_Init(&erase8, XtermBindings(), 0x08, true);
     const std::vector<Case> erase8Cases = {
         {"0x08 is the erase key: Backspace", {"\x08"}, {{8, 14}}},
         {"DEL is then Ctrl-Backspace", {"\x7f"}, {{127, 14}}},
@@ -270,10 +270,10 @@ TEST_F(KeyDecoderTest, SequencesSplitAcrossReads) {
 
 TEST_F(KeyDecoderTest, LoneEscAndTheTimeout) {
     std::vector<KeyPair> out;
-    Keys_Feed(&d, 0x1b, &out);
+    TermKeys_Feed(&d, 0x1b, &out);
     EXPECT_TRUE(out.empty()) << "Esc is held until the timeout or more bytes";
-    EXPECT_TRUE(Keys_Waiting(d));
-    Keys_Timeout(&d, &out);
+    EXPECT_TRUE(TermKeys_Waiting(d));
+    TermKeys_Timeout(&d, &out);
     EXPECT_EQ(Show(out), Show({{27, 1}}));
     const std::vector<Case> cases = {
         {"Esc then the timeout", {"\x1b", Timeout}, {{27, 1}}},
@@ -313,9 +313,9 @@ TEST_F(KeyDecoderTest, NumberedCharacterReports) {
     ExpectCases(&d, cases);
 }
 
-TEST(KeyDecoder, MetaBitIsAltOutsideUtf8) {
-    KeyDecoder d;
-    Keys_Init(&d, XtermBindings(), 0x7F, false);
+TEST(TermKeyDecoder, MetaBitIsAltOutsideUtf8) {
+    TermKeyDecoder d;
+    TermKeys_Init(&d, XtermBindings(), 0x7F, false);
     const std::vector<Case> cases = {
         {"Meta-a", {"\xe1"}, {{0, 30}}},
         {"Meta-1", {"\xb1"}, {{0, 120}}},
@@ -326,7 +326,7 @@ TEST(KeyDecoder, MetaBitIsAltOutsideUtf8) {
 
 // A terminal whose key strings the xterm grammar does not know decodes through
 // its terminfo entries, looked up by capability name as the backend does.
-TEST(KeyDecoder, TerminfoStringsDecode) {
+TEST(TermKeyDecoder, TerminfoStringsDecode) {
     std::map<std::string, std::string> terminfo = {
         {"kcuu1", "\x1b"
                   "A"},
@@ -338,14 +338,14 @@ TEST(KeyDecoder, TerminfoStringsDecode) {
         {"kDC2", "\x1b{2C"},
         {"knp", "\x1b{N"},
     };
-    std::vector<KeyBinding> bindings;
-    for (const KeyCapability& cap : Keys_Capabilities()) {
+    std::vector<TermKeyBinding> bindings;
+    for (const TermKeyCapability& cap : TermKeys_Capabilities()) {
         auto it = terminfo.find(cap.name);
         if (it != terminfo.end()) bindings.push_back({it->second, cap.key, cap.mods});
     }
     ASSERT_EQ(bindings.size(), terminfo.size()) << "a capability name is missing";
-    KeyDecoder d;
-    Keys_Init(&d, bindings, 0x7F, true);
+    TermKeyDecoder d;
+    TermKeys_Init(&d, bindings, 0x7F, true);
     const std::vector<Case> cases = {
         {"kcuu1 is Up, not Alt-A",
          {"\x1b"
@@ -363,10 +363,10 @@ TEST(KeyDecoder, TerminfoStringsDecode) {
 }
 
 // Whatever arrives, nothing comes out as (0, 0), the pair of Ctrl-Break.
-TEST(KeyDecoder, RandomBytesNeverGiveTheBreakPair) {
+TEST(TermKeyDecoder, RandomBytesNeverGiveTheBreakPair) {
     for (bool utf8 : {true, false}) {
-        KeyDecoder d;
-        Keys_Init(&d, XtermBindings(), 0x7F, utf8);
+        TermKeyDecoder d;
+        TermKeys_Init(&d, XtermBindings(), 0x7F, utf8);
         std::mt19937 rng(1234);
         std::uniform_int_distribution<int> byte(0, 255);
         std::uniform_int_distribution<int> pick(0, 9);
@@ -375,16 +375,16 @@ TEST(KeyDecoder, RandomBytesNeverGiveTheBreakPair) {
         for (int i = 0; i < 200000; ++i) {
             int r = pick(rng);
             if (r == 0)
-                Keys_Timeout(&d, &out);
+                TermKeys_Timeout(&d, &out);
             else if (r < 6)
-                Keys_Feed(&d, static_cast<uint8_t>(alphabet[byte(rng) % (sizeof alphabet - 1)]),
+                TermKeys_Feed(&d, static_cast<uint8_t>(alphabet[byte(rng) % (sizeof alphabet - 1)]),
                           &out);
             else
-                Keys_Feed(&d, static_cast<uint8_t>(byte(rng)), &out);
+                TermKeys_Feed(&d, static_cast<uint8_t>(byte(rng)), &out);
             ASSERT_LE(d.pending.size(), 65u);
         }
-        Keys_Timeout(&d, &out);
-        EXPECT_FALSE(Keys_Waiting(d));
+        TermKeys_Timeout(&d, &out);
+        EXPECT_FALSE(TermKeys_Waiting(d));
         EXPECT_FALSE(out.empty());
         for (const KeyPair& k : out)
             ASSERT_FALSE(k.ch == 0 && k.scan == 0) << "utf8 " << utf8;
