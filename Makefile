@@ -5,12 +5,15 @@
 BUILD        ?= build
 ASAN_BUILD   ?= build-asan
 BENCH_BUILD  ?= build-bench
-CMAKE_FLAGS  ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
+WERROR       ?= OFF
+CMAKE_FLAGS  ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAVRINO_WERROR=$(WERROR)
+# The compiler of the sanitizer build; CI uses clang there, g++ for the rest.
+SANITIZE_CXX ?=
 JOBS         ?= $(shell nproc 2>/dev/null || echo 2)
 FUZZ_SECONDS ?= 60
 PREREQ       := scripts/prerequisites
 
-.PHONY: run test test-sanitize bench fuzz clean
+.PHONY: run test test-sanitize bench fuzz format format-check clean
 
 # Started from here, the program finds the data files the build placed beside it.
 run:
@@ -30,7 +33,8 @@ test:
 # The whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer.
 test-sanitize:
 	@$(PREREQ) test
-	cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTAVRINO_SANITIZE=ON
+	cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTAVRINO_SANITIZE=ON \
+		-DTAVRINO_WERROR=$(WERROR) $(if $(SANITIZE_CXX),-DCMAKE_CXX_COMPILER=$(SANITIZE_CXX))
 	cmake --build $(ASAN_BUILD)
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 		ctest --output-on-failure --no-tests=error -j $(JOBS)
@@ -44,6 +48,16 @@ bench:
 fuzz:
 	@$(PREREQ) fuzz
 	FUZZ_SECONDS=$(FUZZ_SECONDS) bash fuzz/run.sh
+
+# Every C++ source in the project's clang-format style (.clang-format).
+SOURCES = $(shell git ls-files '*.cpp' '*.h')
+
+format:
+	clang-format -i $(SOURCES)
+
+format-check:
+	@$(PREREQ) ci
+	clang-format --dry-run --Werror $(SOURCES)
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD) build-fuzz
