@@ -3,4 +3,5 @@ set(BASE_SOURCES
     base/fatal.cpp
     base/path.cpp
     base/diag.cpp
+    base/cache.cpp
 )
