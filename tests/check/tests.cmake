@@ -8,3 +8,4 @@ tavrino_add_test(test_check
 
 add_test(NAME e2e.shell_cli COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/shell_cli.sh)
 set_tests_properties(e2e.shell_cli PROPERTIES TIMEOUT 300 ENVIRONMENT "${TAVRINO_E2E_ENV}")
+tavrino_add_e2e(shell_deb.sh)

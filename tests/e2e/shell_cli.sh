@@ -146,5 +146,18 @@ for f in draft.cks other.cks bad.cks warn.cks tavrino.cks; do
     [ ! -e "$TMP/run/$f" ] || fail "$f was written"
 done
 
+# The bash completion: options, and the screen names of the file -f names.
+mkdir -p "$TMP/path" && ln -s "$TAVRINO_BIN" "$TMP/path/tavrino"
+complete_words() { # the words the completion offers for the line "tavrino ARGS... ''"
+    (cd "$TMP/run" && PATH="$TMP/path:$PATH" KORAM= bash -c '
+        source "$1"; shift
+        COMP_WORDS=(tavrino "$@"); COMP_CWORD=$#; _tavrino; printf "%s\n" "${COMPREPLY[@]}"' \
+        _ "$TAVRINO_SOURCE_DIR/data/tavrino.bash-completion" "$@")
+}
+[ "$(complete_words -f draft.hlp B)" = 'Beta\ gamma' ] || fail "completion of a screen name: $(complete_words -f draft.hlp B)"
+[ "$(complete_words --file=draft.hlp '')" = $'Alpha\nBeta\\ gamma' ] || fail "completion after --file=: $(complete_words --file=draft.hlp '')"
+complete_words --ver | grep -qx -- --version || fail "completion of --ver"
+complete_words -f dra | grep -qx draft.hlp || fail "completion of -f's file"
+
 [ "$FAILS" = 0 ] || exit 1
 echo PASS
