@@ -123,15 +123,26 @@ int Utf8Kind(const unsigned char* p, size_t n) {
     return kind;
 }
 
-bool HasHighByte(const char* line, size_t n) {
+// One pass over the line's bytes: whether any has the high bit, and whether
+// it holds a tab.
+struct ByteSummary {
+    bool high;
+    bool tab;
+};
+
+ByteSummary Summarise(const char* line, size_t n) {
     unsigned char any = 0;
-    for (size_t i = 0; i < n; ++i) any = static_cast<unsigned char>(any | static_cast<unsigned char>(line[i]));
-    return (any & 0x80) != 0;
+    unsigned char tabs = 0;
+    for (size_t i = 0; i < n; ++i) {
+        unsigned char c = static_cast<unsigned char>(line[i]);
+        any = static_cast<unsigned char>(any | c);
+        tabs = static_cast<unsigned char>(tabs | (c == '\t'));
+    }
+    return {(any & 0x80) != 0, tabs != 0};
 }
 
-void CheckBytes(Scanner& s) {
-    if (!s.utf8 && s.looksWarned) return;
-    if (!HasHighByte(s.line, s.length)) return;
+void CheckBytes(Scanner& s, const ByteSummary& b) {
+    if (!b.high || (!s.utf8 && s.looksWarned)) return;
     int kind = Utf8Kind(reinterpret_cast<const unsigned char*>(s.line), s.length);
     if (s.utf8) {
         if (kind < 0) Warn(s, s.lineNo, CheckText::InvalidUtf8);
@@ -151,11 +162,11 @@ int WidthOf(const Scanner& s) {
     return col;
 }
 
-void CheckWidth(Scanner& s) {
+// A line is never narrower than its length, and only a tab makes it wider.
+void CheckWidth(Scanner& s, const ByteSummary& b) {
     if (s.lastWide == s.lineNo) return; // a line read in pieces is reported once
     int allowed = s.options->width - 2;
-    bool maybe = s.length > static_cast<size_t>(allowed) || std::memchr(s.line, '\t', s.length) != nullptr;
-    if (!maybe) return;
+    if (s.length <= static_cast<size_t>(allowed) && !b.tab) return;
     int width = WidthOf(s);
     if (width <= allowed) return;
     s.lastWide = s.lineNo;
@@ -314,8 +325,9 @@ void Scan(Scanner& s) {
             }
             continue;
         }
-        CheckBytes(s);
-        CheckWidth(s);
+        ByteSummary bytes = Summarise(s.line, s.length);
+        CheckBytes(s, bytes);
+        CheckWidth(s, bytes);
         switch (s.phase) {
         case Phase::Header: HeaderLine(s); break;
         case Phase::Menus: MenuLine(s); break;
