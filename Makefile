@@ -13,7 +13,7 @@ JOBS         ?= $(shell nproc 2>/dev/null || echo 2)
 FUZZ_SECONDS ?= 60
 PREREQ       := scripts/prerequisites
 
-.PHONY: run test test-sanitize bench fuzz format format-check clean
+.PHONY: run test test-sanitize bench fuzz deb format format-check clean
 
 # Started from here, the program finds the data files the build placed beside it.
 run:
@@ -59,5 +59,14 @@ format-check:
 	@$(PREREQ) ci
 	clang-format --dry-run --Werror $(SOURCES)
 
+# A Debian package, installed under /usr, in $(DEB_BUILD).
+DEB_BUILD ?= build-deb
+deb:
+	@$(PREREQ) deb
+	cmake -S . -B $(DEB_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr -DTAVRINO_TESTS=OFF
+	cmake --build $(DEB_BUILD)
+	cd $(DEB_BUILD) && cpack -G DEB
+	@ls $(DEB_BUILD)/*.deb
+
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD) build-fuzz
+	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD) $(DEB_BUILD) build-fuzz

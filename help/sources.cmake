@@ -5,4 +5,5 @@ set(HELP_SOURCES
     help/load.cpp
     help/index.cpp
     help/nav.cpp
+    help/check.cpp
 )

@@ -77,6 +77,19 @@ void Plat_ConsoleErr(const char* text);
 // Ends the process: restores the terminal, prints held console text, exits.
 [[noreturn]] void Plat_Exit(int code);
 
+// ---- The user's directories and the console's character set ---------------
+
+// The path made absolute (symbolic links resolved where it exists); empty when
+// the current directory cannot be known.
+std::string Plat_AbsolutePath(const char* path);
+// Makes a directory with mode 0700; true when it is made or a directory is there.
+bool Plat_MakeDir(const char* path);
+// True for a directory itself (not a symbolic link to one) owned by the user.
+bool Plat_IsPrivateDir(const char* path);
+// Code page 437 text as the console shows it: UTF-8 where the locale's character
+// set is, ASCII look-alikes otherwise.
+std::string Plat_ConsoleText(const char* text);
+
 // ---- Text files (DOS text mode over a binary stream) ----------------------
 
 // CR LF and LF end a line (the CR is dropped; a lone CR stays), Ctrl-Z ends the

@@ -5,6 +5,8 @@ set(PLATFORM_COMMON_SOURCES
     platform/common/color.cpp
     platform/common/cursor.cpp
     platform/common/ports.cpp
+    platform/common/dirs.cpp
+    platform/common/charset.cpp
 )
 set(PLATFORM_TERMINAL_SOURCES
     platform/terminal/terminal.cpp

@@ -1,3 +1,4 @@
 set(SHELL_SOURCES
     shell/start.cpp
+    shell/cli.cpp
 )

@@ -2,6 +2,8 @@
 // installs in the layers below and the break routines.
 #include "shell/shell.h"
 
+#include "shell/cli.h"
+
 #include "base/fatal.h"
 #include "base/path.h"
 #include "base/result.h"
@@ -28,7 +30,6 @@ const char* const Shell_Notice = "Enter opens an item, Esc leaves";
 
 namespace {
 
-constexpr const char* HelpFileName = "tavrino.hlp";
 constexpr int MinMode = 0;
 constexpr int MaxMode = 32;
 
@@ -148,11 +149,13 @@ void Shell_Main(int argc, char** argv) {
     Mem_CatchNew();
     Shell_InstallHooks();
     Path_Init(argc > 0 ? argv[0] : nullptr);
+    Cli_Prepare(&argc, argv);
     Lang_Select("Tavrino");
     if (Opt_Parse(&argc, argv) != 0) {
         Msg_Show(Lang_Text(LangTable::Errors, Errors_BadCommandLine));
         Plat_Exit(1);
     }
+    Cli_Run(&argc, argv);
     Break_Init();
     if (Scr_Init() != Scr_Done) {
         Plat_ConsoleErr("tavrino: not enough memory to set up the screen\n");
@@ -170,7 +173,7 @@ void Shell_Main(int argc, char** argv) {
     }
     ShowTitleWindow();
 
-    int result = argc >= 2 ? Help_RunTopic(argv[1], HelpFileName) : Help_Run(HelpFileName, 0);
+    int result = argc >= 2 ? Help_RunTopic(argv[1], Cli_HelpFile()) : Help_Run(Cli_HelpFile(), 0);
     if (!Accepted(result)) Msg_Show("Internal Help Error: Unexpected return value of %d.", result);
 
     Win_Refresh(VideoState.background);

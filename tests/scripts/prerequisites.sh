@@ -102,7 +102,7 @@ sudo -n env DEBIAN_FRONTEND=noninteractive apt-get install -y -q pkg-one pkg-two
 apt-get install -y -q pkg-one pkg-two [DEBIAN_FRONTEND=noninteractive]" \
     -- "$list" TAVRINO_PREREQ_AS=sudo -- run
 
-check "an unknown target" 2 "usage: $script run|test|bench|fuzz|ci" "" -- -- install
+check "an unknown target" 2 "usage: $script run|test|bench|fuzz|deb|ci" "" -- -- install
 
 [ "$failures" -eq 0 ] || { echo "$failures failed"; exit 1; }
 echo PASS

@@ -1,0 +1,149 @@
+#include "base/diag.h"
+
+#include "platform/platform.h"
+
+#include <algorithm>
+#include <cstdarg>
+#include <cstdio>
+
+namespace {
+
+struct TextRow {
+    CheckText id;
+    const char* text;
+};
+
+// Every text of the checker, in English.
+const TextRow Texts[] = {
+    {CheckText::CannotRead, "cannot be read (missing, not a regular file, or no permission)"},
+    {CheckText::Summary, "tavrino --check: %d file(s), %lld error(s), %lld warning(s)\n"},
+    {CheckText::NoReference, "no english.ost along the search list to compare with (see --reference)"},
+    {CheckText::Usage,
+     "Usage: tavrino [OPTION]... [NAME]\n"
+     "Shows the help file tavrino.hlp (found along the search list) from its top\n"
+     "menu, or with NAME the screen of that name alone.\n"
+     "\n"
+     "  -V<n>               video mode n, 0 to 32 (7 monochrome, 3 colour, 0 and 1\n"
+     "                      a 40-column screen)\n"
+     "  -f, --file FILE     view FILE instead of tavrino.hlp; --file=FILE as well\n"
+     "  --list              print the name of every screen, one per line\n"
+     "  --dump NAME         print the text of screen NAME as plain text\n"
+     "  --check [FILE]...   check help files and language files (.ost) and print\n"
+     "                      each problem as FILE:LINE: error: TEXT or warning\n"
+     "    --strict          count warnings as errors\n"
+     "    --width=N         the screen width lines must fit (default 80)\n"
+     "    --reference FILE  the English file a language file is compared with\n"
+     "                      (default english.ost along the search list)\n"
+     "  --help              print this text\n"
+     "  --version           print the version\n"
+     "  --                  end of the options: what follows is a NAME or a FILE\n"
+     "\n"
+     "Exit codes: 0 normal end; 1 an error (a bad option, a missing file, problems\n"
+     "found by --check); 2 a file --check cannot read.\n"},
+    {CheckText::Version, "tavrino %s\n"},
+    {CheckText::NoHelpFile, "tavrino: the help file \"%s\" was not found\n"},
+    {CheckText::HelpUnreadable, "tavrino: the help file \"%s\" cannot be read\n"},
+    {CheckText::NoSuchScreen, "tavrino: the help file \"%s\" has no screen named \"%s\"\n"},
+    {CheckText::ScreenBeforeMenu, "::SCREEN before any ::MENU: the menus must come first"},
+    {CheckText::MenuAmongScreens, "::MENU after the first ::SCREEN: the block is skipped up to the next ::SCREEN"},
+    {CheckText::NoScreenPart, "the file ends before its first ::SCREEN line"},
+    {CheckText::ScreenWithoutName, "::SCREEN on the last line, without a name line"},
+    {CheckText::NoEnd, "no ::END line: the last screen runs to the end of the file"},
+    {CheckText::TextAfterEnd, "text after ::END is never read"},
+    {CheckText::KeywordCase, "\"%s\" is not the keyword %s (upper case, nothing after it); it is read as %s"},
+    {CheckText::LineTooWide, "line is %d columns wide, wider than the %d a %d-column screen shows"},
+    {CheckText::LinePieces, "line is longer than 253 characters and is read as several lines"},
+    {CheckText::ItemNamesNothing, "item \"%s\" names neither a menu nor a screen"},
+    {CheckText::MenuEmpty, "menu \"%s\" has no items and cannot be shown"},
+    {CheckText::TooManyItems, "menu \"%s\" has more than 39 items: this one and the rest are dropped"},
+    {CheckText::TooManyIntroLines, "the intro has more than 14 lines: this one and the rest are dropped"},
+    {CheckText::ScreenTooLong, "screen \"%s\" has %lld lines; only the first 736 are shown"},
+    {CheckText::OrphanScreen, "screen \"%s\" is named by no menu item"},
+    {CheckText::DuplicateMenu, "menu title \"%s\" appears again (first at line %lld): this menu is never opened"},
+    {CheckText::DuplicateScreen, "screen name \"%s\" appears again (first at line %lld): this screen is never shown"},
+    {CheckText::HotKeyTaken, "item \"%s\": every key it holds belongs to an earlier item, so no key opens it"},
+    {CheckText::CascadeRight, "menu \"%s\" opened at depth %d (row %d, column %d) is %d columns wide and runs past the right edge of an 80x25 screen"},
+    {CheckText::CascadeBottom, "menu \"%s\" opened at depth %d (row %d, column %d) leaves no room for an item above the bottom of an 80x25 screen"},
+    {CheckText::MenuCycle, "menu \"%s\" can reach itself through its items"},
+    {CheckText::ItemControl, "\"%s\" holds a tab or a control character"},
+    {CheckText::InvalidUtf8, "invalid UTF-8 in a file that begins with a byte-order mark"},
+    {CheckText::LooksUtf8, "text looks like UTF-8, but without a byte-order mark the file is read as code page 437; add one (EF BB BF) if the file is UTF-8"},
+    {CheckText::LangNoHeader, "no header line"},
+    {CheckText::LangBadHeader, "the header line must read \"%s\""},
+    {CheckText::LangNoSection, "no section %s"},
+    {CheckText::LangRepeatedSection, "section %s appears again (first at line %lld) and is never read"},
+    {CheckText::LangNumberRange, "%s number %lld is outside %s 0 to %d; its text is ignored"},
+    {CheckText::LangRepeatedNumber, "%s number %lld appears again in this section (first at line %lld); the later text wins"},
+    {CheckText::LangListFull, "list %s already holds 19 items; this text is ignored"},
+    {CheckText::LangLineTooLong, "line is longer than 253 characters"},
+    {CheckText::LangJoinTooLong, "the joined line would be longer than 254 characters; this addition is dropped"},
+    {CheckText::LangNoClosingQuote, "text without its closing quote: the file does not load"},
+    {CheckText::LangPlusAtEnd, "the last line ends in '+' but no addition line follows: the file does not load"},
+    {CheckText::LangUnknownKey, "\"%s\" is no key: the texts after it are ignored up to the next key"},
+    {CheckText::LangTextWithoutKey, "text before any key line is ignored"},
+    {CheckText::LangMissing, "%s number %d of section %s (%s line %lld) is missing"},
+    {CheckText::LangExtra, "%s number %lld is not in section %s of %s"},
+    {CheckText::LangConversions, "%s number %lld has the conversions \"%s\", but %s line %lld has \"%s\""},
+    {CheckText::LangTooLongForBox, "%s number %lld does not fit the two 76-column rows of the message box"},
+};
+static_assert(sizeof Texts / sizeof Texts[0] == static_cast<size_t>(CheckText::Count));
+
+std::string FormatList(CheckText id, va_list args) {
+    const char* format = Check_TextOf(id);
+    va_list copy;
+    va_copy(copy, args);
+    int n = std::vsnprintf(nullptr, 0, format, copy);
+    va_end(copy);
+    if (n <= 0) return std::string();
+    std::string out(static_cast<size_t>(n) + 1, '\0');
+    std::vsnprintf(out.data(), out.size(), format, args);
+    out.resize(static_cast<size_t>(n));
+    return out;
+}
+
+} // namespace
+
+const char* Check_TextOf(CheckText id) {
+    size_t i = static_cast<size_t>(id);
+    return i < sizeof Texts / sizeof Texts[0] && Texts[i].id == id ? Texts[i].text : "";
+}
+
+void Diag_Add(DiagList* list, int64_t line, DiagLevel level, CheckText id, ...) {
+    va_list args;
+    va_start(args, id);
+    list->entries.push_back({line, level, FormatList(id, args)});
+    va_end(args);
+    if (level == DiagLevel::Error) {
+        ++list->errors;
+    } else {
+        ++list->warnings;
+    }
+}
+
+std::string Diag_Format(CheckText id, ...) {
+    va_list args;
+    va_start(args, id);
+    std::string out = FormatList(id, args);
+    va_end(args);
+    return out;
+}
+
+void Diag_Print(DiagList* list, const char* file) {
+    std::stable_sort(list->entries.begin(), list->entries.end(),
+                     [](const DiagEntry& a, const DiagEntry& b) { return a.line < b.line; });
+    // Written in large pieces: a file with many problems must not cost a write each.
+    std::string out;
+    for (const DiagEntry& e : list->entries) {
+        out += file;
+        out += ':';
+        out += std::to_string(e.line);
+        out += e.level == DiagLevel::Error ? ": error: " : ": warning: ";
+        out += e.text;
+        out += '\n';
+        if (out.size() > 1 << 16) {
+            Plat_ConsoleOut(out.c_str());
+            out.clear();
+        }
+    }
+    if (!out.empty()) Plat_ConsoleOut(out.c_str());
+}

@@ -1,0 +1,533 @@
+#include "help/check.h"
+
+#include "base/str.h"
+#include "help/help.h"
+#include "platform/platform.h"
+
+#include <cstring>
+#include <string_view>
+#include <unordered_map>
+
+namespace {
+
+// The loader's reads: 254 characters at most, the line end included.
+constexpr int ReadSize = Help_LineSize - 1;
+constexpr size_t PieceMax = ReadSize - 1;
+constexpr int ItemCap = Help_MenuItems - 1;
+constexpr int IntroLineCap = Help_IntroLines - 1;
+constexpr int CounterCap = 1000;
+
+// Where the walk cascades its menus on the 80x25 screen: the top menu at row 6,
+// column 10, each level one row down and five columns right. A menu's title is
+// shown with a blank on each side and cut to what the title buffer holds.
+constexpr int CascadeRows = 25;
+constexpr int CascadeCols = 80;
+constexpr int TopRow = 6;
+constexpr int TopCol = 10;
+constexpr int RowStep = 1;
+constexpr int ColStep = 5;
+constexpr int TitleRoom = 125;
+// Below this depth every menu is refused for its place alone.
+constexpr int DepthCap = CascadeRows - 3 - TopRow + 1;
+
+enum class Phase { Header, Menus, Screens, AfterEnd };
+enum class HeaderPart { None, LoadMessage, Footer, Intro };
+
+struct Keyword {
+    const char* text;
+    const char* readAs;
+};
+
+const Keyword HeaderKeywords[] = {{"::LOAD_MESSAGE", "header text"}, {"::LAST_LINE", "header text"},
+                                  {"::INTRO", "header text"},        {"::MENU", "header text"},
+                                  {"::SCREEN", "header text"}};
+const Keyword MenuKeywords[] = {{"::MENU", "a menu line"}, {"::SCREEN", "a menu line"}};
+const Keyword ScreenKeywords[] = {{"::SCREEN", "screen text"}, {"::MENU", "screen text"},
+                                  {"::END", "screen text"}};
+
+struct Scanner {
+    const HelpCheckOptions* options = nullptr;
+    HelpOutline* out = nullptr;
+    DiagList* diag = nullptr;
+    TextFile* file = nullptr;
+    char line[Help_LineSize] = {};
+    size_t length = 0;
+    bool lineEnded = true; // the piece before ended its line
+    int64_t lineNo = 0;
+    int64_t lastPieced = -1;
+    int64_t lastWide = -1;
+    Phase phase = Phase::Header;
+    HeaderPart part = HeaderPart::None;
+    int headerCounter = 0;
+    bool introWarned = false;
+    int menuIndex = 0;
+    bool menuWarned = false;
+    bool expectName = false;
+    int64_t nameOffset = 0;
+    int64_t screenLine = 0; // the ::SCREEN line waiting for its name
+    bool inScreen = false;
+    bool utf8 = false;
+    bool looksWarned = false;
+};
+
+void Warn(Scanner& s, int64_t line, CheckText id, auto... args) {
+    if (s.diag != nullptr) Diag_Add(s.diag, line, DiagLevel::Warning, id, args...);
+}
+
+void Fail(Scanner& s, int64_t line, CheckText id, auto... args) {
+    if (s.diag != nullptr) Diag_Add(s.diag, line, DiagLevel::Error, id, args...);
+}
+
+bool Is(const Scanner& s, const char* keyword) { return std::strcmp(s.line, keyword) == 0; }
+
+// One piece as the loader reads it; the line number counts the file's lines,
+// so a line longer than a piece keeps one number.
+bool ReadPiece(Scanner& s) {
+    if (!File_ReadLine(s.file, s.line, ReadSize)) return false;
+    size_t n = std::strlen(s.line);
+    bool ended = n > 0 && s.line[n - 1] == '\n';
+    if (s.lineEnded) ++s.lineNo;
+    if (!ended && n == PieceMax && s.lastPieced != s.lineNo) {
+        s.lastPieced = s.lineNo;
+        Warn(s, s.lineNo, CheckText::LinePieces);
+    }
+    s.lineEnded = ended || n < PieceMax;
+    if (ended) s.line[--n] = '\0';
+    s.length = n;
+    return true;
+}
+
+// 1: valid UTF-8 holding at least one sequence of several bytes; 0: valid and
+// plain ASCII; -1: not UTF-8.
+int Utf8Kind(const unsigned char* p, size_t n) {
+    int kind = 0;
+    for (size_t i = 0; i < n;) {
+        unsigned char c = p[i];
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        size_t more = c >= 0xC2 && c <= 0xDF ? 1 : c >= 0xE0 && c <= 0xEF ? 2 : c >= 0xF0 && c <= 0xF4 ? 3 : 0;
+        if (more == 0 || i + more >= n) return -1;
+        unsigned char c1 = p[i + 1];
+        if (c == 0xE0 && c1 < 0xA0) return -1;
+        if (c == 0xED && c1 > 0x9F) return -1;
+        if (c == 0xF0 && c1 < 0x90) return -1;
+        if (c == 0xF4 && c1 > 0x8F) return -1;
+        for (size_t k = 1; k <= more; ++k) {
+            if ((p[i + k] & 0xC0) != 0x80) return -1;
+        }
+        kind = 1;
+        i += more + 1;
+    }
+    return kind;
+}
+
+// One pass over the line's bytes: whether any has the high bit, and whether
+// it holds a tab.
+struct ByteSummary {
+    bool high;
+    bool tab;
+};
+
+ByteSummary Summarise(const char* line, size_t n) {
+    unsigned char any = 0;
+    unsigned char tabs = 0;
+    for (size_t i = 0; i < n; ++i) {
+        unsigned char c = static_cast<unsigned char>(line[i]);
+        any = static_cast<unsigned char>(any | c);
+        tabs = static_cast<unsigned char>(tabs | (c == '\t'));
+    }
+    return {(any & 0x80) != 0, tabs != 0};
+}
+
+void CheckBytes(Scanner& s, const ByteSummary& b) {
+    if (!b.high || (!s.utf8 && s.looksWarned)) return;
+    int kind = Utf8Kind(reinterpret_cast<const unsigned char*>(s.line), s.length);
+    if (s.utf8) {
+        if (kind < 0) Warn(s, s.lineNo, CheckText::InvalidUtf8);
+    } else if (kind > 0) {
+        s.looksWarned = true;
+        Warn(s, s.lineNo, CheckText::LooksUtf8);
+    }
+}
+
+int WidthOf(const Scanner& s) {
+    int col = 0;
+    for (size_t i = 0; i < s.length; ++i) {
+        unsigned char c = static_cast<unsigned char>(s.line[i]);
+        if (s.utf8 && (c & 0xC0) == 0x80) continue;
+        col = Str_NextColumn(col, static_cast<char>(c));
+    }
+    return col;
+}
+
+// A line is never narrower than its length, and only a tab makes it wider.
+void CheckWidth(Scanner& s, const ByteSummary& b) {
+    if (s.lastWide == s.lineNo) return; // a line read in pieces is reported once
+    int allowed = s.options->width - 2;
+    if (s.length <= static_cast<size_t>(allowed) && !b.tab) return;
+    int width = WidthOf(s);
+    if (width <= allowed) return;
+    s.lastWide = s.lineNo;
+    Warn(s, s.lineNo, CheckText::LineTooWide, width, allowed, s.options->width);
+}
+
+// A line that is one of the keywords but for its case or blanks after it.
+template <size_t N> void CheckKeywordCase(Scanner& s, const Keyword (&keywords)[N]) {
+    if (s.line[0] != ':' || s.line[1] != ':' || s.length > 40) return;
+    char folded[48];
+    size_t n = s.length;
+    while (n > 0 && (s.line[n - 1] == ' ' || s.line[n - 1] == '\t')) --n;
+    for (size_t i = 0; i < n; ++i) {
+        char c = s.line[i];
+        folded[i] = c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c;
+    }
+    folded[n] = '\0';
+    for (const Keyword& k : keywords) {
+        if (std::strcmp(folded, k.text) == 0 && std::strcmp(s.line, k.text) != 0) {
+            Warn(s, s.lineNo, CheckText::KeywordCase, s.line, k.text, k.readAs);
+            return;
+        }
+    }
+}
+
+bool HasControl(const std::string& text) {
+    for (char c : text) {
+        unsigned char u = static_cast<unsigned char>(c);
+        if (u < 0x20 || u == 0x7F) return true;
+    }
+    return false;
+}
+
+void CloseScreen(Scanner& s) {
+    if (!s.inScreen) return;
+    s.inScreen = false;
+    const OutlineScreen& screen = s.out->screens.back();
+    if (screen.lines > Help_ScreenLineCap)
+        Warn(s, screen.line, CheckText::ScreenTooLong, screen.name.c_str(),
+             static_cast<long long>(screen.lines));
+}
+
+void StartScreenPart(Scanner& s) {
+    s.phase = Phase::Screens;
+    s.expectName = true;
+    s.screenLine = s.lineNo;
+    s.nameOffset = File_Tell(s.file);
+}
+
+void HeaderLine(Scanner& s) {
+    if (Is(s, "::MENU")) {
+        s.phase = Phase::Menus;
+        s.menuIndex = 0;
+        return;
+    }
+    if (Is(s, "::SCREEN")) {
+        Fail(s, s.lineNo, CheckText::ScreenBeforeMenu);
+        StartScreenPart(s);
+        return;
+    }
+    if (Is(s, "::LOAD_MESSAGE") || Is(s, "::LAST_LINE")) {
+        s.part = Is(s, "::LOAD_MESSAGE") ? HeaderPart::LoadMessage : HeaderPart::Footer;
+        s.headerCounter = 0;
+        return;
+    }
+    if (Is(s, "::INTRO")) {
+        s.part = HeaderPart::Intro;
+        s.headerCounter = -1; // the title line, then the intro lines from 0
+        s.introWarned = false;
+        return;
+    }
+    CheckKeywordCase(s, HeaderKeywords);
+    if (s.part == HeaderPart::Intro && s.headerCounter >= IntroLineCap && !s.introWarned &&
+        !Str_IsBlank(s.line)) {
+        s.introWarned = true;
+        Warn(s, s.lineNo, CheckText::TooManyIntroLines);
+    }
+    if (s.headerCounter < CounterCap) ++s.headerCounter;
+}
+
+void MenuLine(Scanner& s) {
+    if (Is(s, "::SCREEN")) {
+        StartScreenPart(s);
+        return;
+    }
+    if (Is(s, "::MENU")) {
+        s.menuIndex = 0;
+        return;
+    }
+    CheckKeywordCase(s, MenuKeywords);
+    if (s.menuIndex == 0) {
+        s.out->menus.push_back({s.line, s.lineNo, {}});
+        s.menuWarned = false;
+        if (HasControl(s.out->menus.back().title)) Warn(s, s.lineNo, CheckText::ItemControl, s.line);
+    } else if (s.menuIndex <= ItemCap) {
+        s.out->menus.back().items.push_back({s.line, s.lineNo});
+        if (HasControl(s.out->menus.back().items.back().text))
+            Warn(s, s.lineNo, CheckText::ItemControl, s.line);
+    } else if (!s.menuWarned) {
+        s.menuWarned = true;
+        Warn(s, s.lineNo, CheckText::TooManyItems, s.out->menus.back().title.c_str());
+    }
+    if (s.menuIndex < CounterCap) ++s.menuIndex;
+}
+
+void ScreenLine(Scanner& s) {
+    if (s.expectName) {
+        s.expectName = false;
+        s.out->screens.push_back({s.line, s.lineNo, s.nameOffset, 0});
+        s.inScreen = true;
+        return;
+    }
+    if (s.line[0] == ':' && Help_EndsScreen(s.line)) {
+        CloseScreen(s);
+        if (Is(s, "::SCREEN")) {
+            StartScreenPart(s);
+        } else if (Is(s, "::END")) {
+            s.phase = Phase::AfterEnd;
+        } else {
+            Fail(s, s.lineNo, CheckText::MenuAmongScreens);
+        }
+        return;
+    }
+    CheckKeywordCase(s, ScreenKeywords);
+    if (s.inScreen) ++s.out->screens.back().lines;
+}
+
+void Finish(Scanner& s) {
+    int64_t last = s.lineNo > 0 ? s.lineNo : 1;
+    switch (s.phase) {
+    case Phase::Header:
+    case Phase::Menus: Fail(s, last, CheckText::NoScreenPart); break;
+    case Phase::Screens:
+        if (s.expectName) {
+            Fail(s, s.screenLine, CheckText::ScreenWithoutName);
+        } else {
+            CloseScreen(s);
+            Warn(s, last, CheckText::NoEnd);
+        }
+        break;
+    case Phase::AfterEnd: break;
+    }
+}
+
+void Scan(Scanner& s) {
+    bool first = true;
+    while (ReadPiece(s)) {
+        if (first) {
+            first = false;
+            s.utf8 = s.length >= 3 && std::memcmp(s.line, "\xEF\xBB\xBF", 3) == 0;
+        }
+        if (s.phase == Phase::AfterEnd) {
+            if (!Str_IsBlank(s.line)) {
+                Warn(s, s.lineNo, CheckText::TextAfterEnd);
+                return;
+            }
+            continue;
+        }
+        ByteSummary bytes = Summarise(s.line, s.length);
+        CheckBytes(s, bytes);
+        CheckWidth(s, bytes);
+        switch (s.phase) {
+        case Phase::Header: HeaderLine(s); break;
+        case Phase::Menus: MenuLine(s); break;
+        case Phase::Screens: ScreenLine(s); break;
+        case Phase::AfterEnd: break;
+        }
+    }
+    Finish(s);
+}
+
+// ---- The checks over the outline ------------------------------------------------
+
+using NameMap = std::unordered_map<std::string_view, size_t>;
+
+uint64_t HotKeys(const std::string& item) {
+    uint64_t keys = 0;
+    for (char c : item) {
+        if (c >= 'A' && c <= 'Z') keys |= uint64_t{1} << (c - 'A');
+        if (c >= '0' && c <= '9') keys |= uint64_t{1} << (26 + c - '0');
+    }
+    return keys;
+}
+
+int MenuWidth(const OutlineMenu& m) {
+    int width = static_cast<int>(m.title.size() > TitleRoom ? TitleRoom : m.title.size()) + 2;
+    for (const OutlineItem& item : m.items) {
+        if (static_cast<int>(item.text.size()) > width) width = static_cast<int>(item.text.size());
+    }
+    return width;
+}
+
+// Each menu at the least depth where the walk would refuse it.
+void CheckCascade(const HelpOutline& o, const std::vector<std::vector<size_t>>& edges, DiagList* diag) {
+    size_t count = o.menus.size();
+    if (count == 0) return;
+    std::vector<char> seen(count * DepthCap, 0);
+    std::vector<char> reported(count, 0);
+    std::vector<size_t> level{0}, next;
+    seen[0] = 1;
+    for (int depth = 0; depth < DepthCap && !level.empty(); ++depth) {
+        next.clear();
+        for (size_t m : level) {
+            int row = TopRow + RowStep * depth;
+            int col = TopCol + ColStep * depth;
+            int width = MenuWidth(o.menus[m]);
+            bool right = width + col + 4 > CascadeCols;
+            bool bottom = !right && row > CascadeRows - 3;
+            if (right || bottom) {
+                if (!reported[m]) {
+                    reported[m] = 1;
+                    Diag_Add(diag, o.menus[m].line, DiagLevel::Error,
+                             right ? CheckText::CascadeRight : CheckText::CascadeBottom,
+                             o.menus[m].title.c_str(), depth, row, col, width + 4);
+                }
+                continue;
+            }
+            if (depth + 1 >= DepthCap) continue;
+            for (size_t child : edges[m]) {
+                char& mark = seen[static_cast<size_t>(depth + 1) * count + child];
+                if (mark) continue;
+                mark = 1;
+                next.push_back(child);
+            }
+        }
+        level.swap(next);
+    }
+}
+
+// Menus on a cycle of the menu graph (Tarjan's components, without recursion).
+void CheckCycles(const HelpOutline& o, const std::vector<std::vector<size_t>>& edges, DiagList* diag) {
+    size_t count = o.menus.size();
+    const size_t none = static_cast<size_t>(-1);
+    std::vector<size_t> index(count, none), low(count, 0);
+    std::vector<char> onStack(count, 0);
+    std::vector<size_t> stack;
+    std::vector<std::pair<size_t, size_t>> work; // node, next edge
+    std::vector<char> cyclic(count, 0);
+    size_t counter = 0;
+    for (size_t start = 0; start < count; ++start) {
+        if (index[start] != none) continue;
+        work.push_back({start, 0});
+        while (!work.empty()) {
+            auto& [v, e] = work.back();
+            if (e == 0 && index[v] == none) {
+                index[v] = low[v] = counter++;
+                stack.push_back(v);
+                onStack[v] = 1;
+            }
+            if (e < edges[v].size()) {
+                size_t w = edges[v][e++];
+                if (w == v) cyclic[v] = 1;
+                if (index[w] == none) {
+                    work.push_back({w, 0});
+                } else if (onStack[w]) {
+                    low[v] = std::min(low[v], index[w]);
+                }
+                continue;
+            }
+            size_t done = v;
+            work.pop_back();
+            if (!work.empty()) low[work.back().first] = std::min(low[work.back().first], low[done]);
+            if (low[done] == index[done]) {
+                size_t size = 0;
+                size_t first = stack.size();
+                do {
+                    --first;
+                    ++size;
+                } while (stack[first] != done);
+                for (size_t i = first; i < stack.size(); ++i) {
+                    if (size > 1) cyclic[stack[i]] = 1;
+                    onStack[stack[i]] = 0;
+                }
+                stack.resize(first);
+            }
+        }
+    }
+    for (size_t m = 0; m < count; ++m) {
+        if (cyclic[m]) Diag_Add(diag, o.menus[m].line, DiagLevel::Warning, CheckText::MenuCycle, o.menus[m].title.c_str());
+    }
+}
+
+} // namespace
+
+bool HelpCheck_Scan(const char* path, const HelpCheckOptions& options, HelpOutline* outline,
+                    DiagList* diag) {
+    Scanner s;
+    s.options = &options;
+    s.out = outline;
+    s.diag = diag;
+    s.file = File_OpenRead(path);
+    if (s.file == nullptr) return false;
+    Scan(s);
+    File_Close(s.file);
+    return true;
+}
+
+void HelpCheck_Outline(const HelpOutline& o, DiagList* diag) {
+    NameMap menus, screens;
+    menus.reserve(o.menus.size());
+    screens.reserve(o.screens.size());
+    for (size_t i = 0; i < o.menus.size(); ++i) {
+        auto [at, added] = menus.emplace(o.menus[i].title, i);
+        if (!added)
+            Diag_Add(diag, o.menus[i].line, DiagLevel::Warning, CheckText::DuplicateMenu,
+                     o.menus[i].title.c_str(), static_cast<long long>(o.menus[at->second].line));
+    }
+    for (size_t i = 0; i < o.screens.size(); ++i) {
+        auto [at, added] = screens.emplace(o.screens[i].name, i);
+        if (!added)
+            Diag_Add(diag, o.screens[i].line, DiagLevel::Warning, CheckText::DuplicateScreen,
+                     o.screens[i].name.c_str(), static_cast<long long>(o.screens[at->second].line));
+    }
+    std::vector<char> named(o.screens.size(), 0);
+    std::vector<std::vector<size_t>> edges(o.menus.size());
+    for (size_t m = 0; m < o.menus.size(); ++m) {
+        const OutlineMenu& menu = o.menus[m];
+        bool opened = menus.find(menu.title)->second == m;
+        if (menu.items.empty()) Diag_Add(diag, menu.line, DiagLevel::Error, CheckText::MenuEmpty, menu.title.c_str());
+        uint64_t taken = 0;
+        for (size_t i = 0; i < menu.items.size(); ++i) {
+            const OutlineItem& item = menu.items[i];
+            uint64_t keys = HotKeys(item.text);
+            if (keys != 0 && (keys & ~taken) == 0)
+                Diag_Add(diag, item.line, DiagLevel::Warning, CheckText::HotKeyTaken, item.text.c_str());
+            taken |= keys;
+            if (i == 0) continue; // the way back names nothing
+            if (auto sub = menus.find(item.text); sub != menus.end()) {
+                if (opened) edges[m].push_back(sub->second);
+            } else if (auto screen = screens.find(item.text); screen != screens.end()) {
+                named[screen->second] = 1;
+            } else {
+                Diag_Add(diag, item.line, DiagLevel::Error, CheckText::ItemNamesNothing, item.text.c_str());
+            }
+        }
+    }
+    for (size_t i = 0; i < o.screens.size(); ++i) {
+        if (!named[i] && screens.find(o.screens[i].name)->second == i)
+            Diag_Add(diag, o.screens[i].line, DiagLevel::Warning, CheckText::OrphanScreen, o.screens[i].name.c_str());
+    }
+    CheckCascade(o, edges, diag);
+    CheckCycles(o, edges, diag);
+}
+
+bool HelpCheck_File(const char* path, const HelpCheckOptions& options, DiagList* diag) {
+    HelpOutline outline;
+    if (!HelpCheck_Scan(path, options, &outline, diag)) return false;
+    HelpCheck_Outline(outline, diag);
+    return true;
+}
+
+bool HelpCheck_ScreenText(const char* path, const OutlineScreen& screen, std::vector<std::string>* lines) {
+    TextFile* f = File_OpenRead(path);
+    if (f == nullptr) return false;
+    char buf[Help_LineSize];
+    bool ok = File_Seek(f, screen.offset) && File_ReadLine(f, buf, ReadSize);
+    while (ok && lines->size() < static_cast<size_t>(Help_ScreenLineCap) && File_ReadLine(f, buf, ReadSize)) {
+        Str_CutLineEnd(buf);
+        if (Help_EndsScreen(buf)) break;
+        lines->push_back(buf);
+    }
+    File_Close(f);
+    return ok;
+}

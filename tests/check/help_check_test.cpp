@@ -1,0 +1,209 @@
+// The help file checker: each check as a row (a small help file and the exact
+// line it must print), the files it must pass silently, and the outline that
+// --list and --dump read.
+#include "help/check.h"
+#include "support/fixture.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A file every check passes: a top menu naming two screens.
+const std::string Menus = "::MENU\nTop\nLeave\nAlpha\nBeta\n";
+const std::string Screens = "::SCREEN\nAlpha\nThe alpha page.\n::SCREEN\nBeta\nThe beta page.\n";
+const std::string Good = Menus + Screens + "::END\n";
+
+std::vector<std::string> Lines(const DiagList& d, const std::string& file) {
+    std::vector<std::string> out;
+    for (const DiagEntry& e : d.entries) {
+        out.push_back(file + ":" + std::to_string(e.line) +
+                      (e.level == DiagLevel::Error ? ": error: " : ": warning: ") + e.text);
+    }
+    return out;
+}
+
+std::string Repeat(const std::string& s, int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i) out += s;
+    return out;
+}
+
+struct Row {
+    const char* name;
+    std::string file;
+    std::string expected;
+    int width = 80;
+};
+
+class HelpCheckTable : public HeadlessTest, public ::testing::WithParamInterface<Row> {};
+
+std::vector<std::string> Check(const std::string& bytes, int width, DiagList* diag) {
+    TempDir dir;
+    dir.Write("t.hlp", bytes);
+    HelpCheckOptions options;
+    options.width = width;
+    EXPECT_TRUE(HelpCheck_File(dir.File("t.hlp").c_str(), options, diag));
+    return Lines(*diag, "t.hlp");
+}
+
+TEST_P(HelpCheckTable, Line) {
+    DiagList diag;
+    std::vector<std::string> lines = Check(GetParam().file, GetParam().width, &diag);
+    bool found = false;
+    for (const std::string& l : lines) found = found || l == GetParam().expected;
+    std::string all;
+    for (const std::string& l : lines) all += l + "\n";
+    EXPECT_TRUE(found) << "expected: " << GetParam().expected << "\ngot:\n" << all;
+}
+
+const std::string Wide79 = std::string(79, 'x');
+const std::string LongMenuTitle = std::string(62, 'M');
+
+INSTANTIATE_TEST_SUITE_P(
+    Checks, HelpCheckTable,
+    ::testing::Values(
+        Row{"ItemNamesNothing", "::MENU\nTop\nLeave\nAlpha\nGamma\n" + Screens + "::END\n",
+            "t.hlp:5: error: item \"Gamma\" names neither a menu nor a screen"},
+        Row{"Orphan", Good.substr(0, Good.size() - 6) + "::SCREEN\nDelta\ntext\n::END\n",
+            "t.hlp:13: warning: screen \"Delta\" is named by no menu item"},
+        Row{"DuplicateMenu", Menus + "::MENU\nTop\nLeave\nAlpha\n" + Screens + "::END\n",
+            "t.hlp:7: warning: menu title \"Top\" appears again (first at line 2): this menu is never opened"},
+        Row{"DuplicateScreen", Menus + Screens + "::SCREEN\nAlpha\nagain\n::END\n",
+            "t.hlp:13: warning: screen name \"Alpha\" appears again (first at line 7): this screen is "
+            "never shown"},
+        Row{"ScreenFirst", "comment\n::SCREEN\nAlpha\ntext\n::END\n",
+            "t.hlp:2: error: ::SCREEN before any ::MENU: the menus must come first"},
+        Row{"MenuAmongScreens", Menus + Screens + "::MENU\nLate\nLeave\n::END\n",
+            "t.hlp:12: error: ::MENU after the first ::SCREEN: the block is skipped up to the next "
+            "::SCREEN"},
+        Row{"NoScreenPart", Menus, "t.hlp:5: error: the file ends before its first ::SCREEN line"},
+        Row{"ScreenWithoutName", Menus + Screens + "::SCREEN\n",
+            "t.hlp:12: error: ::SCREEN on the last line, without a name line"},
+        Row{"NoEnd", Menus + Screens,
+            "t.hlp:11: warning: no ::END line: the last screen runs to the end of the file"},
+        Row{"TextAfterEnd", Good + "\nleft over\n", "t.hlp:14: warning: text after ::END is never read"},
+        Row{"KeywordLower", Menus + "::SCREEN\nAlpha\n::screen\nBeta\nb\n::END\n",
+            "t.hlp:8: warning: \"::screen\" is not the keyword ::SCREEN (upper case, nothing after it); "
+            "it is read as screen text"},
+        Row{"KeywordBlank", Menus + Screens + "::END \n",
+            "t.hlp:12: warning: \"::END \" is not the keyword ::END (upper case, nothing after it); it "
+            "is read as screen text"},
+        Row{"HeaderKeyword", "::intro\nTitle\n" + Good,
+            "t.hlp:1: warning: \"::intro\" is not the keyword ::INTRO (upper case, nothing after it); "
+            "it is read as header text"},
+        Row{"Wide", Menus + "::SCREEN\nAlpha\n" + Wide79 + "\n::SCREEN\nBeta\nb\n::END\n",
+            "t.hlp:8: warning: line is 79 columns wide, wider than the 78 a 80-column screen shows"},
+        Row{"WideTabs", Menus + "::SCREEN\nAlpha\n" + Repeat("\t", 9) + "x\n::SCREEN\nBeta\nb\n::END\n",
+            "t.hlp:8: warning: line is 73 columns wide, wider than the 38 a 40-column screen shows", 40},
+        Row{"Pieces", Menus + "::SCREEN\nAlpha\n" + std::string(300, 'y') + "\n::SCREEN\nBeta\nb\n::END\n",
+            "t.hlp:8: warning: line is longer than 253 characters and is read as several lines"},
+        Row{"TooManyItems",
+            "::MENU\nTop\nLeave\n" + Repeat("Alpha\n", 38) + "Beta\n" + Screens + "::END\n",
+            "t.hlp:42: warning: menu \"Top\" has more than 39 items: this one and the rest are dropped"},
+        Row{"TooManyIntro", "::INTRO\nTitle\n" + Repeat("intro\n", 14) + "dropped\n" + Good,
+            "t.hlp:17: warning: the intro has more than 14 lines: this one and the rest are dropped"},
+        Row{"ScreenTooLong", Menus + "::SCREEN\nAlpha\n" + Repeat("t\n", 737) + "::SCREEN\nBeta\nb\n::END\n",
+            "t.hlp:7: warning: screen \"Alpha\" has 737 lines; only the first 736 are shown"},
+        Row{"HotKeyTaken", "::MENU\nTop\nLeave\nAlpha\nBeta\nAB\n" + Screens + "::SCREEN\nAB\nab\n::END\n",
+            "t.hlp:6: warning: item \"AB\": every key it holds belongs to an earlier item, so no key "
+            "opens it"},
+        Row{"CascadeRight",
+            "::MENU\nTop\nLeave\nAlpha\n" + LongMenuTitle + "\n::MENU\n" + LongMenuTitle +
+                "\nBack\nBeta\n" + Screens + "::END\n",
+            "t.hlp:7: error: menu \"" + LongMenuTitle +
+                "\" opened at depth 1 (row 7, column 15) is 68 columns wide and runs past the right "
+                "edge of an 80x25 screen"},
+        Row{"Cycle", "::MENU\nTop\nLeave\nAlpha\nSub\n::MENU\nSub\nBack\nBeta\nTop\n" + Screens + "::END\n",
+            "t.hlp:7: warning: menu \"Sub\" can reach itself through its items"},
+        Row{"ItemTab", "::MENU\nTop\nLeave\nAlpha\nBe\tta\n" + Screens + "::SCREEN\nBe\tta\nx\n::END\n",
+            "t.hlp:5: warning: \"Be\tta\" holds a tab or a control character"},
+        Row{"EmptyMenu", "::MENU\nTop\nLeave\nAlpha\nSub\n::MENU\nSub\n" + Screens + "::END\n",
+            "t.hlp:7: error: menu \"Sub\" has no items and cannot be shown"},
+        Row{"InvalidUtf8", "\xEF\xBB\xBFhelp\n" + Menus + "::SCREEN\nAlpha\nbad \xC3(\n" +
+                               "::SCREEN\nBeta\nb\n::END\n",
+            "t.hlp:9: warning: invalid UTF-8 in a file that begins with a byte-order mark"},
+        Row{"LooksUtf8", Menus + "::SCREEN\nAlpha\nna\xC3\xAFve\n::SCREEN\nBeta\nb\n::END\n",
+            "t.hlp:8: warning: text looks like UTF-8, but without a byte-order mark the file is read as "
+            "code page 437; add one (EF BB BF) if the file is UTF-8"}),
+    [](const ::testing::TestParamInfo<Row>& row) { return std::string(row.param.name); });
+
+class HelpCheck : public HeadlessTest {};
+
+TEST_F(HelpCheck, GoodFileSilent) {
+    DiagList diag;
+    EXPECT_EQ(Check(Good, 80, &diag), std::vector<std::string>{});
+}
+
+TEST_F(HelpCheck, BundledManualSilent) {
+    DiagList diag;
+    EXPECT_TRUE(HelpCheck_File(TAVRINO_SOURCE_DIR "/data/tavrino.hlp", HelpCheckOptions{}, &diag));
+    EXPECT_EQ(Lines(diag, "tavrino.hlp"), std::vector<std::string>{});
+}
+
+// A line of exactly the allowed width passes; the cascade check lets a menu
+// whose frame ends on the last column through, as the menu does.
+TEST_F(HelpCheck, EdgesAccepted) {
+    DiagList diag;
+    std::string fits(59, 'M'); // with its blanks 61: 61 + 15 + 4 = 80
+    std::string file = "::MENU\nTop\nLeave\n" + fits + "\n::MENU\n" + fits + "\nReturn\nAlpha\nBeta\n" +
+                       "::SCREEN\nAlpha\n" + std::string(78, 'x') + "\n::SCREEN\nBeta\nb\n::END\n";
+    EXPECT_EQ(Check(file, 80, &diag), std::vector<std::string>{});
+}
+
+// Problems come out in line order whatever order the checks found them in.
+TEST_F(HelpCheck, LineOrder) {
+    TempDir dir;
+    dir.Write("t.hlp", "::MENU\nTop\nLeave\nGamma\nAlpha\n::SCREEN\nAlpha\n" + Wide79 + "\n::SCREEN\nOrphan\n");
+    DiagList diag;
+    ASSERT_TRUE(HelpCheck_File(dir.File("t.hlp").c_str(), HelpCheckOptions{}, &diag));
+    Headless::ClearConsole();
+    Diag_Print(&diag, "t.hlp");
+    EXPECT_EQ(Headless::ConsoleOut(),
+              "t.hlp:4: error: item \"Gamma\" names neither a menu nor a screen\n"
+              "t.hlp:8: warning: line is 79 columns wide, wider than the 78 a 80-column screen shows\n"
+              "t.hlp:10: warning: no ::END line: the last screen runs to the end of the file\n"
+              "t.hlp:10: warning: screen \"Orphan\" is named by no menu item\n");
+    EXPECT_EQ(diag.errors, 1);
+    EXPECT_EQ(diag.warnings, 3);
+}
+
+TEST_F(HelpCheck, Unreadable) {
+    TempDir dir;
+    DiagList diag;
+    EXPECT_FALSE(HelpCheck_File(dir.path.c_str(), HelpCheckOptions{}, &diag));
+    EXPECT_FALSE(HelpCheck_File(dir.File("missing.hlp").c_str(), HelpCheckOptions{}, &diag));
+}
+
+TEST_F(HelpCheck, EmptyFile) {
+    DiagList diag;
+    EXPECT_EQ(Check("", 80, &diag),
+              std::vector<std::string>{"t.hlp:1: error: the file ends before its first ::SCREEN line"});
+}
+
+// Every problem of a large file is listed, each once.
+TEST_F(HelpCheck, ManyProblems) {
+    std::string file = "::MENU\nTop\nLeave\n::SCREEN\nA\n" + Repeat(Wide79 + "\n", 20000) + "::END\n";
+    DiagList diag;
+    Check(file, 80, &diag);
+    EXPECT_EQ(diag.warnings, 20002); // the wide lines, the orphan screen, its length
+}
+
+TEST_F(HelpCheck, OutlineAndText) {
+    TempDir dir;
+    dir.Write("t.hlp", Menus + "::SCREEN\nAlpha\n\tTabbed\nsecond\n::SCREEN\nBeta\nb\n::SCREEN\nAlpha\ndup\n");
+    HelpOutline o;
+    ASSERT_TRUE(HelpCheck_Scan(dir.File("t.hlp").c_str(), HelpCheckOptions{}, &o, nullptr));
+    ASSERT_EQ(o.screens.size(), 3u);
+    EXPECT_EQ(o.screens[0].name, "Alpha");
+    EXPECT_EQ(o.screens[0].lines, 2);
+    EXPECT_EQ(o.screens[1].name, "Beta");
+    ASSERT_EQ(o.menus.size(), 1u);
+    EXPECT_EQ(o.menus[0].items.size(), 3u);
+    std::vector<std::string> lines;
+    ASSERT_TRUE(HelpCheck_ScreenText(dir.File("t.hlp").c_str(), o.screens[0], &lines));
+    EXPECT_EQ(lines, (std::vector<std::string>{"\tTabbed", "second"}));
+}
+
+} // namespace

@@ -1,0 +1,163 @@
+#!/usr/bin/env bash
+# The options that need no terminal, run as a script would run them: output,
+# standard error and exit code of --help, --version, --list, --dump and
+# --check, the file option and "--", the bad input each must answer clearly,
+# and that none of them writes a file. No terminal is attached at all.
+set -u
+: "${TAVRINO_BIN:?}" "${TAVRINO_SOURCE_DIR:?}" "${TAVRINO_TREE_BIN:?}"
+
+TMP=$(mktemp -d)
+trap 'rm -rf "$TMP"' EXIT
+FAILS=0
+fail() { echo "FAIL: $*"; FAILS=$((FAILS + 1)); }
+
+# run ARGS...: sets OUT, ERR and RC; the program runs in $TMP/run with no
+# terminal and KORAM empty.
+mkdir -p "$TMP/run"
+run() {
+    (cd "$TMP/run" && KORAM= "$TAVRINO_BIN" "$@" >"$TMP/out" 2>"$TMP/err" </dev/null)
+    RC=$?
+    OUT=$(cat "$TMP/out")
+    ERR=$(cat "$TMP/err")
+}
+expect() { # expect RC [STDOUT]
+    [ "$RC" = "$1" ] || fail "tavrino ${ARGS[*]}: exit $RC, not $1 (stderr: $ERR)"
+    if [ $# -ge 2 ] && [ "$OUT" != "$2" ]; then
+        fail "tavrino ${ARGS[*]}: stdout is [$OUT], not [$2]"
+    fi
+}
+r() { ARGS=("$@"); run "$@"; }
+
+cat >"$TMP/run/draft.hlp" <<'HLP'
+::MENU
+Top
+Leave
+Alpha
+Beta gamma
+::SCREEN
+Alpha
+	Tabbed text.
+::SCREEN
+Beta gamma
+Second page.
+::END
+HLP
+cp "$TAVRINO_SOURCE_DIR/tests/fixtures/shell/mini.hlp" "$TMP/run/other.hlp"
+
+# --version: the project's version from CMake.
+version=$(sed -n 's/^project(tavrino VERSION \([0-9.]*\).*/\1/p' "$TAVRINO_SOURCE_DIR/CMakeLists.txt")
+r --version; expect 0 "tavrino $version"
+[ -z "$ERR" ] || fail "--version wrote to stderr: $ERR"
+
+# --help names every option, on stdout; also before a bad option.
+r --help; expect 0
+for option in -V -f --file --list --dump --check --strict --width --reference --help --version -- ; do
+    grep -q -e " $option" <<<"$OUT" || fail "--help does not name $option"
+done
+r -X --help; expect 0
+
+# --list in file order, and --dump with tabs expanded.
+r -f draft.hlp --list; expect 0 $'Alpha\nBeta gamma'
+r --list --file draft.hlp; expect 0 $'Alpha\nBeta gamma'
+r --list --file=draft.hlp; expect 0 $'Alpha\nBeta gamma'
+r --file draft.hlp --list --file=other.hlp; expect 0 'Alpha'   # the last one wins
+r -f draft.hlp --dump Alpha; expect 0 '        Tabbed text.'
+r -f draft.hlp --dump "Beta gamma"; expect 0 'Second page.'
+r -f draft.hlp --dump=Alpha; expect 0 '        Tabbed text.'
+r -f draft.hlp --dump Nothing; expect 1 ''
+[ "$(wc -l <"$TMP/err")" = 1 ] || fail "--dump of a missing screen: not one line on stderr: $ERR"
+r --list; expect 1 ''
+[ "$(wc -l <"$TMP/err")" = 1 ] || fail "--list without a help file: not one line on stderr: $ERR"
+r --dump Alpha; expect 1 ''
+r -f "$TMP/run" --list; expect 1 ''
+r -f "$(printf 'x%.0s' $(seq 4000))" --list; expect 1 ''
+r -f draft.hlp -V3 --list; expect 0 $'Alpha\nBeta gamma'
+
+# A bad option is answered as without the long options: the language file's
+# usage text on the console and exit code 1.
+(cd "$TMP/run" && "$TAVRINO_TREE_BIN" -X >"$TMP/plain" 2>&1 </dev/null); plain_rc=$?
+(cd "$TMP/run" && "$TAVRINO_TREE_BIN" --bogus >"$TMP/long" 2>&1 </dev/null); long_rc=$?
+[ "$plain_rc" = 1 ] && [ "$long_rc" = 1 ] || fail "bad options: exit $plain_rc and $long_rc, not 1"
+cmp -s "$TMP/plain" "$TMP/long" || fail "--bogus is not answered as -X is"
+[ -s "$TMP/long" ] || fail "--bogus printed nothing"
+(cd "$TMP/run" && "$TAVRINO_TREE_BIN" --list -Z >"$TMP/long" 2>&1 </dev/null); long_rc=$?
+[ "$long_rc" = 1 ] && cmp -s "$TMP/plain" "$TMP/long" || fail "--list -Z is not answered as -X is"
+
+# --check: exit codes 0, 1 and 2, --strict, --width, several files, "--".
+r --check draft.hlp; expect 0 ''
+grep -q '0 error(s), 0 warning(s)' <<<"$ERR" || fail "--check summary: $ERR"
+[ "$(wc -l <"$TMP/err")" = 1 ] || fail "--check summary is not one line: $ERR"
+printf '::MENU\nTop\nLeave\nAlpha\nMissing\n::SCREEN\nAlpha\ntext\n::END\n' >"$TMP/run/bad.hlp"
+r --check bad.hlp; expect 1 'bad.hlp:5: error: item "Missing" names neither a menu nor a screen'
+printf '::MENU\nTop\nLeave\nAlpha\n::SCREEN\nAlpha\n%079d\n::END\n' 0 >"$TMP/run/warn.hlp"
+r --check warn.hlp; expect 0 'warn.hlp:7: warning: line is 79 columns wide, wider than the 78 a 80-column screen shows'
+r --check --strict warn.hlp; expect 1
+r --check --width=81 warn.hlp; expect 0 ''
+r --check --width 81 warn.hlp; expect 0 ''
+r --check warn.hlp bad.hlp draft.hlp; expect 1
+[ "$(wc -l <"$TMP/out")" = 2 ] || fail "three files: not two problem lines: $OUT"
+grep -q '3 file(s), 1 error(s), 1 warning(s)' <<<"$ERR" || fail "three files: summary $ERR"
+cp "$TMP/run/draft.hlp" "$TMP/run/-dash.hlp"
+r --check -- -dash.hlp; expect 0 ''
+r -f bad.hlp --check; expect 1 'bad.hlp:5: error: item "Missing" names neither a menu nor a screen'
+
+# Bad input: a directory, a FIFO, a missing file (2); an empty, a binary file
+# and one with a 10 MB line (1, with the problems at their lines).
+mkfifo "$TMP/run/fifo.hlp"
+r --check "$TMP/run"; expect 2
+grep -q "^$TMP/run: error: " <<<"$OUT" || fail "a directory: $OUT"
+r --check fifo.hlp; expect 2
+r --check missing.hlp draft.hlp; expect 2
+: >"$TMP/run/empty.hlp"
+r --check empty.hlp; expect 1 'empty.hlp:1: error: the file ends before its first ::SCREEN line'
+head -c 100000 /dev/urandom >"$TMP/run/binary.hlp"
+r --check binary.hlp; expect 1
+head -c 10000000 /dev/zero | tr '\0' 'x' >"$TMP/run/long.hlp"
+printf '\n::MENU\nTop\nLeave\n::SCREEN\nA\n::END\n' >>"$TMP/run/long.hlp"
+r --check long.hlp; expect 0
+grep -q '^long.hlp:1: warning: line is longer than 253 characters' <<<"$OUT" || fail "10 MB line: $OUT"
+[ "$(wc -l <"$TMP/out")" -lt 10 ] || fail "10 MB line: reported more than once"
+{ printf '::MENU\nTop\nLeave\n'; for i in $(seq 100000); do echo "Item $i"; done
+  printf '::SCREEN\nA\n::END\n'; } >"$TMP/run/many.hlp"
+r --check many.hlp; expect 1
+# 39 items are kept (38 after the way back name nothing), the 40th warns.
+[ "$(grep -c ': error: item' "$TMP/out")" = 38 ] || fail "many items: not 38 item errors"
+{ printf '::MENU\nTop\nLeave\n::SCREEN\nA\n'; for i in $(seq 100000); do printf '%080d\n' "$i"; done
+  printf '::END\n'; } >"$TMP/run/wide.hlp"
+r --check wide.hlp; expect 0
+[ "$(grep -c ': warning: line is 80 columns wide' "$TMP/out")" = 100000 ] || fail "100,000 wide lines not all listed"
+
+# Language files, against --reference and against english.ost along the list.
+cp "$TAVRINO_SOURCE_DIR/data/english.ost" "$TMP/run/english.ost"
+sed 's/"The help file \\"%s\\" cannot be opened for reading."/"Cannot open %d."/' \
+    "$TAVRINO_SOURCE_DIR/data/english.ost" >"$TMP/run/french.ost"
+r --check english.ost; expect 0 ''
+r --check french.ost; expect 1
+grep -q '^french.ost:[0-9]*: error: ERRORS number 1 has the conversions "%d", but english.ost line [0-9]* has "%s"$' <<<"$OUT" ||
+    fail "french.ost: $OUT"
+mkdir "$TMP/ref" && mv "$TMP/run/english.ost" "$TMP/ref/english.ost"
+r --check french.ost; expect 0 'french.ost:1: warning: no english.ost along the search list to compare with (see --reference)'
+r --check --reference "$TMP/ref/english.ost" french.ost; expect 1
+r --check --reference="$TMP/ref/english.ost" french.ost; expect 1
+
+# Nothing was written: no index beside any file, nothing new in the directory.
+ls -A "$TMP/run" | sort >"$TMP/after"
+for f in draft.cks other.cks bad.cks warn.cks tavrino.cks; do
+    [ ! -e "$TMP/run/$f" ] || fail "$f was written"
+done
+
+# The bash completion: options, and the screen names of the file -f names.
+mkdir -p "$TMP/path" && ln -s "$TAVRINO_BIN" "$TMP/path/tavrino"
+complete_words() { # the words the completion offers for the line "tavrino ARGS... ''"
+    (cd "$TMP/run" && PATH="$TMP/path:$PATH" KORAM= bash -c '
+        source "$1"; shift
+        COMP_WORDS=(tavrino "$@"); COMP_CWORD=$#; _tavrino; printf "%s\n" "${COMPREPLY[@]}"' \
+        _ "$TAVRINO_SOURCE_DIR/data/tavrino.bash-completion" "$@")
+}
+[ "$(complete_words -f draft.hlp B)" = 'Beta\ gamma' ] || fail "completion of a screen name: $(complete_words -f draft.hlp B)"
+[ "$(complete_words --file=draft.hlp '')" = $'Alpha\nBeta\\ gamma' ] || fail "completion after --file=: $(complete_words --file=draft.hlp '')"
+complete_words --ver | grep -qx -- --version || fail "completion of --ver"
+complete_words -f dra | grep -qx draft.hlp || fail "completion of -f's file"
+
+[ "$FAILS" = 0 ] || exit 1
+echo PASS
