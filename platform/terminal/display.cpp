@@ -427,16 +427,23 @@ void ScrollRows(const uint32_t* want) {
     if (C.csr.empty() || D.left != 0 || cols != COLS) return;
     const uint32_t* have = S.keys.data();
     auto row = [&](const uint32_t* base, int r) { return base + r * cols; };
-    // Cells to write for a row as it stands, and for one a scroll brings in.
+    // About the bytes a row costs as it stands, and when a scroll brings it in
+    // blank: a cell each, and a move to each stretch of cells to write.
+    constexpr int MoveCost = 6;
     std::array<int, LogicalRows> stay{}, fresh{};
     for (int r = 0; r < LogicalRows; ++r) {
+        bool inStay = false, inFresh = false;
         for (int c = 0; c < cols; ++c) {
-            stay[static_cast<size_t>(r)] += row(want, r)[c] != row(have, r)[c] ? 1 : 0;
-            fresh[static_cast<size_t>(r)] += IsBlankKey(row(want, r)[c]) ? 0 : 1;
+            bool writeStay = row(want, r)[c] != row(have, r)[c];
+            bool writeFresh = !IsBlankKey(row(want, r)[c]);
+            if (writeStay) stay[static_cast<size_t>(r)] += inStay ? 1 : 1 + MoveCost;
+            if (writeFresh) fresh[static_cast<size_t>(r)] += inFresh ? 1 : 1 + MoveCost;
+            inStay = writeStay;
+            inFresh = writeFresh;
         }
     }
-    // What a scroll costs, in cells written.
-    constexpr int ScrollCost = 8;
+    // What a scroll costs: the region, a move and the line feeds.
+    constexpr int ScrollCost = 16;
     int bestGain = 0, bestShift = 0, bestFirst = 0, bestLast = 0;
     for (int k = 1; k < LogicalRows; ++k) {
         for (int shift : {k, -k}) { // new row r shows old row r + shift
