@@ -166,7 +166,8 @@ ScrollBytes Term_MeasureScroll(const char* program, const char* dataDir, int dow
             long n = Term_Press(fd, down, &sent);
             // Down number i brings line 24 + i to the bottom row.
             if (n <= 0 || sent.find(Gen_Line(0, 23 + i)) == std::string::npos) {
-                result.error = "Down did not bring the next line onto the page";
+                result.error = "Down did not bring the next line onto the page; it sent: " +
+                               Term_Escaped(sent.substr(0, 400));
                 break;
             }
             if (i == 0) result.firstDown = sent;

@@ -1,6 +1,11 @@
-// The video services over curses. The 4000-byte page is the truth; a flush
-// copies the rows that changed into curses and lets one doupdate work out the
-// least output, so an unchanged screen costs nothing.
+// The video services. The 4000-byte page is the truth; a flush compares it,
+// cell by cell, with what the terminal shows and writes the difference in one
+// write: rows that moved as a scroll, changed cells, and the cursor and the pen
+// (colours and video attributes) only where the terminal's differ. curses
+// takes and gives back the terminal and reports its size; the picture goes out
+// here through the terminfo strings, because curses resets the pen and moves
+// the cursor at the end of every update, which doubles what a one-line scroll
+// costs.
 #include "platform/terminal/term.h"
 
 #include "platform/common/color.h"
@@ -12,36 +17,89 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <tuple>
+#include <unistd.h>
 #include <utility>
 #include <vector>
 
 namespace {
 
 constexpr int LogicalRows = 25;
+constexpr int MaxCells = 80 * LogicalRows;
+
+// What a cell looks like on the terminal. A blank without reverse or underline
+// shows only its background, so every such cell of one background is the same
+// key; that is also what an erase or a scroll leaves behind.
+constexpr uint32_t UnknownKey = 0xFFFFFFFFu;
+constexpr uint32_t BlankBit = 0x40000000u;
+
+uint32_t BlankKey(int bg) { return BlankBit | static_cast<uint32_t>(bg + 1); }
+bool IsBlankKey(uint32_t key) { return key != UnknownKey && (key & BlankBit) != 0; }
+int BlankBg(uint32_t key) { return static_cast<int>(key & 0xFFFF) - 1; }
+
+// The colours and video attributes output is drawn with.
+struct Pen {
+    int fg = -1; // -1: the terminal's own colour
+    int bg = -1;
+    bool bold = false;
+    bool blink = false;
+    bool reverse = false;
+    bool underline = false;
+    bool acs = false; // the alternate character set
+    bool operator==(const Pen&) const = default;
+};
+
+// The terminfo strings the writer uses, padding removed (nothing here is
+// slow enough to need it); empty when the terminal lacks one.
+struct Caps {
+    std::string cup, hpa, cuf, cr, home, clear, el, ech, csr, ind, indn, ri, rin;
+    std::string sgr0, bold, blink, rev, smul, setaf, setab, setf, setb, op, smacs, rmacs;
+    bool am = false, xenl = false, bce = false, msgr = false;
+    bool sgr0EndsAcs = false;
+    std::array<char, 128> acs{}; // the terminal's character for each VT100 letter
+};
+
+// The terminal as the writer last left it.
+struct Screen {
+    std::array<uint32_t, MaxCells> keys{}; // the logical screen's cells
+    bool valid = false;
+    Pen pen;
+    bool penKnown = false;
+    int row = -1; // the cursor; -1: not known
+    int col = -1;
+    int regionTop = -1; // the scroll region; -1: not known
+    int regionBottom = -1;
+    int top = -1; // the layout the keys were drawn in
+    int left = -1;
+    int cols = 0;
+    bool tooSmall = false;
+};
 
 struct DisplayRecord {
     int mode = 3;
     std::array<uint8_t, Plat_PageBytes> page{};
-    std::array<uint8_t, Plat_PageBytes> shown{}; // what curses holds
-    bool shownValid = false;
     bool pageChanged = true;
     bool hardRepaint = true; // the terminal's picture is unknown: clear it
     int cursorRow = 0;
     int cursorCol = 0;
     CursorStyle cursor = CursorStyle::Normal;
-    bool cursorChanged = true;
     int shownCursorVisibility = -1;
     ColorScheme scheme = ColorScheme::Mono;
     std::array<CellLook, 256> looks{};
+    std::vector<std::pair<int, int>> pairColors; // fg, bg of each pair
     int top = 0; // where the logical screen starts on the terminal
     int left = 0;
     bool tooSmall = false;
 };
 
 DisplayRecord D;
+Caps C;
+Screen S;
+std::string Out; // the bytes of the flush being built
 
 int LogicalCols() { return D.mode == 0 || D.mode == 1 ? 40 : 80; }
 
@@ -52,12 +110,86 @@ void ClearPage() {
     }
 }
 
+// ---- Terminfo ---------------------------------------------------------------
+
+std::string WithoutPadding(const char* s) {
+    std::string out;
+    for (const char* p = s; *p != '\0'; ++p) {
+        if (p[0] == '$' && p[1] == '<') {
+            const char* end = std::strchr(p, '>');
+            if (end != nullptr) {
+                p = end;
+                continue;
+            }
+        }
+        out += *p;
+    }
+    return out;
+}
+
+std::string Cap(const char* name) {
+    const char* s = tigetstr(name);
+    if (s == nullptr || s == reinterpret_cast<const char*>(-1)) return {};
+    return WithoutPadding(s);
+}
+
+bool Flag(const char* name) { return tigetflag(name) > 0; }
+
+std::string Param(const std::string& cap, int a, int b = 0) {
+    if (cap.empty()) return {};
+    const char* s = tiparm(cap.c_str(), a, b);
+    return s == nullptr ? std::string() : WithoutPadding(s);
+}
+
+void LoadCaps() {
+    C = Caps{};
+    C.cup = Cap("cup");
+    C.hpa = Cap("hpa");
+    C.cuf = Cap("cuf");
+    C.cr = Cap("cr");
+    C.home = Cap("home");
+    C.clear = Cap("clear");
+    C.el = Cap("el");
+    C.ech = Cap("ech");
+    C.csr = Cap("csr");
+    C.ind = Cap("ind");
+    C.indn = Cap("indn");
+    C.ri = Cap("ri");
+    C.rin = Cap("rin");
+    C.sgr0 = Cap("sgr0");
+    C.bold = Cap("bold");
+    C.blink = Cap("blink");
+    C.rev = Cap("rev");
+    C.smul = Cap("smul");
+    C.setaf = Cap("setaf");
+    C.setab = Cap("setab");
+    C.setf = Cap("setf");
+    C.setb = Cap("setb");
+    C.op = Cap("op");
+    C.smacs = Cap("smacs");
+    C.rmacs = Cap("rmacs");
+    C.am = Flag("am");
+    C.xenl = Flag("xenl");
+    C.bce = Flag("bce");
+    C.msgr = Flag("msgr");
+    C.sgr0EndsAcs = !C.rmacs.empty() && C.sgr0.find(C.rmacs) != std::string::npos;
+    std::string acsc = Cap("acsc");
+    for (size_t i = 0; i + 1 < acsc.size(); i += 2) {
+        auto letter = static_cast<unsigned char>(acsc[i]);
+        if (letter < C.acs.size()) C.acs[letter] = acsc[i + 1];
+    }
+}
+
 // Pair 0 is grey on black in the colour looks (the PC's normal cell), the
 // terminal's own colours in the monochrome look.
 void ApplyScheme() {
     D.scheme = Color_SchemeFor(Term.scheme, D.mode);
     for (int a = 0; a < 256; ++a)
         D.looks[static_cast<size_t>(a)] = Color_Look(D.scheme, static_cast<uint8_t>(a));
+    D.pairColors.assign(256, {COLOR_WHITE, COLOR_BLACK});
+    for (const PairColors& p : Color_Pairs(Term.scheme)) {
+        if (p.pair >= 0 && p.pair < 256) D.pairColors[static_cast<size_t>(p.pair)] = {p.fg, p.bg};
+    }
     if (Term.scheme == ColorScheme::Mono) return;
     if (D.scheme == ColorScheme::Mono)
         assume_default_colors(-1, -1);
@@ -73,64 +205,328 @@ void InitPairs() {
     }
 }
 
-attr_t VideoAttrs(const CellLook& look) {
-    attr_t a = A_NORMAL;
-    if (look.bold) a |= A_BOLD;
-    if (look.blink) a |= A_BLINK;
-    if (look.reverse) a |= A_REVERSE;
-    if (look.underline) a |= A_UNDERLINE;
-    return a;
+// ---- The pen and the cursor --------------------------------------------------------
+
+std::pair<int, int> ColorsOf(int pair) {
+    if (Term.scheme == ColorScheme::Mono || D.scheme == ColorScheme::Mono) return {-1, -1};
+    if (pair < 0 || static_cast<size_t>(pair) >= D.pairColors.size()) return {COLOR_WHITE, COLOR_BLACK};
+    return D.pairColors[static_cast<size_t>(pair)];
 }
 
-void DrawRowWide(int row) {
-    int cols = LogicalCols();
-    std::array<cchar_t, 80> cells{};
-    const uint8_t* src = D.page.data() + row * cols * 2;
-    for (int c = 0; c < cols; ++c) {
-        const CellLook& look = D.looks[src[2 * c + 1]];
-        wchar_t text[2] = {look.invisible ? L' ' : static_cast<wchar_t>(Cp437_Glyph(src[2 * c])),
-                           L'\0'};
-        setcchar(&cells[static_cast<size_t>(c)], text, VideoAttrs(look),
-                 static_cast<short>(look.pair), nullptr);
+Pen PenFor(const CellLook& look, bool acs) {
+    Pen p;
+    std::tie(p.fg, p.bg) = ColorsOf(look.pair);
+    p.bold = look.bold;
+    p.blink = look.blink;
+    p.reverse = look.reverse;
+    p.underline = look.underline;
+    p.acs = acs;
+    return p;
+}
+
+// setf and setb number the colours the PC way.
+std::string ColorString(bool foreground, int color) {
+    const std::string& ansi = foreground ? C.setaf : C.setab;
+    if (!ansi.empty()) return Param(ansi, color);
+    return Param(foreground ? C.setf : C.setb, Color_Curses(color));
+}
+
+void ResetPen() {
+    Out += C.sgr0;
+    S.pen = Pen{};
+    if (!C.sgr0EndsAcs) Out += C.rmacs;
+    S.penKnown = true;
+}
+
+void SetPen(const Pen& want) {
+    if (S.penKnown && S.pen == want) return;
+    const Pen& cur = S.pen;
+    if (!S.penKnown || (cur.bold && !want.bold) || (cur.blink && !want.blink) ||
+        (cur.reverse && !want.reverse) || (cur.underline && !want.underline)) {
+        ResetPen();
     }
-    mvwadd_wchnstr(stdscr, D.top + row, D.left, cells.data(), cols);
-}
-
-void DrawRowNarrow(int row) {
-    int cols = LogicalCols();
-    std::array<chtype, 81> cells{};
-    const uint8_t* src = D.page.data() + row * cols * 2;
-    for (int c = 0; c < cols; ++c) {
-        const CellLook& look = D.looks[src[2 * c + 1]];
-        Cp437Fallback f = Cp437_Fallback(src[2 * c]);
-        chtype ch = look.invisible ? ' '
-                    : f.acs != 0   ? NCURSES_ACS(f.acs)
-                                   : static_cast<chtype>(f.ascii);
-        cells[static_cast<size_t>(c)] =
-            ch | VideoAttrs(look) | static_cast<chtype>(COLOR_PAIR(look.pair));
+    if (want.bold && !S.pen.bold) Out += C.bold;
+    if (want.blink && !S.pen.blink) Out += C.blink;
+    if (want.reverse && !S.pen.reverse) Out += C.rev;
+    if (want.underline && !S.pen.underline) Out += C.smul;
+    if ((want.fg < 0 && S.pen.fg >= 0) || (want.bg < 0 && S.pen.bg >= 0)) {
+        Out += C.op;
+        S.pen.fg = S.pen.bg = -1;
     }
-    mvwaddchnstr(stdscr, D.top + row, D.left, cells.data(), cols);
+    if (want.fg >= 0 && want.fg != S.pen.fg) Out += ColorString(true, want.fg);
+    if (want.bg >= 0 && want.bg != S.pen.bg) Out += ColorString(false, want.bg);
+    if (want.acs != S.pen.acs) Out += want.acs ? C.smacs : C.rmacs;
+    S.pen = want;
 }
 
-// Copies the rows that differ from what curses holds; true when any did.
-bool CopyRows() {
-    int rowBytes = LogicalCols() * 2;
-    bool any = false;
-    for (int r = 0; r < LogicalRows; ++r) {
-        size_t at = static_cast<size_t>(r * rowBytes);
-        if (D.shownValid && std::memcmp(D.page.data() + at, D.shown.data() + at,
-                                        static_cast<size_t>(rowBytes)) == 0) {
+bool PenHasVideo() { return S.pen.bold || S.pen.blink || S.pen.reverse || S.pen.underline; }
+
+// The shortest way from where the cursor is; empty when it is there.
+std::string MoveString(int row, int col) {
+    if (S.row == row && S.col == col) return {};
+    std::string best = Param(C.cup, row, col);
+    auto consider = [&](std::string s) {
+        if (!s.empty() && (best.empty() || s.size() < best.size())) best = std::move(s);
+    };
+    if (row == 0 && col == 0) consider(C.home);
+    if (S.row == row && S.col >= 0) {
+        if (col == 0) consider(C.cr);
+        consider(Param(C.hpa, col));
+        if (col > S.col) consider(Param(C.cuf, col - S.col));
+    }
+    return best;
+}
+
+void MoveTo(int row, int col) {
+    std::string move = MoveString(row, col);
+    if (move.empty()) return;
+    // Without msgr a move in standout mode is not safe.
+    if (!C.msgr && S.penKnown && PenHasVideo()) ResetPen();
+    Out += move;
+    S.row = row;
+    S.col = col;
+}
+
+// The cursor after characters ending in the terminal's last column waits for
+// a wrap, which relative moves would not take into account.
+void Advance(int count) {
+    S.col += count;
+    if (S.col >= COLS) S.row = S.col = -1;
+}
+
+void SetRegion(int top, int bottom) {
+    if (S.regionTop == top && S.regionBottom == bottom) return;
+    Out += Param(C.csr, top, bottom);
+    S.regionTop = top;
+    S.regionBottom = bottom;
+    S.row = S.col = -1;
+}
+
+// ---- Cells -----------------------------------------------------------------------
+
+uint32_t CellKey(uint8_t code, uint8_t attr) {
+    const CellLook& look = D.looks[attr];
+    bool blank = look.invisible || code == 0 || code == ' ';
+    if (blank && !look.reverse && !look.underline) return BlankKey(ColorsOf(look.pair).second);
+    return (static_cast<uint32_t>(attr) << 8) | (blank ? ' ' : code);
+}
+
+// The bytes a cell shows as, and whether they are in the alternate set.
+std::string Glyph(uint8_t code, const CellLook& look, bool* acs) {
+    *acs = false;
+    std::string out;
+    if (look.invisible) code = ' ';
+    if (Term.utf8) {
+        Utf8_Append(&out, Cp437_Glyph(code));
+        return out;
+    }
+    Cp437Fallback f = Cp437_Fallback(code);
+    auto letter = static_cast<unsigned char>(f.acs);
+    if (letter != 0 && letter < C.acs.size() && C.acs[letter] != 0 && !C.smacs.empty()) {
+        *acs = true;
+        out += C.acs[letter];
+    } else {
+        out += f.ascii;
+    }
+    return out;
+}
+
+// The bytes of the cells [from, to) of a row written as they are, or empty
+// when one of them needs another pen.
+std::string PlainRun(const uint8_t* src, int from, int to) {
+    std::string out;
+    for (int c = from; c < to; ++c) {
+        bool acs = false;
+        const CellLook& look = D.looks[src[2 * c + 1]];
+        std::string g = Glyph(src[2 * c], look, &acs);
+        if (!(PenFor(look, acs) == S.pen)) return {};
+        out += g;
+    }
+    return out;
+}
+
+void PutCell(int row, int col, uint8_t code, uint8_t attr) {
+    const CellLook& look = D.looks[attr];
+    bool acs = false;
+    std::string g = Glyph(code, look, &acs);
+    MoveTo(row, col);
+    SetPen(PenFor(look, acs));
+    Out += g;
+    Advance(1);
+}
+
+// Erases `count` cells from (row, col) to the background `bg` when that is
+// shorter than writing blanks; true when it did.
+bool TryErase(int row, int col, int count, int bg, bool toLineEnd) {
+    if (bg >= 0 && !C.bce) return false;
+    std::string erase = toLineEnd && !C.el.empty() ? C.el : Param(C.ech, count);
+    if (erase.empty()) return false;
+    // Writing on after the erase needs a move past it.
+    size_t after = toLineEnd ? 0 : 5;
+    if (erase.size() + after >= static_cast<size_t>(count)) return false;
+    MoveTo(row, col);
+    Pen want = S.penKnown ? S.pen : Pen{};
+    want.reverse = want.underline = false;
+    want.acs = S.pen.acs && S.penKnown;
+    want.bg = bg;
+    if (bg < 0) want.fg = -1;
+    SetPen(want);
+    Out += erase;
+    return true;
+}
+
+void DrawRow(int r, const uint32_t* want) {
+    int cols = LogicalCols();
+    int y = D.top + r;
+    uint32_t* have = S.keys.data() + r * cols;
+    const uint8_t* src = D.page.data() + r * cols * 2;
+    for (int c = 0; c < cols;) {
+        if (want[c] == have[c]) {
+            ++c;
             continue;
         }
-        if (Term.utf8)
-            DrawRowWide(r);
-        else
-            DrawRowNarrow(r);
-        std::memcpy(D.shown.data() + at, D.page.data() + at, static_cast<size_t>(rowBytes));
-        any = true;
+        int x = D.left + c;
+        // Writing there would scroll the whole screen.
+        if (C.am && !C.xenl && y == LINES - 1 && x == COLS - 1) break;
+        if (IsBlankKey(want[c])) {
+            int end = c;
+            while (end < cols && want[end] == want[c]) ++end;
+            int last = end;
+            while (last > c && have[last - 1] == want[c]) --last;
+            bool toLineEnd = end == cols && D.left + cols == COLS;
+            if (last - c >= 2 && TryErase(y, x, last - c, BlankBg(want[c]), toLineEnd)) {
+                std::fill(have + c, have + last, want[c]);
+                c = last;
+                continue;
+            }
+        }
+        // A short stretch of unchanged cells is cheaper to write again than to
+        // move over.
+        if (S.row == y && S.col >= x - 8 && S.col < x) {
+            std::string run = PlainRun(src, S.col - D.left, c);
+            if (!run.empty() && run.size() < MoveString(y, x).size()) {
+                Out += run;
+                Advance(x - S.col);
+            }
+        }
+        PutCell(y, x, src[2 * c], src[2 * c + 1]);
+        have[c] = want[c];
+        ++c;
     }
-    D.shownValid = true;
-    return any;
+}
+
+bool RowsEqual(const uint32_t* a, const uint32_t* b, int cols) {
+    return std::memcmp(a, b, static_cast<size_t>(cols) * sizeof(uint32_t)) == 0;
+}
+
+// Rows that moved up or down as a block are scrolled on the terminal instead
+// of written again. Only where the logical screen spans the terminal's width,
+// as a scroll moves whole lines.
+void ScrollRows(const uint32_t* want) {
+    int cols = LogicalCols();
+    if (C.csr.empty() || D.left != 0 || cols != COLS) return;
+    const uint32_t* have = S.keys.data();
+    auto row = [&](const uint32_t* base, int r) { return base + r * cols; };
+    // About the bytes a row costs as it stands, and when a scroll brings it in
+    // blank: a cell each, and a move to each stretch of cells to write.
+    constexpr int MoveCost = 6;
+    std::array<int, LogicalRows> stay{}, fresh{};
+    for (int r = 0; r < LogicalRows; ++r) {
+        bool inStay = false, inFresh = false;
+        for (int c = 0; c < cols; ++c) {
+            bool writeStay = row(want, r)[c] != row(have, r)[c];
+            bool writeFresh = !IsBlankKey(row(want, r)[c]);
+            if (writeStay) stay[static_cast<size_t>(r)] += inStay ? 1 : 1 + MoveCost;
+            if (writeFresh) fresh[static_cast<size_t>(r)] += inFresh ? 1 : 1 + MoveCost;
+            inStay = writeStay;
+            inFresh = writeFresh;
+        }
+    }
+    // What a scroll costs: the region, a move and the line feeds.
+    constexpr int ScrollCost = 16;
+    int bestGain = 0, bestShift = 0, bestFirst = 0, bestLast = 0;
+    for (int k = 1; k < LogicalRows; ++k) {
+        for (int shift : {k, -k}) { // new row r shows old row r + shift
+            int first = -1;
+            for (int r = 0; r <= LogicalRows; ++r) {
+                int old = r + shift;
+                if (r < LogicalRows && old >= 0 && old < LogicalRows &&
+                    RowsEqual(row(want, r), row(have, old), cols)) {
+                    if (first < 0) first = r;
+                    continue;
+                }
+                if (first < 0) continue;
+                int last = r - 1;
+                int exposed = shift > 0 ? last + 1 : first - k;
+                int gain = -ScrollCost;
+                for (int m = first; m <= last; ++m) gain += stay[static_cast<size_t>(m)];
+                for (int m = exposed; m < exposed + k; ++m)
+                    gain += stay[static_cast<size_t>(m)] - fresh[static_cast<size_t>(m)];
+                if (gain > bestGain)
+                    bestGain = gain, bestShift = shift, bestFirst = first, bestLast = last;
+                first = -1;
+            }
+        }
+    }
+    if (bestShift == 0) return;
+    int k = std::abs(bestShift);
+    if ((bestShift > 0 ? C.ind : C.ri).empty()) return;
+    // The region holds the moved rows and the ones they leave for new text.
+    int top = bestShift > 0 ? bestFirst : bestFirst - k;
+    int bottom = bestShift > 0 ? bestLast + k : bestLast;
+    int exposedFirst = bestShift > 0 ? bestLast + 1 : top;
+    // The lines a scroll brings in take the pen's background on a bce
+    // terminal: the one most of their blanks need.
+    if (C.bce) {
+        std::vector<std::pair<int, int>> counts;
+        for (int r = exposedFirst; r < exposedFirst + k; ++r) {
+            for (int c = 0; c < cols; ++c) {
+                uint32_t key = row(want, r)[c];
+                if (!IsBlankKey(key)) continue;
+                auto it = std::find_if(counts.begin(), counts.end(),
+                                       [&](const auto& e) { return e.first == BlankBg(key); });
+                if (it == counts.end())
+                    counts.push_back({BlankBg(key), 1});
+                else
+                    ++it->second;
+            }
+        }
+        auto most = std::max_element(counts.begin(), counts.end(),
+                                     [](const auto& a, const auto& b) { return a.second < b.second; });
+        if (most != counts.end() && (!S.penKnown || S.pen.bg != most->first)) {
+            Pen p = S.penKnown ? S.pen : Pen{};
+            p.reverse = p.underline = false;
+            p.bg = most->first;
+            if (p.bg < 0) p.fg = -1;
+            SetPen(p);
+        }
+    }
+    if (!S.penKnown) ResetPen();
+    SetRegion(D.top + top, D.top + bottom);
+    if (bestShift > 0) {
+        MoveTo(D.top + bottom, 0);
+        std::string many = k > 1 ? Param(C.indn, k) : std::string();
+        if (!many.empty() && many.size() < C.ind.size() * static_cast<size_t>(k))
+            Out += many;
+        else
+            for (int i = 0; i < k; ++i) Out += C.ind;
+    } else {
+        MoveTo(D.top + top, 0);
+        std::string many = k > 1 ? Param(C.rin, k) : std::string();
+        if (!many.empty() && many.size() < C.ri.size() * static_cast<size_t>(k))
+            Out += many;
+        else
+            for (int i = 0; i < k; ++i) Out += C.ri;
+    }
+    uint32_t* keys = S.keys.data();
+    size_t rowBytes = static_cast<size_t>(cols) * sizeof(uint32_t);
+    size_t moved = static_cast<size_t>(bottom - top + 1 - k);
+    if (bestShift > 0)
+        std::memmove(keys + top * cols, keys + (top + k) * cols, moved * rowBytes);
+    else
+        std::memmove(keys + (top + k) * cols, keys + top * cols, moved * rowBytes);
+    uint32_t blank = BlankKey(C.bce ? S.pen.bg : -1);
+    std::fill(keys + exposedFirst * cols, keys + (exposedFirst + k) * cols, blank);
 }
 
 // Joins phrases into lines of at most `width` columns, each phrase whole where
@@ -179,8 +575,10 @@ void DrawRequest() {
     int top = std::max(0, (LINES - static_cast<int>(lines.size())) / 2);
     for (size_t i = 0; i < lines.size() && top + static_cast<int>(i) < LINES; ++i) {
         int width = static_cast<int>(lines[i].size());
-        mvwaddnstr(stdscr, top + static_cast<int>(i), std::max(0, (COLS - width) / 2),
-                   lines[i].c_str(), width);
+        MoveTo(top + static_cast<int>(i), std::max(0, (COLS - width) / 2));
+        SetPen(Pen{});
+        Out += lines[i];
+        Advance(width);
     }
 }
 
@@ -191,28 +589,77 @@ void Layout() {
     D.left = D.tooSmall ? 0 : (COLS - cols) / 2;
 }
 
+// Clears the terminal in its own colours with the whole screen as the scroll
+// region.
+void ClearAll() {
+    ResetPen();
+    SetRegion(0, LINES - 1);
+    if (C.clear.empty()) {
+        S.keys.fill(UnknownKey);
+    } else {
+        Out += C.clear;
+        S.row = S.col = 0;
+        S.keys.fill(BlankKey(-1));
+    }
+    S.valid = true;
+}
+
 void Repaint() {
     Layout();
-    attrset(A_NORMAL);
-    werase(stdscr);
-    if (D.hardRepaint) clearok(curscr, TRUE);
+    bool sameLayout = S.valid && S.top == D.top && S.left == D.left &&
+                      S.cols == LogicalCols() && !S.tooSmall && !D.tooSmall;
+    if (D.hardRepaint || !sameLayout) ClearAll();
     D.hardRepaint = false;
-    D.shownValid = false;
+    S.top = D.top;
+    S.left = D.left;
+    S.cols = LogicalCols();
+    S.tooSmall = D.tooSmall;
     if (D.tooSmall) DrawRequest();
 }
 
-void PlaceCursor() {
-    int visibility = 0;
-    if (!D.tooSmall) {
-        int row = std::clamp(D.cursorRow, 0, LogicalRows - 1);
-        int col = std::clamp(D.cursorCol, 0, LogicalCols() - 1);
-        wmove(stdscr, D.top + row, D.left + col);
-        visibility = D.cursor == CursorStyle::Hidden ? 0 : D.cursor == CursorStyle::Normal ? 1 : 2;
+void DrawPage() {
+    int cols = LogicalCols();
+    std::array<uint32_t, MaxCells> want{};
+    for (int i = 0; i < LogicalRows * cols; ++i) {
+        want[static_cast<size_t>(i)] =
+            CellKey(D.page[static_cast<size_t>(2 * i)], D.page[static_cast<size_t>(2 * i + 1)]);
     }
-    if (visibility != D.shownCursorVisibility) {
-        if (curs_set(visibility) == ERR && visibility == 2) curs_set(1);
-        D.shownCursorVisibility = visibility;
+    if (RowsEqual(want.data(), S.keys.data(), LogicalRows * cols)) return;
+    ScrollRows(want.data());
+    for (int r = 0; r < LogicalRows; ++r) {
+        const uint32_t* w = want.data() + r * cols;
+        if (!RowsEqual(w, S.keys.data() + r * cols, cols)) DrawRow(r, w);
     }
+}
+
+// The cursor goes where the core put it, also while hidden: screen readers
+// follow it.
+int PlaceCursor() {
+    if (D.tooSmall) return 0;
+    int row = std::clamp(D.cursorRow, 0, LogicalRows - 1);
+    int col = std::clamp(D.cursorCol, 0, LogicalCols() - 1);
+    MoveTo(D.top + row, D.left + col);
+    return D.cursor == CursorStyle::Hidden ? 0 : D.cursor == CursorStyle::Normal ? 1 : 2;
+}
+
+void SetVisibility(int visibility) {
+    if (visibility == D.shownCursorVisibility) return;
+    if (curs_set(visibility) == ERR && visibility == 2) curs_set(1);
+    D.shownCursorVisibility = visibility;
+}
+
+void WriteOut() {
+    std::fflush(nullptr); // what curses holds goes first
+    const char* p = Out.data();
+    size_t n = Out.size();
+    while (n > 0) {
+        ssize_t put = write(Term.outFd, p, n);
+        if (put < 0 && errno == EINTR) continue;
+        if (put <= 0) break;
+        p += put;
+        n -= static_cast<size_t>(put);
+    }
+    Out.clear();
 }
 
 bool NeedsRepaint = true;
@@ -222,8 +669,10 @@ bool NeedsRepaint = true;
 void Display_Start() {
     ClearPage();
     D.mode = Term.startMode;
+    LoadCaps();
     InitPairs();
     ApplyScheme();
+    S = Screen{};
     Display_Invalidate(true);
     Display_Flush();
 }
@@ -240,20 +689,31 @@ void Display_Resize(int rows, int cols) {
 
 void Display_Flush() {
     if (!Term.taken) return;
-    bool changed = false;
     if (NeedsRepaint) {
         Repaint();
         NeedsRepaint = false;
-        changed = true;
         D.pageChanged = true;
     }
-    if (D.pageChanged && !D.tooSmall) changed = CopyRows() || changed;
+    if (D.pageChanged && !D.tooSmall) DrawPage();
     D.pageChanged = false;
-    if (!changed && !D.cursorChanged) return;
-    D.cursorChanged = false;
-    PlaceCursor();
-    wnoutrefresh(stdscr);
-    doupdate();
+    int visibility = PlaceCursor();
+    // Hidden before the picture changes, shown after it is complete.
+    if (visibility == 0) SetVisibility(visibility);
+    if (!Out.empty()) WriteOut();
+    SetVisibility(visibility);
+}
+
+void Display_Release() {
+    if (!Term.taken) return;
+    if (!S.penKnown || !(S.pen == Pen{})) ResetPen();
+    SetRegion(0, LINES - 1);
+    MoveTo(LINES - 1, 0);
+    WriteOut();
+    // What curses left of its own picture is still what it believes: its
+    // cursor is where the last update through it put it.
+    S = Screen{};
+    D.shownCursorVisibility = -1;
+    Display_Invalidate(true);
 }
 
 // ---- The video services ----------------------------------------------------------
@@ -274,14 +734,12 @@ void Plat_SetMode(int mode) {
 void Plat_SetCursorShape(uint8_t start, uint8_t end) {
     Term_Open();
     D.cursor = Cursor_Style(D.mode, start, end);
-    D.cursorChanged = true;
 }
 
 void Plat_SetCursorPos(int row, int col) {
     Term_Open();
     D.cursorRow = row;
     D.cursorCol = col;
-    D.cursorChanged = true;
 }
 
 void Plat_SelectPage(int) { Term_Open(); }

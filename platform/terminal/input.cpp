@@ -28,6 +28,7 @@ volatile sig_atomic_t BreakPending = 0;
 volatile sig_atomic_t EndingSignal = 0;
 volatile sig_atomic_t Resized = 0;
 volatile sig_atomic_t Continued = 0;
+volatile sig_atomic_t Stopping = 0;
 
 BreakRoutine Routine = nullptr;
 TermKeyDecoder Decoder;
@@ -61,6 +62,18 @@ void OnEnding(int sig) {
 
 void OnResize(int) {
     Resized = 1;
+    Notify();
+}
+
+// Stopped only in normal context, once the terminal is given back: the display
+// leaves a scroll region and its colours set between updates.
+void OnStop(int sig) {
+    if (Term_ScreenTaken == 0) {
+        signal(sig, SIG_DFL);
+        raise(sig);
+        return;
+    }
+    Stopping = 1;
     Notify();
 }
 
@@ -103,9 +116,25 @@ void ReadWindowSize() {
         Display_Resize(0, 0);
 }
 
+void Install(int sig, void (*handler)(int));
+
+void StopHere() {
+    Stopping = 0;
+    Term_Suspend();
+    signal(SIGTSTP, SIG_DFL);
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, SIGTSTP);
+    sigprocmask(SIG_UNBLOCK, &set, nullptr);
+    raise(SIGTSTP);
+    Install(SIGTSTP, OnStop);
+    Term_Resume();
+}
+
 void ActOnSignals() {
     DrainPipe();
     if (EndingSignal != 0) EndBySignal(EndingSignal);
+    if (Stopping != 0) StopHere();
     if (Resized != 0) {
         Resized = 0;
         ReadWindowSize();
@@ -171,6 +200,8 @@ void Input_Setup() {
         Install(sig, OnEnding);
     Install(SIGWINCH, OnResize);
     Install(SIGCONT, OnContinue);
+    // Installed before curses starts, so curses keeps its own off.
+    Install(SIGTSTP, OnStop);
 }
 
 void Input_Start() {
@@ -230,6 +261,7 @@ void Plat_StdinStatus() {
 // at every buffer it reads.
 void Plat_ServicePoint() {
     if (EndingSignal != 0) EndBySignal(EndingSignal);
+    if (Stopping != 0) StopHere();
     Plat_StdinStatus();
 }
 

@@ -33,6 +33,11 @@ void Term_Open();
 // held while the screen was taken.
 void Term_Restore();
 
+// Around a stop: gives the terminal back as it was, then takes it again and
+// repaints at the next flush.
+void Term_Suspend();
+void Term_Resume();
+
 // Console text held while the screen is taken.
 void Term_Hold(bool toStderr, const char* text);
 
@@ -42,6 +47,10 @@ void Display_Start();               // after curses is up: colours, first paint
 void Display_Flush();               // what changed since the last flush, one update
 void Display_Invalidate(bool hard); // repaint everything at the next flush
 void Display_Resize(int rows, int cols);
+// Before curses writes to the terminal itself (leaving it, suspending): the
+// pen reset, the whole screen the scroll region, the cursor on the last line;
+// the next flush repaints.
+void Display_Release();
 
 // ---- input.cpp -------------------------------------------------------------
 

@@ -171,6 +171,16 @@ void ChooseStartMode() {
 
 void PrepareEmergency() {
     EmergencyLength = 0;
+    // The display keeps a scroll region set between updates.
+    const char* csr = tigetstr("csr");
+    if (csr != nullptr && csr != reinterpret_cast<const char*>(-1)) {
+        const char* full = tiparm(csr, 0, LINES - 1);
+        size_t n = full == nullptr ? 0 : std::strlen(full);
+        if (n <= sizeof EmergencyBytes) {
+            std::memcpy(EmergencyBytes, full, n);
+            EmergencyLength = n;
+        }
+    }
     AppendEmergency("sgr0");
     AppendEmergency("cnorm");
     AppendEmergency("rmcup");
@@ -285,6 +295,7 @@ void Term_Open() {
 void Term_Restore() {
     if (Term.taken) {
         Display_Flush();
+        Display_Release();
         Term.taken = false;
         Term.closed = true;
         Term_ScreenTaken = 0;
@@ -293,6 +304,22 @@ void Term_Restore() {
         tcsetattr(Term.outFd, TCSADRAIN, &Term.saved);
     }
     ReleaseHeld();
+}
+
+void Term_Suspend() {
+    if (!Term.taken) return;
+    Display_Flush();
+    Display_Release();
+    Term_ScreenTaken = 0;
+    curs_set(1);
+    endwin();
+}
+
+void Term_Resume() {
+    if (!Term.taken) return;
+    doupdate(); // curses takes the terminal again
+    Term_ScreenTaken = 1;
+    Display_Invalidate(true);
 }
 
 void Term_Hold(bool toStderr, const char* text) {

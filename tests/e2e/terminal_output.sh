@@ -62,6 +62,20 @@ n=$(cat "$E2E_TMP/n")
 e2e_wait_row 1 "Long line 01"
 [ "$n" -gt 0 ] && [ "$n" -le 400 ] || e2e_fail "a one-line scroll sent $n bytes"
 [ "$WRITES" = 1 ] || e2e_fail "a one-line scroll took $WRITES writes"
+# Once the scroll region is set, a scroll is the line feed, the new row's
+# characters with two colour changes, and the cursor put back: no pen reset,
+# no colour pair sent again where only one colour changed.
+for i in 2 3 4; do
+    cost Down >"$E2E_TMP/n"
+    n=$(cat "$E2E_TMP/n")
+    e2e_wait_row 1 "Long line 0$i"
+    [ "$n" -gt 0 ] && [ "$n" -le 70 ] || e2e_fail "one-line scroll $i sent $n bytes"
+done
+cost Home >"$E2E_TMP/n"
+e2e_wait_row 1 "Long line 00"
+cost Up >"$E2E_TMP/n"
+n=$(cat "$E2E_TMP/n")
+[ "$n" = 0 ] && [ "$WRITES" = 0 ] || e2e_fail "Up on the first line sent $n bytes in $WRITES writes"
 e2e_keys Escape
 e2e_wait_row 6 " Key checks "
 e2e_keys Escape

@@ -11,6 +11,7 @@ tavrino_add_e2e(terminal_resize.sh)
 tavrino_add_e2e(terminal_signals.sh)
 tavrino_add_e2e(terminal_tty.sh)
 tavrino_add_e2e(terminal_output.sh)
+tavrino_add_e2e(terminal_picture.sh)
 tavrino_add_e2e(terminal_keys.sh)
 
 # The real backend alone under a small driver, for the end-to-end tests of its
