@@ -10,6 +10,7 @@
 #include "platform/platform.h"
 #include "ui/msg.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cstdint>
@@ -17,7 +18,6 @@
 #include <new>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -144,29 +144,41 @@ Parsed Parse_All(TextFile* f, IndexLists* lists, FileLine* line) {
 
 // ---- Checks -------------------------------------------------------------------
 
-// The index's menus of one name in index order, and how many of them the help
-// file's menus of that name have taken: a help file may repeat a title, and
-// its menus then take the index's entries of that title one for one.
-struct MenuQueue {
-    std::vector<IndexMenu*> menus;
-    size_t taken = 0;
+// The index's menus sorted by name, those of one name in index order, and for
+// each name how many of them the help file's menus of that name have taken: a
+// help file may repeat a title, and its menus then take the index's entries of
+// that title one for one.
+struct MenuQueues {
+    std::vector<IndexMenu*> byName;
+    std::vector<uint32_t> taken; // at the first entry of each name
 };
-using MenuQueues = std::unordered_map<std::string_view, MenuQueue>;
+
+bool NameBefore(const IndexMenu* a, const IndexMenu* b) { return std::strcmp(a->name, b->name) < 0; }
 
 MenuQueues QueueByName(IndexMenu* head) {
     MenuQueues queues;
-    size_t count = 0;
-    for (IndexMenu* m = head; m != nullptr; m = m->next) count++;
-    queues.reserve(count);
-    for (IndexMenu* m = head; m != nullptr; m = m->next) queues[m->name].menus.push_back(m);
+    for (IndexMenu* m = head; m != nullptr; m = m->next) queues.byName.push_back(m);
+    std::stable_sort(queues.byName.begin(), queues.byName.end(), NameBefore);
+    queues.taken.assign(queues.byName.size(), 0);
     return queues;
+}
+
+// The first entry of the name, or the size when there is none.
+size_t FindQueue(const MenuQueues& queues, std::string_view name) {
+    auto first = std::lower_bound(queues.byName.begin(), queues.byName.end(), name,
+                                  [](const IndexMenu* m, std::string_view n) { return std::string_view(m->name) < n; });
+    if (first == queues.byName.end() || std::string_view((*first)->name) != name) return queues.byName.size();
+    return static_cast<size_t>(first - queues.byName.begin());
 }
 
 // The next index menu of the title not yet taken, or null when there is none.
 IndexMenu* TakeMenu(MenuQueues& queues, const char* title) {
-    auto found = queues.find(std::string_view(title));
-    if (found == queues.end() || found->second.taken == found->second.menus.size()) return nullptr;
-    return found->second.menus[found->second.taken++];
+    size_t first = FindQueue(queues, title);
+    if (first == queues.byName.size()) return nullptr;
+    size_t next = first + queues.taken[first];
+    if (next == queues.byName.size() || std::strcmp(queues.byName[next]->name, title) != 0) return nullptr;
+    queues.taken[first]++;
+    return queues.byName[next];
 }
 
 // Every item after the first must name an indexed screen or menu. The index's
@@ -178,7 +190,7 @@ bool CheckItems(const HelpMenu* menu, const MenuQueues& menus, const char* helpP
         HelpScreen* screen = Help_FindMadeScreen(item.data(), item.size(), nullptr);
         if (screen != nullptr) {
             screen->referenced = 1;
-        } else if (menus.find(item) == menus.end()) {
+        } else if (FindQueue(menus, item) == menus.byName.size()) {
             LoadWarn_Show(LoadWarning::IndexMismatch, Help_Text(HT_IndexItemUnknown),
                           static_cast<const char*>(menu->items[i]), helpPath);
             return false;

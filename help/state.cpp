@@ -87,16 +87,17 @@ uint32_t HashName(const char* s, size_t n) {
 }
 
 // The first record of each name, as a walk of the records in order finds it,
-// in one flat block of slots: the name's hash in the upper half, a flag for a
-// name that more records bear, and the record's number plus one (0: empty).
-// Open addressing with linear probing at a load of at most four fifths.
-constexpr uint64_t SharedBit = 1ull << 31;
-constexpr uint64_t NumberMask = SharedBit - 1;
+// in one flat block of 32-bit slots: the record's number plus one (0: empty) in
+// the low `numberBits`, then a flag for a name that more records bear, then as
+// many bits of the name's hash as are left, so that a probe seldom has to look
+// at a name that is not the one sought. Open addressing with linear probing at
+// a load of at most four fifths.
+constexpr uint32_t MaxNumberBits = 28;
 
 struct NameTable {
-    uint64_t* slots = nullptr;
+    uint32_t* slots = nullptr;
     uint32_t capacity = 0;
-    uint32_t filled = 0;
+    uint32_t numberBits = 0;
     uint32_t covered = 0; // the records taken in so far
 };
 
@@ -104,43 +105,49 @@ uint32_t HomeOf(uint32_t hash, uint32_t capacity) {
     return static_cast<uint32_t>((static_cast<uint64_t>(hash) * capacity) >> 32);
 }
 
+uint32_t NumberMaskOf(const NameTable& t) { return (1u << t.numberBits) - 1; }
+uint32_t SharedBitOf(const NameTable& t) { return 1u << t.numberBits; }
+uint32_t TagOf(const NameTable& t, uint32_t hash) {
+    uint32_t tagBits = 31 - t.numberBits;
+    return (hash & ((1u << tagBits) - 1)) << (t.numberBits + 1);
+}
+uint32_t SlotTag(const NameTable& t, uint32_t slot) { return slot & ~(NumberMaskOf(t) | SharedBitOf(t)); }
+uint32_t SlotNumber(const NameTable& t, uint32_t slot) { return (slot & NumberMaskOf(t)) - 1; }
+
 void Table_Release(NameTable& t) {
     Plat_Free(t.slots);
     t = NameTable{};
 }
 
-// Room for `records` names; the slots taken so far move over by their hashes.
+// Room for `records` names. A table too small is made again from the names,
+// twice as large at least, so one that grows record by record stays linear.
 void Table_Reserve(NameTable& t, uint32_t records) {
     uint64_t want = static_cast<uint64_t>(records) + records / 4 + 16;
     if (t.capacity >= want - want / 8) return;
-    // A table that grows record by record doubles, so its moves stay linear.
     if (t.capacity > 0 && want < 2ull * t.capacity) want = 2ull * t.capacity;
-    if (want > UINT32_MAX) Fatal_Exit();
+    uint32_t bits = 1;
+    while ((1ull << bits) <= want) ++bits;
+    if (bits > MaxNumberBits) Fatal_Exit();
+    Table_Release(t);
     auto capacity = static_cast<uint32_t>(want);
-    auto* slots = static_cast<uint64_t*>(TakeOrDie(capacity * sizeof(uint64_t)));
-    std::memset(slots, 0, capacity * sizeof(uint64_t));
-    for (uint32_t i = 0; i < t.capacity; ++i) {
-        uint64_t slot = t.slots[i];
-        if (slot == 0) continue;
-        uint32_t at = HomeOf(static_cast<uint32_t>(slot >> 32), capacity);
-        while (slots[at] != 0) at = at + 1 == capacity ? 0 : at + 1;
-        slots[at] = slot;
-    }
-    Plat_Free(t.slots);
-    t.slots = slots;
+    t.slots = static_cast<uint32_t*>(TakeOrDie(capacity * sizeof(uint32_t)));
+    std::memset(t.slots, 0, capacity * sizeof(uint32_t));
     t.capacity = capacity;
+    t.numberBits = bits;
 }
 
 // The slot of the first record bearing the name, or null.
 template <class NameOf>
-uint64_t* Table_Find(const NameTable& t, const char* name, size_t length, uint32_t hash, NameOf nameOf) {
+uint32_t* Table_Find(const NameTable& t, const char* name, size_t length, NameOf nameOf) {
     if (t.capacity == 0) return nullptr;
+    uint32_t hash = HashName(name, length);
+    uint32_t tag = TagOf(t, hash);
     uint32_t at = HomeOf(hash, t.capacity);
     for (;;) {
-        uint64_t slot = t.slots[at];
+        uint32_t slot = t.slots[at];
         if (slot == 0) return nullptr;
-        if (static_cast<uint32_t>(slot >> 32) == hash) {
-            const char* other = nameOf(static_cast<uint32_t>((slot & NumberMask) - 1));
+        if (SlotTag(t, slot) == tag) {
+            const char* other = nameOf(SlotNumber(t, slot));
             if (std::strncmp(other, name, length) == 0 && other[length] == '\0') return &t.slots[at];
         }
         at = at + 1 == t.capacity ? 0 : at + 1;
@@ -150,23 +157,24 @@ uint64_t* Table_Find(const NameTable& t, const char* name, size_t length, uint32
 // Takes in the records from `covered` up to `count`.
 template <class NameOf> void Table_CatchUp(NameTable& t, uint32_t count, NameOf nameOf) {
     if (t.covered >= count) return;
+    uint32_t before = t.capacity;
     Table_Reserve(t, count);
+    if (t.capacity != before) t.covered = 0;
     for (uint32_t n = t.covered; n < count; ++n) {
         if (n % ServiceEvery == 0) Plat_ServicePoint();
         const char* name = nameOf(n);
         size_t length = std::strlen(name);
         uint32_t hash = HashName(name, length);
+        uint32_t tag = TagOf(t, hash);
         uint32_t at = HomeOf(hash, t.capacity);
         for (;;) {
-            uint64_t& slot = t.slots[at];
+            uint32_t& slot = t.slots[at];
             if (slot == 0) {
-                slot = static_cast<uint64_t>(hash) << 32 | (n + 1);
-                t.filled++;
+                slot = tag | (n + 1);
                 break;
             }
-            if (static_cast<uint32_t>(slot >> 32) == hash &&
-                std::strcmp(nameOf(static_cast<uint32_t>((slot & NumberMask) - 1)), name) == 0) {
-                slot |= SharedBit;
+            if (SlotTag(t, slot) == tag && std::strcmp(nameOf(SlotNumber(t, slot)), name) == 0) {
+                slot |= SharedBitOf(t);
                 break;
             }
             at = at + 1 == t.capacity ? 0 : at + 1;
@@ -229,7 +237,7 @@ void Screens_Truncate(uint32_t count) {
 }
 
 HelpScreen* Screens_Take() {
-    if (Screens.count == NumberMask - 1) Fatal_Exit();
+    if (Screens.count >= (1u << MaxNumberBits) - 2) Fatal_Exit();
     if (Screens.count == Screens.chunkCount * ScreenChunk) {
         if (Screens.chunkCount == Screens.chunkRoom) {
             uint32_t room = Screens.chunkRoom == 0 ? 16 : Screens.chunkRoom * 2;
@@ -355,9 +363,10 @@ void Help_IndexNames() {
 
 HelpScreen* Help_FindMadeScreen(const char* name, size_t length, bool* shared) {
     Table_CatchUp(Screens.table, Screens.count, ScreenNameAt);
-    uint64_t* slot = Table_Find(Screens.table, name, length, HashName(name, length), ScreenNameAt);
-    if (shared != nullptr) *shared = slot != nullptr && (*slot & SharedBit) != 0;
-    return slot == nullptr ? nullptr : ScreenAt(static_cast<uint32_t>((*slot & NumberMask) - 1));
+    const NameTable& t = Screens.table;
+    uint32_t* slot = Table_Find(t, name, length, ScreenNameAt);
+    if (shared != nullptr) *shared = slot != nullptr && (*slot & SharedBitOf(t)) != 0;
+    return slot == nullptr ? nullptr : ScreenAt(SlotNumber(t, *slot));
 }
 
 void Help_Release() {
@@ -391,8 +400,8 @@ HelpMenu* Help_FindMenu(const char* name) {
     }
     Table_CatchUp(Menus.table, Menus.count, MenuTitleAt);
     size_t length = std::strlen(name);
-    uint64_t* slot = Table_Find(Menus.table, name, length, HashName(name, length), MenuTitleAt);
-    return slot == nullptr ? nullptr : Menus.menus[(*slot & NumberMask) - 1];
+    uint32_t* slot = Table_Find(Menus.table, name, length, MenuTitleAt);
+    return slot == nullptr ? nullptr : Menus.menus[SlotNumber(Menus.table, *slot)];
 }
 
 HelpScreen* Help_FindScreen(const char* name) {
