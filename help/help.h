@@ -3,6 +3,7 @@
 #pragma once
 
 #include <climits>
+#include <cstddef>
 #include <cstdint>
 
 struct TextFile;
@@ -50,17 +51,32 @@ struct HelpRecord {
 extern HelpRecord HelpState;
 
 // ---- Records ---------------------------------------------------------------------
-// Records live on the Plat_Alloc heap with Str_Dup names. The lists are extended
-// only through these calls (or replaced whole after a release), which keeps the
-// name look-ups of Help_FindMenu and Help_FindScreen in step with them.
+// A help file of a million screens must not cost two heap blocks a screen: the
+// screen records are cut from large blocks in the order they are made, their
+// names and the menus' titles and items from blocks of text, and all of it is
+// released at once. The lists are extended only through these calls (or
+// replaced whole after a release), which keeps the name tables of
+// Help_FindMenu and Help_FindScreen in step with them.
 void Help_AppendMenu(HelpMenu* menu);
 void Help_AppendScreen(HelpScreen* screen);
 // Makes a complete list (from the screen index) the help state's screen list.
 void Help_AdoptScreens(HelpScreen* head);
-// A new screen record owning `name`, which must come from Str_Dup; null when
-// memory is short.
-HelpScreen* Help_NewScreen(char* name);
+// A new screen record with a copy of the `length` bytes of `name`, cut after
+// every record made before it; memory running short ends the program.
+HelpScreen* Help_NewScreen(const char* name, size_t length);
+// Releases `head` and every record made after it (a list is always the last
+// records made); a record from elsewhere is left alone.
 void Help_FreeScreens(HelpScreen* head);
+// A copy of `length` bytes and a terminator among the menus' texts, released
+// with them; memory running short ends the program.
+char* Help_CopyMenuText(const char* text, size_t length);
+// Brings the name tables up to every record made so far; Help_Load does it
+// before it returns, so the first look-up costs no more than the next one.
+void Help_IndexNames();
+// The first screen record made (since the last release) that bears `name`,
+// and whether another one bears it too; for the checks of the screen index,
+// which run before its list becomes the help state's.
+HelpScreen* Help_FindMadeScreen(const char* name, size_t length, bool* shared);
 // Releases every record, the header texts and the open help file whatever
 // `loaded` says; Help_Free is this for a loaded file.
 void Help_Release();
@@ -108,6 +124,7 @@ int Help_WidthAllowed();
 // True for a line (its line end removed) that ends a screen's text: ::SCREEN,
 // ::MENU or ::END. Whoever reads a screen's text stops where the full pass does.
 bool Help_EndsScreen(const char* line);
+bool Help_EndsScreenText(const char* text, size_t length);
 
 // ---- Screen index ----------------------------------------------------------------
 HelpScreen* Index_Load(HelpMenu* menus, TextFile* helpFile, const char* helpPath);

@@ -10,13 +10,14 @@
 #include "platform/platform.h"
 #include "ui/msg.h"
 
+#include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cstdint>
 #include <cstring>
 #include <new>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -27,28 +28,36 @@ constexpr int IndexLineSize = Help_LineSize * 2;
 constexpr int HelpReadSize = Help_LineSize - 1;
 constexpr size_t WriteChunk = 1 << 16;
 
-bool ReadIndexLine(TextFile* f, char* line) {
-    if (!File_ReadLine(f, line, IndexLineSize)) return false;
-    Str_CutLineEnd(line);
-    return true;
+bool ReadIndexLine(TextFile* f, FileLine* line) { return File_ReadLineIn(f, IndexLineSize, line); }
+
+bool IsText(const FileLine& line, std::string_view text) {
+    return line.length == text.size() && std::memcmp(line.text, text.data(), text.size()) == 0;
 }
+
+bool IsSpace(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The copy File_ReadLine makes ends in its line feed, right after the text.
+bool EndsInLineFeed(const FileLine& line) { return line.ended; }
 
 // A number read as atol reads it (leading blanks, an optional sign, digits),
 // except that a line holding anything else after the digits but blanks, no
 // digits at all, or a value past 64 bits is garbage.
-bool ParseNumber(const char* s, int64_t* value) {
-    while (std::isspace(static_cast<unsigned char>(*s))) ++s;
-    bool negative = *s == '-';
-    if (*s == '-' || *s == '+') ++s;
-    if (!std::isdigit(static_cast<unsigned char>(*s))) return false;
+bool ParseNumber(const FileLine& line, int64_t* value) {
+    const char* s = line.text;
+    const char* end = line.text + line.length;
+    while (s < end && IsSpace(*s)) ++s;
+    bool negative = s < end && *s == '-';
+    if (s < end && (*s == '-' || *s == '+')) ++s;
+    if (s == end || !IsDigit(*s)) return false;
     uint64_t v = 0;
-    for (; std::isdigit(static_cast<unsigned char>(*s)); ++s) {
+    for (; s < end && IsDigit(*s); ++s) {
         uint64_t digit = static_cast<uint64_t>(*s - '0');
         if (v > (static_cast<uint64_t>(INT64_MAX) - digit) / 10) return false;
         v = v * 10 + digit;
     }
-    while (std::isspace(static_cast<unsigned char>(*s))) ++s;
-    if (*s != '\0') return false;
+    while (s < end && IsSpace(*s)) ++s;
+    if (s != end) return false;
     *value = negative ? -static_cast<int64_t>(v) : static_cast<int64_t>(v);
     return true;
 }
@@ -73,13 +82,22 @@ TextFile* OpenIndex(const char* helpPath) {
 
 enum class Parsed { Ok, Fail };
 
-Parsed Parse_Menus(TextFile* f, IndexLists* lists, char* line) {
+// A heap copy of a line, as Str_Dup makes it; null when memory is short.
+char* CopyLine(const FileLine& line) {
+    auto* copy = static_cast<char*>(Plat_Alloc(line.length + 1));
+    if (copy == nullptr) return nullptr;
+    if (line.length > 0) std::memcpy(copy, line.text, line.length);
+    copy[line.length] = '\0';
+    return copy;
+}
+
+Parsed Parse_Menus(TextFile* f, IndexLists* lists, FileLine* line) {
     for (;;) {
         if (!ReadIndexLine(f, line)) return Parsed::Fail;
-        if (std::strcmp(line, "[---]") == 0) return Parsed::Ok;
+        if (IsText(*line, "[---]")) return Parsed::Ok;
         void* block = Plat_Alloc(sizeof(IndexMenu));
         if (block == nullptr) Fatal_Exit();
-        auto* menu = new (block) IndexMenu{Str_Dup(line), 0, nullptr};
+        auto* menu = new (block) IndexMenu{CopyLine(*line), 0, nullptr};
         if (menu->name == nullptr) {
             Plat_Free(menu);
             return Parsed::Fail;
@@ -89,22 +107,19 @@ Parsed Parse_Menus(TextFile* f, IndexLists* lists, char* line) {
     }
 }
 
-HelpScreen* Parse_AppendScreen(IndexLists* lists, const char* name) {
-    char* copy = Str_Dup(name);
-    if (copy == nullptr) Fatal_Exit();
-    HelpScreen* screen = Help_NewScreen(copy);
-    if (screen == nullptr) Fatal_Exit();
+HelpScreen* Parse_AppendScreen(IndexLists* lists, const FileLine& name) {
+    HelpScreen* screen = Help_NewScreen(name.text, name.length);
     (lists->screenTail == nullptr ? lists->screens : lists->screenTail->next) = screen;
     lists->screenTail = screen;
     return screen;
 }
 
 // The position and count lines of one screen.
-Parsed Parse_ScreenValues(TextFile* f, HelpScreen* screen, char* line) {
+Parsed Parse_ScreenValues(TextFile* f, HelpScreen* screen, FileLine* line) {
     int64_t offset = 0;
     int64_t count = 0;
-    if (!ReadIndexLine(f, line) || !ParseNumber(line, &offset) || offset <= 0) return Parsed::Fail;
-    if (!ReadIndexLine(f, line) || !ParseNumber(line, &count)) return Parsed::Fail;
+    if (!ReadIndexLine(f, line) || !ParseNumber(*line, &offset) || offset <= 0) return Parsed::Fail;
+    if (!ReadIndexLine(f, line) || !ParseNumber(*line, &count)) return Parsed::Fail;
     if (count < 0 || count > INT16_MAX) return Parsed::Fail;
     screen->offset = offset;
     screen->lines = static_cast<int16_t>(count);
@@ -112,16 +127,16 @@ Parsed Parse_ScreenValues(TextFile* f, HelpScreen* screen, char* line) {
     return Parsed::Ok;
 }
 
-Parsed Parse_Screens(TextFile* f, IndexLists* lists, char* line) {
+Parsed Parse_Screens(TextFile* f, IndexLists* lists, FileLine* line) {
     while (ReadIndexLine(f, line)) {
-        HelpScreen* screen = Parse_AppendScreen(lists, line);
+        HelpScreen* screen = Parse_AppendScreen(lists, *line);
         if (Parse_ScreenValues(f, screen, line) == Parsed::Fail) return Parsed::Fail;
     }
     return Parsed::Ok;
 }
 
-Parsed Parse_All(TextFile* f, IndexLists* lists, char* line) {
-    if (!ReadIndexLine(f, line) || !ParseNumber(line, &lists->storedSize)) return Parsed::Fail;
+Parsed Parse_All(TextFile* f, IndexLists* lists, FileLine* line) {
+    if (!ReadIndexLine(f, line) || !ParseNumber(*line, &lists->storedSize)) return Parsed::Fail;
     if (lists->storedSize < 0) return Parsed::Fail;
     if (Parse_Menus(f, lists, line) == Parsed::Fail) return Parsed::Fail;
     return Parse_Screens(f, lists, line);
@@ -129,54 +144,53 @@ Parsed Parse_All(TextFile* f, IndexLists* lists, char* line) {
 
 // ---- Checks -------------------------------------------------------------------
 
-template <class Record> using NameMap = std::unordered_map<std::string_view, Record*>;
-
-// The first record of each name, as a walk of the list in order finds it.
-template <class Record, class NameOf> NameMap<Record> FirstByName(Record* head, NameOf nameOf) {
-    size_t count = 0;
-    for (Record* r = head; r != nullptr; r = r->next) count++;
-    NameMap<Record> map;
-    map.reserve(count);
-    for (Record* r = head; r != nullptr; r = r->next) {
-        Plat_ServicePoint();
-        map.try_emplace(nameOf(r), r);
-    }
-    return map;
-}
-
-const char* ScreenName(const HelpScreen* s) { return s->name; }
-
-// The index's menus of one name in index order, and how many of them the help
-// file's menus of that name have taken: a help file may repeat a title, and
-// its menus then take the index's entries of that title one for one.
-struct MenuQueue {
-    std::vector<IndexMenu*> menus;
-    size_t taken = 0;
+// The index's menus sorted by name, those of one name in index order, and for
+// each name how many of them the help file's menus of that name have taken: a
+// help file may repeat a title, and its menus then take the index's entries of
+// that title one for one.
+struct MenuQueues {
+    std::vector<IndexMenu*> byName;
+    std::vector<uint32_t> taken; // at the first entry of each name
 };
-using MenuQueues = std::unordered_map<std::string_view, MenuQueue>;
+
+bool NameBefore(const IndexMenu* a, const IndexMenu* b) { return std::strcmp(a->name, b->name) < 0; }
 
 MenuQueues QueueByName(IndexMenu* head) {
     MenuQueues queues;
-    for (IndexMenu* m = head; m != nullptr; m = m->next) queues[m->name].menus.push_back(m);
+    for (IndexMenu* m = head; m != nullptr; m = m->next) queues.byName.push_back(m);
+    std::stable_sort(queues.byName.begin(), queues.byName.end(), NameBefore);
+    queues.taken.assign(queues.byName.size(), 0);
     return queues;
+}
+
+// The first entry of the name, or the size when there is none.
+size_t FindQueue(const MenuQueues& queues, std::string_view name) {
+    auto first = std::lower_bound(queues.byName.begin(), queues.byName.end(), name,
+                                  [](const IndexMenu* m, std::string_view n) { return std::string_view(m->name) < n; });
+    if (first == queues.byName.end() || std::string_view((*first)->name) != name) return queues.byName.size();
+    return static_cast<size_t>(first - queues.byName.begin());
 }
 
 // The next index menu of the title not yet taken, or null when there is none.
 IndexMenu* TakeMenu(MenuQueues& queues, const char* title) {
-    auto found = queues.find(std::string_view(title));
-    if (found == queues.end() || found->second.taken == found->second.menus.size()) return nullptr;
-    return found->second.menus[found->second.taken++];
+    size_t first = FindQueue(queues, title);
+    if (first == queues.byName.size()) return nullptr;
+    size_t next = first + queues.taken[first];
+    if (next == queues.byName.size() || std::strcmp(queues.byName[next]->name, title) != 0) return nullptr;
+    queues.taken[first]++;
+    return queues.byName[next];
 }
 
-// Every item after the first must name an indexed screen or menu.
-bool CheckItems(const HelpMenu* menu, NameMap<HelpScreen>& screens, const MenuQueues& menus,
-                const char* helpPath) {
+// Every item after the first must name an indexed screen or menu. The index's
+// screens are the last records made, so the help state's name table, which the
+// look-ups of the viewer use next, finds them.
+bool CheckItems(const HelpMenu* menu, const MenuQueues& menus, const char* helpPath) {
     for (int i = 1; i < Help_MenuItems && menu->items[i] != nullptr; ++i) {
         std::string_view item(menu->items[i]);
-        auto screen = screens.find(item);
-        if (screen != screens.end()) {
-            screen->second->referenced = 1;
-        } else if (menus.find(item) == menus.end()) {
+        HelpScreen* screen = Help_FindMadeScreen(item.data(), item.size(), nullptr);
+        if (screen != nullptr) {
+            screen->referenced = 1;
+        } else if (FindQueue(menus, item) == menus.byName.size()) {
             LoadWarn_Show(LoadWarning::IndexMismatch, Help_Text(HT_IndexItemUnknown),
                           static_cast<const char*>(menu->items[i]), helpPath);
             return false;
@@ -189,11 +203,11 @@ bool CheckItems(const HelpMenu* menu, NameMap<HelpScreen>& screens, const MenuQu
 // so an offset into the middle of a line whose tail reads like the name is not
 // taken for it. That line ends in LF or CR LF, 9 or 10 bytes before.
 bool FollowsScreenKeyword(TextFile* f, int64_t offset) {
-    char line[Help_LineSize];
+    FileLine line{};
     for (int64_t back : {10, 9}) {
         if (offset < back || !File_Seek(f, offset - back)) continue;
-        if (File_ReadLine(f, line, HelpReadSize) && std::strcmp(line, "::SCREEN\n") == 0 &&
-            File_Tell(f) == offset) {
+        if (File_ReadLineIn(f, HelpReadSize, &line) && IsText(line, "::SCREEN") &&
+            File_Tell(f) == offset && EndsInLineFeed(line)) {
             return true;
         }
     }
@@ -201,11 +215,10 @@ bool FollowsScreenKeyword(TextFile* f, int64_t offset) {
 }
 
 bool NameLineAt(TextFile* f, const HelpScreen* screen) {
-    char line[Help_LineSize];
+    FileLine line{};
     if (!FollowsScreenKeyword(f, screen->offset) || !File_Seek(f, screen->offset)) return false;
-    if (!File_ReadLine(f, line, HelpReadSize)) return false;
-    Str_CutLineEnd(line);
-    return std::strcmp(line, screen->name) == 0;
+    if (!File_ReadLineIn(f, HelpReadSize, &line)) return false;
+    return IsText(line, screen->name);
 }
 
 // ---- Writing --------------------------------------------------------------------
@@ -219,21 +232,25 @@ void Append(std::string& out, TextOut* f, std::string_view text) {
     }
 }
 
+void AppendNumber(std::string& out, TextOut* f, int64_t value) {
+    char digits[24];
+    auto made = std::to_chars(digits, digits + sizeof digits, value);
+    Append(out, f, std::string_view(digits, static_cast<size_t>(made.ptr - digits)));
+}
+
 } // namespace
 
 int Index_Parse(const char* helpPath, IndexLists* lists) {
     TextFile* f = OpenIndex(helpPath);
     if (f == nullptr) return -1;
-    char line[IndexLineSize];
-    Parsed result = Parse_All(f, lists, line);
+    FileLine line{};
+    Parsed result = Parse_All(f, lists, &line);
     File_Close(f);
     return result == Parsed::Ok ? 0 : -1;
 }
 
-int Index_CheckMenus(HelpMenu* menus, IndexMenu* indexMenus, HelpScreen* screens,
-                     const char* helpPath) {
+int Index_CheckMenus(HelpMenu* menus, IndexMenu* indexMenus, HelpScreen*, const char* helpPath) {
     MenuQueues menuNames = QueueByName(indexMenus);
-    NameMap<HelpScreen> screenNames = FirstByName(screens, ScreenName);
     for (HelpMenu* menu = menus; menu != nullptr; menu = menu->next) {
         IndexMenu* taken = TakeMenu(menuNames, menu->title);
         if (taken == nullptr) {
@@ -242,7 +259,7 @@ int Index_CheckMenus(HelpMenu* menus, IndexMenu* indexMenus, HelpScreen* screens
             return -1;
         }
         taken->matched = 1;
-        if (!CheckItems(menu, screenNames, menuNames, helpPath)) return -1;
+        if (!CheckItems(menu, menuNames, helpPath)) return -1;
     }
     for (IndexMenu* m = indexMenus; m != nullptr; m = m->next) {
         if (m->matched == 0) {
@@ -263,27 +280,19 @@ int Index_CheckFile(HelpScreen* screens, TextFile* helpFile, int64_t storedSize)
     }
     // A stored size past the end cannot be the size this index was made for.
     if (storedSize > File_Size(helpFile) || !File_Seek(helpFile, storedSize)) return -1;
-    char line[Help_LineSize];
-    return File_ReadLine(helpFile, line, HelpReadSize) ? -1 : 0;
+    FileLine line{};
+    return File_ReadLineIn(helpFile, HelpReadSize, &line) ? -1 : 0;
 }
 
+// The name table knows which names more than one record bears.
 void Index_ReportOrphans(HelpScreen* screens) {
-    size_t count = 0;
-    bool orphans = false;
+    uint32_t n = 0;
     for (HelpScreen* s = screens; s != nullptr; s = s->next) {
-        count++;
-        orphans |= s->referenced == 0;
-    }
-    if (!orphans) return;
-    std::unordered_map<std::string_view, int> uses;
-    uses.reserve(count);
-    for (HelpScreen* s = screens; s != nullptr; s = s->next) {
-        Plat_ServicePoint();
-        uses[s->name]++;
-    }
-    for (HelpScreen* s = screens; s != nullptr; s = s->next) {
+        if (++n % 1024 == 0) Plat_ServicePoint();
         if (s->referenced != 0) continue;
-        HelpSlot slot = uses[s->name] > 1 ? HT_SharedOrphan : HT_Orphan;
+        bool shared = false;
+        Help_FindMadeScreen(s->name, std::strlen(s->name), &shared);
+        HelpSlot slot = shared ? HT_SharedOrphan : HT_Orphan;
         LoadWarn_Show(LoadWarning::Orphan, Help_Text(slot), static_cast<const char*>(s->name));
     }
 }
@@ -318,13 +327,14 @@ int Index_Write(HelpMenu* menus, HelpScreen* screens, int64_t fileSize, const ch
     Plat_Free(path);
     if (f == nullptr) return -1;
     std::string out;
-    Append(out, f, std::to_string(fileSize));
+    out.reserve(WriteChunk + 2 * Help_LineSize);
+    AppendNumber(out, f, fileSize);
     for (HelpMenu* m = menus; m != nullptr; m = m->next) Append(out, f, m->title);
     Append(out, f, "[---]");
     for (HelpScreen* s = screens; s != nullptr; s = s->next) {
         Append(out, f, s->name);
-        Append(out, f, std::to_string(s->offset));
-        Append(out, f, std::to_string(s->lines));
+        AppendNumber(out, f, s->offset);
+        AppendNumber(out, f, s->lines);
     }
     File_Write(f, out.c_str());
     return File_CommitReplace(f) ? 0 : -1;

@@ -29,19 +29,27 @@ constexpr int CounterCap = 1000;
 
 bool IsLine(const char* line, const char* keyword) { return std::strcmp(line, keyword) == 0; }
 
-char* CopyOrDie(const char* text) {
-    char* copy = Str_Dup(text);
+// The lines of the passes are read in place, their line ends already gone.
+template <size_t N> bool IsLine(const FileLine& line, const char (&keyword)[N]) {
+    return line.length == N - 1 && std::memcmp(line.text, keyword, N - 1) == 0;
+}
+
+// A heap copy, as Str_Dup makes it, of a line read in place.
+char* CopyOrDie(const FileLine& line) {
+    auto* copy = static_cast<char*>(Plat_Alloc(line.length + 1));
     if (copy == nullptr) Fatal_Exit();
+    if (line.length > 0) std::memcpy(copy, line.text, line.length);
+    copy[line.length] = '\0';
     return copy;
 }
 
-bool ReadLine(char* line) { return File_ReadLine(HelpState.helpFile, line, ReadSize); }
-
 bool ReadCutLine(char* line) {
-    if (!ReadLine(line)) return false;
+    if (!File_ReadLine(HelpState.helpFile, line, ReadSize)) return false;
     Str_CutLineEnd(line);
     return true;
 }
+
+bool ReadLineIn(FileLine* line) { return File_ReadLineIn(HelpState.helpFile, ReadSize, line); }
 
 int ScreenCols() { return VideoState.cols; }
 
@@ -54,7 +62,7 @@ struct Header {
     int counter = 0;
 };
 
-void Header_Store(const Header& h, const char* line) {
+void Header_Store(const Header& h, const FileLine& line) {
     switch (h.section) {
     case Section::LoadMessage:
         if (h.counter == 0) HelpState.loadMessage = CopyOrDie(line);
@@ -74,7 +82,7 @@ void Header_Store(const Header& h, const char* line) {
     }
 }
 
-void Header_Line(Header& h, const char* line) {
+void Header_Line(Header& h, const FileLine& line) {
     if (IsLine(line, "::LOAD_MESSAGE")) {
         Str_Free(HelpState.loadMessage);
         h = {Section::LoadMessage, -1};
@@ -93,29 +101,38 @@ void Header_Line(Header& h, const char* line) {
 
 // Reads the header; true with the line that ended it (::MENU or ::SCREEN) in
 // `line`, false when the file ended first.
-bool ReadHeader(char* line) {
+bool ReadHeader(FileLine* line) {
     Header h;
-    while (ReadCutLine(line)) {
-        if (IsLine(line, "::MENU") || IsLine(line, "::SCREEN")) return true;
-        Header_Line(h, line);
+    while (ReadLineIn(line)) {
+        if (IsLine(*line, "::MENU") || IsLine(*line, "::SCREEN")) return true;
+        Header_Line(h, *line);
     }
     return false;
 }
 
 // ---- Menus ----------------------------------------------------------------------
 
+void AddMenuLine(const FileLine& line, int index) {
+    if (index == 0) {
+        Help_AppendMenu(Help_NewMenu(""));
+        HelpState.menuTail->title = Help_CopyMenuText(line.text, line.length);
+    } else if (index >= 1 && index <= MenuItemCap && HelpState.menuTail != nullptr) {
+        HelpState.menuTail->items[index - 1] = Help_CopyMenuText(line.text, line.length);
+    }
+}
+
 // From the line that ended the header up to the first ::SCREEN line; false when
 // the file ends first.
-bool ReadMenus(char* line) {
+bool ReadMenus(FileLine* line) {
     int index = 0;
-    while (!IsLine(line, "::SCREEN")) {
-        if (IsLine(line, "::MENU")) {
+    while (!IsLine(*line, "::SCREEN")) {
+        if (IsLine(*line, "::MENU")) {
             index = 0;
         } else {
-            Help_AddMenuLine(line, index);
+            AddMenuLine(*line, index);
             if (index < CounterCap) index++;
         }
-        if (!ReadCutLine(line)) return false;
+        if (!ReadLineIn(line)) return false;
     }
     return true;
 }
@@ -124,14 +141,17 @@ bool ReadMenus(char* line) {
 
 // A line is never narrower than its length, and only a TAB makes it wider, so
 // the full pass measures only the lines that might be too wide.
-bool TooWide(const char* line, size_t length, int allowed) {
-    if (length > static_cast<size_t>(allowed)) return true;
-    return std::memchr(line, '\t', length) != nullptr && Str_DisplayWidth(line) > allowed;
+bool TooWide(const FileLine& line, int allowed) {
+    if (line.length > static_cast<size_t>(allowed)) return true;
+    if (!line.tab) return false;
+    int width = 0;
+    for (size_t i = 0; i < line.length; ++i) width = Str_NextColumn(width, line.text[i]);
+    return width > allowed;
 }
 
-void CheckWidth(const char* line, size_t length, int64_t lineNo) {
+void CheckWidth(const FileLine& line, int64_t lineNo) {
     int allowed = Help_WidthAllowed();
-    if (!TooWide(line, length, allowed)) return;
+    if (!TooWide(line, allowed)) return;
     int shown = lineNo > INT_MAX ? INT_MAX : static_cast<int>(lineNo);
     LoadWarn_Show(LoadWarning::LineTooWide, Help_Text(HT_LineTooWide), shown,
                   static_cast<const char*>(HelpState.helpPath), allowed);
@@ -159,12 +179,11 @@ void Scan_CloseScreen(const Scan& s) {
 // widths; false when the file ends first. Only the whole keyword line counts,
 // as everywhere else: a header comment such as "::SCREENS" must not start the
 // screen part early and have the menus reported as misplaced.
-bool Scan_MenuPart(Scan& s, char* line) {
-    while (ReadLine(line)) {
+bool Scan_MenuPart(Scan& s, FileLine* line) {
+    while (ReadLineIn(line)) {
         s.lineNo++;
-        size_t length = Str_CutLineEnd(line);
-        if (IsLine(line, "::SCREEN")) return true;
-        CheckWidth(line, length, s.lineNo);
+        if (IsLine(*line, "::SCREEN")) return true;
+        CheckWidth(*line, s.lineNo);
     }
     return false;
 }
@@ -172,9 +191,9 @@ bool Scan_MenuPart(Scan& s, char* line) {
 enum class Step { Next, End, Fail };
 
 // One line of the screen part.
-Step Scan_Line(Scan& s, char* line) {
-    CheckWidth(line, Str_CutLineEnd(line), s.lineNo);
-    if (Help_EndsScreen(line)) {
+Step Scan_Line(Scan& s, const FileLine& line) {
+    CheckWidth(line, s.lineNo);
+    if (Help_EndsScreenText(line.text, line.length)) {
         if (IsLine(line, "::SCREEN")) {
             Scan_CloseScreen(s);
             s.counter = 0;
@@ -193,26 +212,30 @@ Step Scan_Line(Scan& s, char* line) {
         s.lineNo++;
     }
     if (s.counter == 1 && s.block == Block::Menu) {
+        char title[Help_LineSize];
+        std::memcpy(title, line.text, line.length);
+        title[line.length] = '\0';
         LoadWarn_Show(LoadWarning::MenuAmongScreens, Help_Text(HT_MenuAmongScreens),
-                      static_cast<const char*>(line), static_cast<const char*>(HelpState.helpPath));
+                      static_cast<const char*>(title), static_cast<const char*>(HelpState.helpPath));
     }
     s.counter++;
     s.lineNo++;
     return Step::Next;
 }
 
-int ScanScreens(char* line) {
+int ScanScreens() {
     Scan s;
+    FileLine line{};
     s.fileSize = File_Size(HelpState.helpFile);
     File_Seek(HelpState.helpFile, 0);
-    if (Scan_MenuPart(s, line)) {
+    if (Scan_MenuPart(s, &line)) {
         for (;;) {
             Step step = Scan_Line(s, line);
             if (step == Step::Fail) {
                 Msg_Show(Help_Text(HT_EndInMenus), static_cast<const char*>(HelpState.helpPath));
                 return -6;
             }
-            if (step == Step::End || !ReadLine(line)) break;
+            if (step == Step::End || !ReadLineIn(&line)) break;
         }
     }
     Scan_CloseScreen(s);
@@ -221,9 +244,9 @@ int ScanScreens(char* line) {
 }
 
 // Everything after the header, while the load message's area is saved.
-int LoadBody(char* line, bool headerEnded) {
+int LoadBody(FileLine* line, bool headerEnded) {
     if (Help_ShowIntro() == -1) return 1;
-    if (headerEnded && IsLine(line, "::SCREEN")) {
+    if (headerEnded && IsLine(*line, "::SCREEN")) {
         Msg_Show(Help_Text(HT_ScreenFirst), static_cast<const char*>(HelpState.helpPath));
         return -5;
     }
@@ -236,7 +259,7 @@ int LoadBody(char* line, bool headerEnded) {
         Help_AdoptScreens(indexed);
         return 0;
     }
-    return ScanScreens(line);
+    return ScanScreens();
 }
 
 } // namespace
@@ -250,14 +273,19 @@ int Help_Load(const char* path) {
         Msg_Show(Help_Text(HT_CannotOpen), path);
         return -2;
     }
-    char line[Help_LineSize];
-    bool headerEnded = ReadHeader(line);
+    FileLine line{};
+    bool headerEnded = ReadHeader(&line);
     Window* saveUnder = Win_OpenOver(3, ScreenCols() - 8, 2, 4);
     if (saveUnder == nullptr) Fatal_Exit();
-    int result = LoadBody(line, headerEnded);
+    int result = LoadBody(&line, headerEnded);
     LoadWarn_Finish();
     Win_Close(saveUnder);
-    if (result != 0) Help_Release();
+    if (result != 0) {
+        Help_Release();
+        return result;
+    }
+    // Built here, the tables make the first page opened as quick as the next.
+    Help_IndexNames();
     return result;
 }
 
@@ -288,23 +316,8 @@ int Help_ShowIntro() {
 }
 
 int Help_AddMenuLine(const char* line, int index) {
-    if (index == 0) {
-        Help_AppendMenu(Help_NewMenu(line));
-    } else if (index >= 1 && index <= MenuItemCap && HelpState.menuTail != nullptr) {
-        char*& item = HelpState.menuTail->items[index - 1];
-        Plat_Free(item);
-        item = CopyOrDie(line);
-    }
+    AddMenuLine(FileLine{line, std::strlen(line), false, false}, index);
     return 0;
-}
-
-HelpMenu* Help_NewMenu(const char* title) {
-    void* block = Plat_Alloc(sizeof(HelpMenu));
-    if (block == nullptr) Fatal_Exit();
-    auto* menu = new (block) HelpMenu{};
-    menu->title = Str_Dup(title);
-    if (menu->title == nullptr) Fatal_Exit();
-    return menu;
 }
 
 int Help_AddScreen(int64_t fileSize) {
@@ -315,11 +328,10 @@ int Help_AddScreen(int64_t fileSize) {
 }
 
 HelpScreen* Help_ReadScreenHead(int64_t fileSize) {
-    char line[Help_LineSize];
+    FileLine line{};
     int64_t offset = File_Tell(HelpState.helpFile);
-    if (!ReadCutLine(line)) return nullptr;
-    HelpScreen* screen = Help_NewScreen(CopyOrDie(line));
-    if (screen == nullptr) Fatal_Exit();
+    if (!ReadLineIn(&line)) return nullptr;
+    HelpScreen* screen = Help_NewScreen(line.text, line.length);
     screen->offset = offset;
     if (fileSize - offset < 255) {
         // The check moves the stream; the pass goes on after the name line.
@@ -344,7 +356,11 @@ int64_t Help_CheckOffset(const char* name, int64_t offset) {
 
 int Help_WidthAllowed() { return ScreenCols() - 2; }
 
-bool Help_EndsScreen(const char* line) {
-    return line[0] == ':' && (IsLine(line, "::SCREEN") || IsLine(line, "::MENU") || IsLine(line, "::END"));
+bool Help_EndsScreen(const char* line) { return Help_EndsScreenText(line, std::strlen(line)); }
+
+bool Help_EndsScreenText(const char* text, size_t length) {
+    if (length < 5 || text[0] != ':') return false;
+    FileLine line{text, length, false, false};
+    return IsLine(line, "::SCREEN") || IsLine(line, "::MENU") || IsLine(line, "::END");
 }
 

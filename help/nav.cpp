@@ -86,14 +86,15 @@ int EnsureLoaded(const char* name, int* result) {
 // Keeps the first lines the page can hold; returns the count the full pass
 // would have stored.
 int16_t ReadScreenText(TextFile* f) {
-    char buf[Help_LineSize];
+    FileLine line{};
     int16_t count = 0;
-    while (count < INT16_MAX && File_ReadLine(f, buf, ReadSize)) {
-        Str_CutLineEnd(buf);
-        if (Help_EndsScreen(buf)) break;
+    while (count < INT16_MAX && File_ReadLineIn(f, ReadSize, &line)) {
+        if (Help_EndsScreenText(line.text, line.length)) break;
         if (count < Help_ScreenLineCap) {
-            char* copy = Str_Dup(buf);
+            auto* copy = static_cast<char*>(Plat_Alloc(line.length + 1));
             if (copy == nullptr) Fatal_Exit();
+            if (line.length > 0) std::memcpy(copy, line.text, line.length);
+            copy[line.length] = '\0';
             HelpState.screenLines[count] = copy;
         }
         ++count;
@@ -272,8 +273,8 @@ int Help_ShowScreen(HelpScreen* screen) {
 void Help_ReadScreenLines(HelpScreen* screen) {
     for (char*& line : HelpState.screenLines) line = nullptr;
     TextFile* f = HelpState.helpFile;
-    char buf[Help_LineSize];
-    if (f == nullptr || !File_Seek(f, screen->offset) || !File_ReadLine(f, buf, ReadSize)) return;
+    FileLine name{};
+    if (f == nullptr || !File_Seek(f, screen->offset) || !File_ReadLineIn(f, ReadSize, &name)) return;
     CorrectCount(screen, ReadScreenText(f));
 }
 

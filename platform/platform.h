@@ -102,6 +102,19 @@ TextFile* File_OpenRead(const char* path);
 // As fgets: at most n - 1 characters, the line end kept, terminated. False at
 // the end of the file with nothing read.
 bool File_ReadLine(TextFile* f, char* buf, int n);
+// The same line read in place, for long passes over a file: no copy, and the
+// text bytes the copy would hold after its line feed is removed and it is cut
+// at its first NUL byte, as the string the copy makes. The text stays valid
+// until the next read, seek or close of the file. `n` is that of File_ReadLine
+// (the pieces of a long line are the same), at most File_LineMax.
+constexpr int File_LineMax = 1024;
+struct FileLine {
+    const char* text;
+    size_t length;
+    bool tab;   // the text holds a TAB
+    bool ended; // the copy ends in a line feed right after the text (no NUL cut it)
+};
+bool File_ReadLineIn(TextFile* f, int n, FileLine* line);
 int64_t File_Tell(TextFile* f);
 bool File_Seek(TextFile* f, int64_t pos);
 int64_t File_Size(TextFile* f); // the size in bytes; the read position is kept

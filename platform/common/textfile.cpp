@@ -6,6 +6,7 @@
 #include "platform/platform.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -14,13 +15,29 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+// Where the next byte of one kind lies in the buffer: `at` is the first one at
+// or after `from` when `hit`, else the end of the bytes searched, none of which
+// is one; so one search serves every line read between them.
+struct ByteMark {
+    size_t from = SIZE_MAX;
+    size_t at = 0;
+    bool hit = false;
+};
+
 struct TextFile {
     int fd = -1;
     int64_t bufStart = 0; // file offset of buf[0]
     size_t len = 0;       // valid bytes in buf
     size_t pos = 0;       // next byte to read
     bool ctrlZ = false;   // a Ctrl-Z was met: end of file until the next seek
+    // The bytes that take a line off the in-place path (CR, Ctrl-Z, NUL) and
+    // the TAB, which the in-place reader reports.
+    ByteMark cr, ctrlZMark, nul, tab;
+    // How far ahead a search looks: little after a seek, when only a line or
+    // two is read there, and doubling while the reads go on from line to line.
+    size_t window = 0;
     unsigned char buf[1 << 16];
+    char line[File_LineMax]; // a line the in-place reader had to copy
 };
 
 struct TextOut {
@@ -36,9 +53,14 @@ namespace {
 
 constexpr unsigned char CtrlZ = 0x1A;
 
+constexpr size_t FirstWindow = 256;
+
+void ForgetMarks(TextFile* f) { f->cr = f->ctrlZMark = f->nul = f->tab = ByteMark{}; }
+
 // Refills the buffer from the current position; false at the end of the file.
 bool Refill(TextFile* f) {
     Plat_ServicePoint();
+    ForgetMarks(f);
     f->bufStart += static_cast<int64_t>(f->pos);
     f->pos = 0;
     f->len = 0;
@@ -56,6 +78,30 @@ int Peek(TextFile* f) {
     if (f->ctrlZ) return -1;
     if (f->pos == f->len && !Refill(f)) return -1;
     return f->buf[f->pos];
+}
+
+// The position of the next byte `c` at or after the read position, or a
+// position at or past `need` before which there is none.
+inline size_t NextOf(TextFile* f, ByteMark& m, unsigned char c, size_t need) {
+    if (m.from <= f->pos && f->pos <= m.at && (m.hit || m.at >= need)) return m.at;
+    size_t end = f->pos + f->window;
+    if (end < need) end = need;
+    if (end > f->len) end = f->len;
+    const void* hit = std::memchr(f->buf + f->pos, c, end - f->pos);
+    m.from = f->pos;
+    m.hit = hit != nullptr;
+    m.at = m.hit ? static_cast<size_t>(static_cast<const unsigned char*>(hit) - f->buf) : end;
+    return m.at;
+}
+
+// The first CR, Ctrl-Z or NUL at or after the read position, or a position at
+// or past `need` before which there is none.
+size_t NextSpecial(TextFile* f, size_t need) {
+    size_t at = NextOf(f, f->cr, '\r', need);
+    size_t z = NextOf(f, f->ctrlZMark, CtrlZ, need);
+    size_t nul = NextOf(f, f->nul, '\0', need);
+    if (z < at) at = z;
+    return nul < at ? nul : at;
 }
 
 bool FlushPending(TextOut* f) {
@@ -130,6 +176,7 @@ TextFile* File_OpenRead(const char* path) {
         return nullptr;
     }
     f->fd = fd;
+    f->window = FirstWindow;
     return f;
 }
 
@@ -175,6 +222,50 @@ bool File_ReadLine(TextFile* f, char* buf, int n) {
     return any;
 }
 
+// A line ending in LF or CR LF inside the buffer, with no CR, Ctrl-Z or NUL
+// before its line end, is taken where it lies; every other line (one that runs
+// past the buffer, a long line's pieces, a lone CR, a Ctrl-Z, a NUL) is read by
+// File_ReadLine into the file's own line buffer, so both give the same lines.
+bool File_ReadLineIn(TextFile* f, int n, FileLine* line) {
+    if (f == nullptr || line == nullptr || n <= 0 || n > File_LineMax) return false;
+    if (f->ctrlZ) return false;
+    if (f->pos < f->len) {
+        const unsigned char* start = f->buf + f->pos;
+        // n - 1 characters at most; a CR LF takes two bytes for its one.
+        size_t avail = f->len - f->pos;
+        size_t window = avail < static_cast<size_t>(n) ? avail : static_cast<size_t>(n);
+        if (const void* hit = std::memchr(start, '\n', window)) {
+            size_t lf = static_cast<size_t>(static_cast<const unsigned char*>(hit) - f->buf);
+            size_t special = NextSpecial(f, lf);
+            size_t end = 0; // the end of the text
+            if (special >= lf && lf - f->pos + 1 <= static_cast<size_t>(n - 1)) {
+                end = lf;
+            } else if (special + 1 == lf && f->buf[special] == '\r') {
+                end = special;
+            } else {
+                end = SIZE_MAX;
+            }
+            if (end != SIZE_MAX) {
+                line->text = reinterpret_cast<const char*>(start);
+                line->length = end - f->pos;
+                line->tab = NextOf(f, f->tab, '\t', end) < end;
+                line->ended = true;
+                f->pos = lf + 1;
+                if (f->window < sizeof f->buf) f->window *= 2;
+                return true;
+            }
+        }
+    }
+    if (!File_ReadLine(f, f->line, n)) return false;
+    size_t length = std::strlen(f->line);
+    line->ended = length > 0 && f->line[length - 1] == '\n';
+    if (line->ended) --length;
+    line->text = f->line;
+    line->length = length;
+    line->tab = std::memchr(f->line, '\t', length) != nullptr;
+    return true;
+}
+
 int64_t File_Tell(TextFile* f) {
     return f == nullptr ? -1 : f->bufStart + static_cast<int64_t>(f->pos);
 }
@@ -182,12 +273,14 @@ int64_t File_Tell(TextFile* f) {
 bool File_Seek(TextFile* f, int64_t pos) {
     if (f == nullptr || pos < 0) return false;
     f->ctrlZ = false;
+    f->window = FirstWindow;
     if (pos >= f->bufStart && pos <= f->bufStart + static_cast<int64_t>(f->len)) {
         f->pos = static_cast<size_t>(pos - f->bufStart);
         return true;
     }
     Plat_ServicePoint();
     if (lseek(f->fd, pos, SEEK_SET) < 0) return false;
+    ForgetMarks(f);
     f->bufStart = pos;
     f->len = 0;
     f->pos = 0;
@@ -234,9 +327,14 @@ TextOut* File_CreateReplace(const char* path) {
 
 void File_Write(TextOut* f, const char* text) {
     if (f == nullptr || text == nullptr || f->failed) return;
-    for (const char* p = text; *p != '\0'; ++p) {
-        if (*p == '\n') f->pending.push_back('\r');
-        f->pending.push_back(*p);
+    const char* end = text + std::strlen(text);
+    for (const char* p = text; p < end;) {
+        const void* lf = std::memchr(p, '\n', static_cast<size_t>(end - p));
+        const char* run = lf == nullptr ? end : static_cast<const char*>(lf);
+        f->pending.append(p, static_cast<size_t>(run - p));
+        if (run == end) break;
+        f->pending.append("\r\n", 2);
+        p = run + 1;
     }
     if (f->pending.size() >= (1u << 16) && !FlushPending(f)) f->failed = true;
 }

@@ -12,11 +12,12 @@ e2e_init
 e2e_data
 help="$E2E_TMP/tavrino.hlp"
 
-# 1.5 million screens need far more than 100 MB of records.
+# 1.5 million screens with names of some 40 characters need far more than
+# 100 MB of records and names, packed as they are.
 awk 'BEGIN {
     print "::INTRO"; print "A large file"; print "Enter reads the rest of it."
-    print "::MENU"; print "Contents"; print "Leave"; print "Page 1"
-    for (s = 0; s < 1500000; s++) { print "::SCREEN"; print "Page " s; print "Text." }
+    print "::MENU"; print "Contents"; print "Leave"; print "Page 1 of a help file far too large"
+    for (s = 0; s < 1500000; s++) { print "::SCREEN"; print "Page " s " of a help file far too large"; print "Text." }
 }' >"$help"
 
 e2e_run -- bash -c 'ulimit -v 100000 && exec "$0"' "$TAVRINO_BIN"

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <random>
 #include <gtest/gtest.h>
 #include <string>
 #include <sys/socket.h>
@@ -264,6 +265,57 @@ TEST_F(TextFileService, AnEndingSignalDuringAWriteKeepsTheOldFile) {
             ::testing::KilledBySignal(sig), "");
         EXPECT_EQ(dir.Read("idx"), "old\r\n");
         EXPECT_EQ(Entries(dir), std::vector<std::string>{"idx"}) << "no temporary file stays";
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The in-place reader against the copying one, on random bytes rich in the
+// ones the text mode treats apart, across buffer boundaries, for several line
+// sizes and with seeks in and out of the buffer between the reads.
+TEST(TextFile, InPlaceReadsGiveWhatTheCopyGives) {
+    TempDir dir;
+    for (unsigned seed = 1; seed <= 6; ++seed) {
+        std::mt19937 rng(seed);
+        static const char pool[] = "abc\t\r\r\n\n\n\n ";
+        std::string bytes;
+        while (bytes.size() < 200000) {
+            auto k = static_cast<unsigned>(rng() % 1000);
+            if (k == 0) bytes.push_back('\0');
+            else if (k == 1 && seed % 3 == 0) bytes.push_back('\x1a');
+            else if (k < 4) bytes.append(300, 'w');
+            else bytes.push_back(pool[rng() % (sizeof pool - 1)]);
+        }
+        dir.Write("f", bytes);
+        for (int n : {255, 512, 3, 2}) {
+            SCOPED_TRACE("seed " + std::to_string(seed) + ", n " + std::to_string(n));
+            TextFile* plain = File_OpenRead(dir.File("f").c_str());
+            TextFile* fast = File_OpenRead(dir.File("f").c_str());
+            ASSERT_NE(plain, nullptr);
+            ASSERT_NE(fast, nullptr);
+            std::vector<char> buf(static_cast<size_t>(n));
+            for (int i = 0; i < 60000; ++i) {
+                if (rng() % 50 == 0) {
+                    int64_t to = static_cast<int64_t>(rng() % (bytes.size() + 10));
+                    ASSERT_EQ(File_Seek(plain, to), File_Seek(fast, to));
+                }
+                FileLine line{};
+                bool got = File_ReadLine(plain, buf.data(), n);
+                ASSERT_EQ(File_ReadLineIn(fast, n, &line), got) << "read " << i;
+                ASSERT_EQ(File_Tell(fast), File_Tell(plain)) << "read " << i;
+                if (!got) continue;
+                std::string copy(buf.data());
+                bool ended = !copy.empty() && copy.back() == '\n';
+                if (ended) copy.pop_back();
+                ASSERT_EQ(std::string(line.text, line.length), copy) << "read " << i;
+                ASSERT_EQ(line.ended, ended) << "read " << i;
+                ASSERT_EQ(line.tab, copy.find('\t') != std::string::npos) << "read " << i;
+            }
+            File_Close(plain);
+            File_Close(fast);
+        }
     }
 }
 
