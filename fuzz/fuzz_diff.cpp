@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <string>
 #include <sys/stat.h>
 #include <vector>
@@ -29,6 +30,7 @@ struct Outcome {
     std::string menus;
     std::string screens;             // name, offset and count of each record
     std::string texts;               // the lines each record shows
+    std::map<std::string, std::string> textAt; // the same, by name and offset
     std::vector<std::string> shared; // messages both ways of loading give
     std::vector<std::string> fullPassOnly;
     std::vector<std::string> indexOnly;
@@ -81,12 +83,13 @@ void Record(Outcome* o) {
         Help_ReadScreenLines(s);
         o->screens += std::string(s->name) + '\x01' + std::to_string(s->offset) + '\x01' +
                       std::to_string(s->lines) + '\n';
-        o->texts += std::string(s->name) + '\x01';
+        std::string text;
         for (int i = 0; i < Help_ScreenLineCap && HelpState.screenLines[i] != nullptr; ++i) {
-            o->texts += HelpState.screenLines[i];
-            o->texts += '\x02';
+            text += HelpState.screenLines[i];
+            text += '\x02';
         }
-        o->texts += '\n';
+        o->texts += std::string(s->name) + '\x01' + text + '\n';
+        o->textAt.try_emplace(std::string(s->name) + '\x01' + std::to_string(s->offset), text);
         Help_FreeScreenLines(s);
     }
 }
@@ -164,6 +167,19 @@ void Compare(const Outcome& full, const Outcome& indexed, bool stale) {
     if (full.texts != indexed.texts) Differ("screen texts", full.texts, indexed.texts);
 }
 
+// Every page shown through a stale index holds what the full pass finds at the
+// same name line; screens the index could not know of are the full pass's alone.
+void ComparePages(const Outcome& full, const Outcome& indexed) {
+    if (full.result != indexed.result)
+        Differ("results", std::to_string(full.result), std::to_string(indexed.result));
+    if (full.menus != indexed.menus) Differ("menus", full.menus, indexed.menus);
+    for (const auto& [where, text] : indexed.textAt) {
+        auto same = full.textAt.find(where);
+        if (same != full.textAt.end() && same->second != text)
+            Differ("a page's text", where + "\n" + same->second, where + "\n" + text);
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -182,12 +198,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         Compare(full, indexed, false);
         return 0;
     }
-    // The first file's index beside the second file.
+    // The first file's index beside the second file. Its checks see only the
+    // size and the name lines, so an edit that keeps both is adopted; then no
+    // page may show other text than the full pass finds, and a page whose
+    // count proved wrong drops the index, so the start after it is the full pass.
     Load(path, index);
     Fuzz_WriteText("diff.hlp", second);
     Outcome indexed = Load(path, index);
+    bool dropped = IndexInode(index) == 0;
+    Outcome after = Load(path, index);
     Fuzz_Remove("diff.cks");
     Outcome fresh = Load(path, index);
-    Compare(fresh, indexed, true);
+    if (!indexed.adopted) {
+        Compare(fresh, indexed, true);
+    } else {
+        ComparePages(fresh, indexed);
+        if (dropped) Compare(fresh, after, true);
+    }
     return 0;
 }

@@ -129,6 +129,9 @@ bool Help_EndsScreenText(const char* text, size_t length);
 // ---- Screen index ----------------------------------------------------------------
 HelpScreen* Index_Load(HelpMenu* menus, TextFile* helpFile, const char* helpPath);
 int Index_Write(HelpMenu* menus, HelpScreen* screens, int64_t fileSize, const char* helpPath);
+// Removes the help file's index (beside it and in the cache), so the next
+// start reads the whole file; what is not a regular file is left alone.
+void Index_Discard(const char* helpPath);
 // One menu name of an index file, while Index_Load runs.
 struct IndexMenu {
     char* name;

@@ -6,6 +6,8 @@
 #include "base/fatal.h"
 #include "help/help.h"
 
+#include "base/cache.h"
+
 #include "help/loadwarn.h"
 #include "platform/platform.h"
 #include "ui/msg.h"
@@ -71,10 +73,29 @@ char* IndexPath(const char* helpPath) {
     return path;
 }
 
+// The index beside the help file, or where there is none, the copy in the
+// user's cache (made when the help file's directory could not take one).
 TextFile* OpenIndex(const char* helpPath) {
     char* path = IndexPath(helpPath);
     TextFile* f = File_OpenRead(path);
     Plat_Free(path);
+    char cached[Help_PathSize];
+    if (f == nullptr && Cache_IndexPath(helpPath, cached, sizeof cached, CacheUse::Read)) {
+        f = File_OpenRead(cached);
+    }
+    return f;
+}
+
+// A new index beside the help file, or in the user's cache when the help
+// file's directory cannot take one.
+TextOut* CreateIndex(const char* helpPath) {
+    char* path = IndexPath(helpPath);
+    TextOut* f = File_CreateReplace(path);
+    Plat_Free(path);
+    char cached[Help_PathSize];
+    if (f == nullptr && Cache_IndexPath(helpPath, cached, sizeof cached, CacheUse::Write)) {
+        f = File_CreateReplace(cached);
+    }
     return f;
 }
 
@@ -322,9 +343,7 @@ HelpScreen* Index_Load(HelpMenu* menus, TextFile* helpFile, const char* helpPath
 }
 
 int Index_Write(HelpMenu* menus, HelpScreen* screens, int64_t fileSize, const char* helpPath) {
-    char* path = IndexPath(helpPath);
-    TextOut* f = File_CreateReplace(path);
-    Plat_Free(path);
+    TextOut* f = CreateIndex(helpPath);
     if (f == nullptr) return -1;
     std::string out;
     out.reserve(WriteChunk + 2 * Help_LineSize);
@@ -338,6 +357,14 @@ int Index_Write(HelpMenu* menus, HelpScreen* screens, int64_t fileSize, const ch
     }
     File_Write(f, out.c_str());
     return File_CommitReplace(f) ? 0 : -1;
+}
+
+void Index_Discard(const char* helpPath) {
+    char* path = IndexPath(helpPath);
+    File_Remove(path);
+    Plat_Free(path);
+    char cached[Help_PathSize];
+    if (Cache_IndexPath(helpPath, cached, sizeof cached, CacheUse::Read)) File_Remove(cached);
 }
 
 bool Index_PathFor(const char* helpPath, char* out, int size) {

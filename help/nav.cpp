@@ -110,14 +110,14 @@ bool HoldsScreen(const HelpScreen* screen) {
 }
 
 // A count that differs from the file's came from an index made before an edit
-// that kept the file's size and every name line's place. The index is written
-// again at once with the count put right, so no later start trusts it.
+// that kept the file's size and every name line's place. Such an edit may also
+// have put a screen inside another's text where the index lists none, so the
+// index is not rewritten from these records, which would keep that screen
+// hidden: it is dropped, and the next start reads the whole file.
 void CorrectCount(HelpScreen* screen, int16_t count) {
     if (screen->lines == count) return;
     screen->lines = count;
-    if (!HoldsScreen(screen)) return;
-    Index_Write(HelpState.menuHead, HelpState.screenHead, File_Size(HelpState.helpFile),
-                HelpState.helpPath);
+    if (HoldsScreen(screen)) Index_Discard(HelpState.helpPath);
 }
 
 void ShowNamed(const char* name) {

@@ -130,6 +130,9 @@ TextOut* File_CreateReplace(const char* path);
 void File_Write(TextOut* f, const char* text); // '\n' becomes CR LF
 bool File_CommitReplace(TextOut* f);           // false: the old file stays
 void File_AbandonReplace(TextOut* f);
+// Removes a regular file; a link, FIFO, device or directory is left alone.
+// False when nothing was removed.
+bool File_Remove(const char* path);
 
 // ---- Timer and speaker ---------------------------------------------------------
 

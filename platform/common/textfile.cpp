@@ -360,3 +360,9 @@ void File_AbandonReplace(TextOut* f) {
     DropTemp(f);
     delete f;
 }
+
+bool File_Remove(const char* path) {
+    struct stat st {};
+    if (path == nullptr || lstat(path, &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    return unlink(path) == 0;
+}

@@ -146,6 +146,8 @@ struct StaleCase {
     int countLine;           // an index line to set, or -1
     const char* count;       // its new text
     std::vector<std::vector<std::string>> pages; // A, B, C as the full pass reads them
+    std::vector<std::string> screens;            // what the next start lists
+    int orphans;                                 // boxes the start after that shows
 };
 
 std::vector<std::string> ReadPage(HelpScreen* screen) {
@@ -160,13 +162,18 @@ std::vector<std::string> ReadPage(HelpScreen* screen) {
 
 TEST_F(IndexTest, PagesShowTheFileNotAStaleIndexAndTheIndexIsPutRight) {
     const std::vector<std::string> b = {"bravo"}, c = {"charlie"};
+    const std::vector<std::string> abc = {"A", "B", "C"};
     const StaleCase cases[] = {
         {"two lines joined", Replace(StaleBase, "gamma\r\ndelta", "gamma  delta"), -1, "",
-         {{"alpha  beta", "gamma  delta"}, b, c}},
+         {{"alpha  beta", "gamma  delta"}, b, c}, abc, 0},
         {"one line split", Replace(StaleBase, "alpha  beta", "alpha\r\nbeta"), -1, "",
-         {{"alpha", "beta", "gamma", "delta"}, b, c}},
-        {"a count of 32767", StaleBase, 5, "32767", {{"alpha  beta", "gamma", "delta"}, b, c}},
-        {"a count of 0", StaleBase, 11, "0", {{"alpha  beta", "gamma", "delta"}, b, c}},
+         {{"alpha", "beta", "gamma", "delta"}, b, c}, abc, 0},
+        {"a count of 32767", StaleBase, 5, "32767", {{"alpha  beta", "gamma", "delta"}, b, c}, abc, 0},
+        {"a count of 0", StaleBase, 11, "0", {{"alpha  beta", "gamma", "delta"}, b, c}, abc, 0},
+        // The index cannot list a screen it never saw; the next start must.
+        {"a screen put inside another's text",
+         Replace(StaleBase, "alpha  beta\r\ngamma\r\n", "::SCREEN\r\nD\r\nd  xx\r\n"), -1, "",
+         {{}, b, c}, {"A", "D", "B", "C"}, 1},
     };
     for (const StaleCase& k : cases) {
         SCOPED_TRACE(k.name);
@@ -188,15 +195,17 @@ TEST_F(IndexTest, PagesShowTheFileNotAStaleIndexAndTheIndexIsPutRight) {
         std::vector<std::vector<std::string>> pages;
         for (HelpScreen* s = HelpState.screenHead; s != nullptr; s = s->next) pages.push_back(ReadPage(s));
         EXPECT_EQ(pages, k.pages);
-        std::string corrected = Index();
+        EXPECT_FALSE(std::filesystem::exists(dir.File("t.cks")))
+            << "an index whose count proved wrong is dropped";
         Help_Release();
 
-        ForgetIndex();
         Outcome scan = Start();
-        EXPECT_EQ(corrected, Index()) << "the index written as the pages were read is the full pass's";
-        Outcome next = Start();
+        std::vector<std::string> names;
+        for (const std::string& screen : scan.screens) names.push_back(screen.substr(0, screen.find('@')));
+        EXPECT_EQ(names, k.screens) << "the next start reads the whole file";
+        Outcome next = Start(k.orphans);
         EXPECT_EQ(next.screens, scan.screens);
-        EXPECT_TRUE(next.boxes.empty());
+        EXPECT_EQ(next.boxes.size(), static_cast<size_t>(k.orphans));
     }
 }
 
