@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installing: `cmake --install` puts the program, its data files and the manual
 # page in place, and the installed program finds its data from any directory
-# with KORAM unset. Where the data directory cannot be written, the start still
-# works and simply keeps no index.
+# with KORAM unset. Where the data directory cannot be written, the index is
+# kept in the user's cache directory instead, and the next start adopts it.
 #
 # The data directory is compiled into the program from the install prefix, so
 # the program that is started comes from a small build of its own configured
@@ -50,9 +50,10 @@ data="$prefix/share/tavrino"
 # Started from an empty directory, with no KORAM: only the installed data
 # directory holds the files. A first start writes the index beside the help file.
 elsewhere="$E2E_TMP/elsewhere"
-mkdir "$elsewhere"
+cache="$E2E_TMP/cache"
+mkdir "$elsewhere" "$cache"
 start_and_leave() {
-    E2E_CWD="$elsewhere" e2e_run -u KORAM LANG=C.UTF-8 -- "$@"
+    E2E_CWD="$elsewhere" e2e_run -u KORAM LANG=C.UTF-8 XDG_CACHE_HOME="$cache" -- "$@"
     e2e_wait_text "Welcome to Tavrino"
     e2e_keys Enter
     e2e_wait_row 8 "Getting started"
@@ -64,27 +65,46 @@ start_and_leave() {
 start_and_leave "$prefix/bin/tavrino"
 [ -f "$data/tavrino.cks" ] || e2e_fail "the first start should write tavrino.cks beside the help file"
 [ -z "$(ls -A "$elsewhere")" ] || e2e_fail "nothing should be written in the current directory: $(ls -A "$elsewhere")"
+[ -z "$(ls -A "$cache")" ] || e2e_fail "an index beside the help file leaves the cache alone: $(ls -AR "$cache")"
 
-# The same start with the data directory read-only: no index, no complaint.
+# The same start with the data directory read-only: the index goes to the
+# user's cache, and the next start adopts it (a full pass would replace it).
 rm "$data/tavrino.cks"
+readonly_start() {
+    if [ "$(id -u)" != 0 ]; then
+        chmod a-w "$data"
+        start_and_leave "$prefix/bin/tavrino"
+        chmod u+w "$data"
+    else
+        start_and_leave unshare -m sh -c 'mount --bind -o ro "$0" "$0" && exec "$@"' \
+            "$data" "$prefix/bin/tavrino"
+    fi
+}
 if [ "$(id -u)" != 0 ]; then
-    chmod a-w "$data"
-    start_and_leave "$prefix/bin/tavrino"
-    chmod u+w "$data"
     how="a directory without write permission"
 elif unshare -m sh -c 'mount --bind -o ro "$0" "$0" && ! touch "$0/probe"' "$data" 2>/dev/null; then
     # Root may write anywhere: a read-only bind mount in a mount namespace of
     # its own makes the directory truly unwritable for the program.
-    start_and_leave unshare -m sh -c 'mount --bind -o ro "$0" "$0" && exec "$@"' \
-        "$data" "$prefix/bin/tavrino"
     how="a read-only bind mount"
 else
     echo "skipped: the read-only data directory (running as root without mount namespaces)"
     how=""
 fi
 if [ -n "$how" ]; then
+    readonly_start
     [ ! -e "$data/tavrino.cks" ] || e2e_fail "no index should be written into $how"
     ls "$data" | grep -q '^tavrino\.cks\.' && e2e_fail "a temporary index was left behind in $how"
-    echo "ok: a start with the data directory in $how keeps no index"
+    [ "$(stat -c %a "$cache/tavrino")" = 700 ] || e2e_fail "the cache directory should be private"
+    cached=$(find "$cache/tavrino" -name '*.cks')
+    [ "$(printf '%s\n' "$cached" | grep -c .)" = 1 ] || e2e_fail "one cached index expected: $cached"
+    cmp -s <(head -1 "$cached") <(printf '%s\r\n' "$(stat -c %s "$data/tavrino.hlp")") ||
+        e2e_fail "the cached index does not record the help file's size"
+    before=$(stat -c %i:%Y "$cached")
+    sleep 1
+    readonly_start
+    [ "$(stat -c %i:%Y "$cached")" = "$before" ] ||
+        e2e_fail "the second start should adopt the cached index, not write it again"
+    [ ! -e "$data/tavrino.cks" ] || e2e_fail "no index should be written into $how"
+    echo "ok: with the data directory in $how the index lives in the cache and is adopted"
 fi
 e2e_pass
