@@ -79,6 +79,8 @@ void Fuzz_StartViewer() {
     TrimRecords();
     if (started) return;
     started = true;
+    // An index refused beside its file would go to the real cache directory.
+    setenv("XDG_CACHE_HOME", "/dev/null/no-cache", 1);
     Headless::Reset();
     Headless::SetEndlessKeys(true);
     if (Scr_Init() != 1) std::abort();

@@ -72,6 +72,9 @@ e2e_run() {
     {
         echo 'cd "$1"; shift'
         echo "export TERM='${E2E_TERM:-xterm-256color}'"
+        # An index the program cannot keep beside its help file goes to the
+        # user's cache: the test's own, never the real one.
+        echo "export XDG_CACHE_HOME='$E2E_TMP/xdg-cache'"
         echo 'stty -a >"'"$E2E_TMP"'/stty.before" 2>&1'
         echo 'bash -c '"'"'echo $$ >"'"$E2E_TMP"'/pid"; exec env "$@"'"'"' run "$@"'
         echo 'rc=$?'
