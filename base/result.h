@@ -32,3 +32,14 @@ enum HelpResult : int {
     Help_EndInMenus = -6,     // the file ends inside the menus, or memory ran short
     Help_NotInitialised = -7, // InitHelp_Messages has not run
 };
+
+// The steps of the screen index (Index_Parse, Index_CheckMenus, Index_CheckFile)
+// and its writer.
+constexpr int Index_Usable = 0;
+constexpr int Index_Unusable = -1;
+constexpr int Index_Written = 0;
+constexpr int Index_NotWritten = -1;
+
+// Help_Free: 0, or -1 when no help file is loaded.
+constexpr int Help_Freed = 0;
+constexpr int Help_NotLoaded = -1;

@@ -107,17 +107,29 @@ const char* Help_Text(HelpSlot slot);
 // the texts the help engine shows beyond its thirteen slots.
 const char* Help_MessageOr(int number, const char* english);
 
+// Takes the help engine's thirteen texts from the tables (MESSAGES m1..m9,
+// ERRORS e1..e4); 0, or -1 for a number outside the tables.
 int InitHelp_Messages(char* const* messages, int m1, int m2, int m3, int m4, int m5, int m6,
                       int m7, int m8, int m9, char* const* errors, int e1, int e2, int e3,
                       int e4);
 
 // ---- Loader -------------------------------------------------------------------
+// Loads the help file: Help_Ok, Help_IntroEsc, Help_CannotOpen,
+// Help_ScreenFirst or Help_EndInMenus (the records are released on failure).
 int Help_Load(const char* path);
+// The intro page, then the load message; Dialog_Esc when the intro was left with Esc.
 int Help_ShowIntro();
+// Line `index` of a menu block (0 the title); always 0.
 int Help_AddMenuLine(const char* line, int index);
+// A new, empty menu record titled `title`; memory running short ends the program.
 HelpMenu* Help_NewMenu(const char* title);
+// The screen whose name line comes next, appended; Help_Ok, or Help_EndInMenus
+// when the file ends before the name line.
 int Help_AddScreen(int64_t fileSize);
+// The screen record of the name line that comes next; null at the end of the file.
 HelpScreen* Help_ReadScreenHead(int64_t fileSize);
+// Where the name line of `name` really begins, at `offset` or up to nine bytes
+// before it; when it is found at neither, offset - 6 (not below 0) after a warning.
 int64_t Help_CheckOffset(const char* name, int64_t offset);
 // The widest line, in columns, that a page of the screen can show.
 int Help_WidthAllowed();
@@ -127,7 +139,11 @@ bool Help_EndsScreen(const char* line);
 bool Help_EndsScreenText(const char* text, size_t length);
 
 // ---- Screen index ----------------------------------------------------------------
+// The screen list of a usable index (orphans reported), or null when there is
+// none or it does not fit the help file: the caller then makes the full pass.
 HelpScreen* Index_Load(HelpMenu* menus, TextFile* helpFile, const char* helpPath);
+// Writes the index, replacing the old one in one step; Index_Written or
+// Index_NotWritten (the old index then stays).
 int Index_Write(HelpMenu* menus, HelpScreen* screens, int64_t fileSize, const char* helpPath);
 // Removes the help file's index (beside it and in the cache), so the next
 // start reads the whole file; what is not a regular file is left alone.
@@ -149,7 +165,7 @@ struct IndexLists {
     int64_t storedSize = 0;
 };
 
-// The steps of Index_Load, each 0 for success and -1 for failure.
+// The steps of Index_Load, each Index_Usable or Index_Unusable.
 int Index_Parse(const char* helpPath, IndexLists* lists);
 int Index_CheckMenus(HelpMenu* menus, IndexMenu* indexMenus, HelpScreen* screens,
                      const char* helpPath);
@@ -163,12 +179,24 @@ void Index_FreeLists(IndexMenu* menus, HelpScreen* screens);
 bool Index_PathFor(const char* helpPath, char* out, int size);
 
 // ---- Navigation ----------------------------------------------------------------
+// Finds the help file along the search list and walks its menus: Help_Ok (also
+// when the intro was left with Esc), or the loader's failure, Help_NoFile or
+// Help_NotInitialised.
 int Help_Run(const char* fileName, int startFlag);
+// Shows the screen of that name (a box when there is none): the results of Help_Run.
 int Help_RunTopic(const char* screenName, const char* fileName);
+// One level of the walk (nesting 0 loads the file and opens the top menu):
+// Help_Ok when the level ends normally, Help_Unwind when every level is to close.
 int Help_Walk(const char* name, int nesting);
+// Releases a loaded file: Help_Freed, or Help_NotLoaded.
 int Help_Free();
+// The first menu or screen record of that name, or null.
 HelpMenu* Help_FindMenu(const char* name);
 HelpScreen* Help_FindScreen(const char* name);
+// Pages through the screen; 0 when the page was closed, 1 when it was left with Esc.
 int Help_ShowScreen(HelpScreen* screen);
+// Reads the screen's lines into the help state (up to its keyword line, at most
+// 736); a count that proves wrong drops the index.
 void Help_ReadScreenLines(HelpScreen* screen);
+// Frees the lines Help_ReadScreenLines read.
 void Help_FreeScreenLines(HelpScreen* screen);

@@ -2,11 +2,12 @@
 // how many text lines follow it, so a start need not read the screens at all.
 // An index is adopted only after its menus match the help file's, every name
 // line is found at its position and the file has not grown.
-#include "base/str.h"
-#include "base/fatal.h"
 #include "help/help.h"
 
 #include "base/cache.h"
+#include "base/fatal.h"
+#include "base/result.h"
+#include "base/str.h"
 
 #include "help/loadwarn.h"
 #include "platform/platform.h"
@@ -263,11 +264,11 @@ void AppendNumber(std::string& out, TextOut* f, int64_t value) {
 
 int Index_Parse(const char* helpPath, IndexLists* lists) {
     TextFile* f = OpenIndex(helpPath);
-    if (f == nullptr) return -1;
+    if (f == nullptr) return Index_Unusable;
     FileLine line{};
     Parsed result = Parse_All(f, lists, &line);
     File_Close(f);
-    return result == Parsed::Ok ? 0 : -1;
+    return result == Parsed::Ok ? Index_Usable : Index_Unusable;
 }
 
 int Index_CheckMenus(HelpMenu* menus, IndexMenu* indexMenus, HelpScreen*, const char* helpPath) {
@@ -277,19 +278,19 @@ int Index_CheckMenus(HelpMenu* menus, IndexMenu* indexMenus, HelpScreen*, const 
         if (taken == nullptr) {
             LoadWarn_Show(LoadWarning::IndexMismatch, Help_Text(HT_IndexMenuMissing),
                           static_cast<const char*>(menu->title), helpPath);
-            return -1;
+            return Index_Unusable;
         }
         taken->matched = 1;
-        if (!CheckItems(menu, menuNames, helpPath)) return -1;
+        if (!CheckItems(menu, menuNames, helpPath)) return Index_Unusable;
     }
     for (IndexMenu* m = indexMenus; m != nullptr; m = m->next) {
         if (m->matched == 0) {
             LoadWarn_Show(LoadWarning::IndexMismatch, Help_Text(HT_IndexMenuExtra),
                           static_cast<const char*>(m->name), helpPath);
-            return -1;
+            return Index_Unusable;
         }
     }
-    return 0;
+    return Index_Usable;
 }
 
 int Index_CheckFile(HelpScreen* screens, TextFile* helpFile, int64_t storedSize) {
@@ -297,12 +298,12 @@ int Index_CheckFile(HelpScreen* screens, TextFile* helpFile, int64_t storedSize)
     // name lines of many screens can share one buffer.
     for (HelpScreen* s = screens; s != nullptr; s = s->next) {
         Plat_ServicePoint();
-        if (!NameLineAt(helpFile, s)) return -1;
+        if (!NameLineAt(helpFile, s)) return Index_Unusable;
     }
     // A stored size past the end cannot be the size this index was made for.
-    if (storedSize > File_Size(helpFile) || !File_Seek(helpFile, storedSize)) return -1;
+    if (storedSize > File_Size(helpFile) || !File_Seek(helpFile, storedSize)) return Index_Unusable;
     FileLine line{};
-    return File_ReadLineIn(helpFile, HelpReadSize, &line) ? -1 : 0;
+    return File_ReadLineIn(helpFile, HelpReadSize, &line) ? Index_Unusable : Index_Usable;
 }
 
 // The name table knows which names more than one record bears.
@@ -330,9 +331,9 @@ void Index_FreeLists(IndexMenu* menus, HelpScreen* screens) {
 
 HelpScreen* Index_Load(HelpMenu* menus, TextFile* helpFile, const char* helpPath) {
     IndexLists lists;
-    bool usable = Index_Parse(helpPath, &lists) == 0 &&
-                  Index_CheckMenus(menus, lists.menus, lists.screens, helpPath) == 0 &&
-                  Index_CheckFile(lists.screens, helpFile, lists.storedSize) == 0;
+    bool usable = Index_Parse(helpPath, &lists) == Index_Usable &&
+                  Index_CheckMenus(menus, lists.menus, lists.screens, helpPath) == Index_Usable &&
+                  Index_CheckFile(lists.screens, helpFile, lists.storedSize) == Index_Usable;
     if (!usable) {
         Index_FreeLists(lists.menus, lists.screens);
         return nullptr;
@@ -344,7 +345,7 @@ HelpScreen* Index_Load(HelpMenu* menus, TextFile* helpFile, const char* helpPath
 
 int Index_Write(HelpMenu* menus, HelpScreen* screens, int64_t fileSize, const char* helpPath) {
     TextOut* f = CreateIndex(helpPath);
-    if (f == nullptr) return -1;
+    if (f == nullptr) return Index_NotWritten;
     std::string out;
     out.reserve(WriteChunk + 2 * Help_LineSize);
     AppendNumber(out, f, fileSize);
@@ -356,7 +357,7 @@ int Index_Write(HelpMenu* menus, HelpScreen* screens, int64_t fileSize, const ch
         AppendNumber(out, f, s->lines);
     }
     File_Write(f, out.c_str());
-    return File_CommitReplace(f) ? 0 : -1;
+    return File_CommitReplace(f) ? Index_Written : Index_NotWritten;
 }
 
 void Index_Discard(const char* helpPath) {

@@ -1,6 +1,7 @@
 // The help file loader: the header texts, the intro page and load message, the
 // menus, and the screen directory, from the screen index when it fits and by a
 // full pass over the file otherwise.
+#include "base/result.h"
 #include "base/str.h"
 #include "base/fatal.h"
 #include "help/help.h"
@@ -22,6 +23,10 @@ namespace {
 // fgets-style reads of 255 keep 254 characters, line end included.
 constexpr int ReadSize = Help_LineSize - 1;
 constexpr int IntroLineCap = Help_IntroLines - 1;
+// The load message's box: three rows at the top, four columns in from each side.
+constexpr int LoadBoxRows = 3;
+constexpr int LoadBoxTop = 2;
+constexpr int LoadBoxLeft = 4;
 constexpr int MenuItemCap = Help_MenuItems - 1;
 // Past this many lines a header section or menu block only ignores lines, so its
 // counter can stop there instead of running on for ever.
@@ -208,7 +213,7 @@ Step Scan_Line(Scan& s, const FileLine& line) {
         }
     }
     if (s.counter == 0 && s.block == Block::Screen) {
-        if (Help_AddScreen(s.fileSize) == -6) return Step::Fail;
+        if (Help_AddScreen(s.fileSize) == Help_EndInMenus) return Step::Fail;
         s.lineNo++;
     }
     if (s.counter == 1 && s.block == Block::Menu) {
@@ -233,31 +238,31 @@ int ScanScreens() {
             Step step = Scan_Line(s, line);
             if (step == Step::Fail) {
                 Msg_Show(Help_Text(HT_EndInMenus), static_cast<const char*>(HelpState.helpPath));
-                return -6;
+                return Help_EndInMenus;
             }
             if (step == Step::End || !ReadLineIn(&line)) break;
         }
     }
     Scan_CloseScreen(s);
     Index_Write(HelpState.menuHead, HelpState.screenHead, s.fileSize, HelpState.helpPath);
-    return 0;
+    return Help_Ok;
 }
 
 // Everything after the header, while the load message's area is saved.
 int LoadBody(FileLine* line, bool headerEnded) {
-    if (Help_ShowIntro() == -1) return 1;
+    if (Help_ShowIntro() == Dialog_Esc) return Help_IntroEsc;
     if (headerEnded && IsLine(*line, "::SCREEN")) {
         Msg_Show(Help_Text(HT_ScreenFirst), static_cast<const char*>(HelpState.helpPath));
-        return -5;
+        return Help_ScreenFirst;
     }
     if (!headerEnded || !ReadMenus(line)) {
         Msg_Show(Help_Text(HT_EndInMenus), static_cast<const char*>(HelpState.helpPath));
-        return -6;
+        return Help_EndInMenus;
     }
     HelpScreen* indexed = Index_Load(HelpState.menuHead, HelpState.helpFile, HelpState.helpPath);
     if (indexed != nullptr) {
         Help_AdoptScreens(indexed);
-        return 0;
+        return Help_Ok;
     }
     return ScanScreens();
 }
@@ -271,16 +276,16 @@ int Help_Load(const char* path) {
     HelpState.helpFile = File_OpenRead(path);
     if (HelpState.helpFile == nullptr) {
         Msg_Show(Help_Text(HT_CannotOpen), path);
-        return -2;
+        return Help_CannotOpen;
     }
     FileLine line{};
     bool headerEnded = ReadHeader(&line);
-    Window* saveUnder = Win_OpenOver(3, ScreenCols() - 8, 2, 4);
+    Window* saveUnder = Win_OpenOver(LoadBoxRows, ScreenCols() - 8, LoadBoxTop, LoadBoxLeft);
     if (saveUnder == nullptr) Fatal_Exit();
     int result = LoadBody(&line, headerEnded);
     LoadWarn_Finish();
     Win_Close(saveUnder);
-    if (result != 0) {
+    if (result != Help_Ok) {
         Help_Release();
         return result;
     }
@@ -298,12 +303,12 @@ int Help_ShowIntro() {
         const char* title = HelpState.introTitle != nullptr ? HelpState.introTitle : "";
         // A title line of 254 characters and its two blanks would need 257 bytes.
         std::snprintf(buffer, sizeof buffer, " %s ", title);
-        if (Pager_Show(buffer, HelpState.introLines, HelpState.lastLine, count + 2, ScreenCols()) != 0) {
-            return -1;
+        if (Pager_Show(buffer, HelpState.introLines, HelpState.lastLine, count + 2, ScreenCols()) != Dialog_Ok) {
+            return Dialog_Esc;
         }
     }
-    if (HelpState.loadMessage == nullptr) return 0;
-    Window* w = Win_OpenColored(3, ScreenCols() - 8, 2, 4, 0, 3);
+    if (HelpState.loadMessage == nullptr) return Dialog_Ok;
+    Window* w = Win_OpenColored(LoadBoxRows, ScreenCols() - 8, LoadBoxTop, LoadBoxLeft, Colour_Black, Colour_Cyan);
     if (w == nullptr) Fatal_Exit();
     Win_Frame(w);
     std::snprintf(buffer, sizeof buffer, "%s", HelpState.loadMessage);
@@ -322,9 +327,9 @@ int Help_AddMenuLine(const char* line, int index) {
 
 int Help_AddScreen(int64_t fileSize) {
     HelpScreen* screen = Help_ReadScreenHead(fileSize);
-    if (screen == nullptr) return -6;
+    if (screen == nullptr) return Help_EndInMenus;
     Help_AppendScreen(screen);
-    return 0;
+    return Help_Ok;
 }
 
 HelpScreen* Help_ReadScreenHead(int64_t fileSize) {

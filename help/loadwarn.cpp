@@ -4,6 +4,9 @@
 
 #include "help/help.h"
 
+#include "base/result.h"
+#include "lang/lang.h"
+
 LoadWarnRecord LoadWarnings;
 
 namespace {
@@ -16,12 +19,12 @@ struct Summary {
 };
 
 const Summary Summaries[LoadWarn_Kinds] = {
-    {20, "... and %ld more lines wider than the %d columns a screen can show."},
-    {21, "... and %ld more menus among the screens, skipped as well."},
-    {22, "... and %ld more screens whose name line was not found again."},
+    {Messages_MoreTooWide, "... and %ld more lines wider than the %d columns a screen can show."},
+    {Messages_MoreMenus, "... and %ld more menus among the screens, skipped as well."},
+    {Messages_MoreNameLines, "... and %ld more screens whose name line was not found again."},
     // The index check stops at its first mismatch: one box a load at most.
     {0, nullptr},
-    {23, "... and %ld more screens that no menu item names."},
+    {Messages_MoreOrphans, "... and %ld more screens that no menu item names."},
 };
 
 int KindOf(LoadWarning kind) { return static_cast<int>(kind); }
@@ -54,7 +57,7 @@ bool LoadWarn_Admit(LoadWarning kind) {
 }
 
 void LoadWarn_Closed(int msgResult) {
-    if (msgResult == -1) LoadWarnings.silenced = true;
+    if (msgResult == Dialog_Esc) LoadWarnings.silenced = true;
 }
 
 void LoadWarn_Finish() {

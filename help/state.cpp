@@ -3,6 +3,7 @@
 #include "help/help.h"
 
 #include "base/fatal.h"
+#include "base/result.h"
 #include "base/str.h"
 
 #include "platform/platform.h"
@@ -383,10 +384,10 @@ void Help_Release() {
 }
 
 int Help_Free() {
-    if (HelpState.loaded == 0) return -1;
+    if (HelpState.loaded == 0) return Help_NotLoaded;
     Help_Release();
     HelpState.loaded = 0;
-    return 0;
+    return Help_Freed;
 }
 
 HelpMenu* Help_FindMenu(const char* name) {
