@@ -4,4 +4,5 @@ set(BASE_SOURCES
     base/path.cpp
     base/diag.cpp
     base/cache.cpp
+    base/text.cpp
 )

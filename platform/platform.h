@@ -26,6 +26,12 @@ void Plat_SelectPage(int page);                      // AH=05h
 // the segment is recorded so the headless backend can tell which one was used.
 uint8_t* Plat_VideoPage(unsigned segment);
 
+// The one code page 437 table: the character a code shows (0x00 a blank, the
+// controls 0x01-0x1F and 0x7F their symbols), and the way back, -1 for a
+// character the page lacks. Platform-independent; both backends link it.
+char32_t Plat_Cp437Char(uint8_t code);
+int Plat_Cp437Code(char32_t ch);
+
 // Called after each refresh wrote the text page. The terminal shows the page at
 // the next wait; the headless backend keeps a picture of every refresh.
 void Plat_VideoUpdated();

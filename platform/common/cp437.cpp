@@ -1,5 +1,7 @@
 #include "platform/common/cp437.h"
 
+#include "platform/platform.h"
+
 #include <algorithm>
 #include <array>
 #include <utility>
@@ -63,6 +65,10 @@ int Cp437_FromUnicode(char32_t cp) {
     if (it == t.end() || it->first != cp) return -1;
     return it->second;
 }
+
+char32_t Plat_Cp437Char(uint8_t code) { return Cp437_Glyph(code); }
+
+int Plat_Cp437Code(char32_t ch) { return Cp437_FromUnicode(ch); }
 
 void Utf8_Append(std::string* out, char32_t cp) {
     if (cp < 0x80) {

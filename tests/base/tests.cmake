@@ -1,0 +1,4 @@
+# tests of base/ (registered with tavrino_add_test)
+tavrino_add_test(test_base
+    base/text_test.cpp
+)
