@@ -1,4 +1,4 @@
-// The terminal key decoder: bytes and timeouts in, PC pairs out. The first
+// The terminal key decoder: bytes and timeouts in, PC pairs and mouse reports out. The first
 // byte picks the decoder's settings; after it, the pair FF 00 stands for the
 // escape timeout running out and FF FF for one byte FF.
 #include "platform/common/termkeys.h"
@@ -21,9 +21,17 @@ const std::vector<TermKeyBinding>& Bindings() {
     return list;
 }
 
-void Check(const std::vector<KeyPair>& out) {
-    for (const KeyPair& k : out) {
-        if (k.ch == 0 && k.scan == 0) std::abort(); // (0, 0) means Ctrl-Break
+bool InRange(int v) { return v >= 0 && v < TermMouse_MaxCell; }
+
+void Check(const std::vector<TermEvent>& out) {
+    for (const TermEvent& e : out) {
+        if (e.isMouse) {
+            if (!InRange(e.mouse.row) || !InRange(e.mouse.col)) std::abort();
+            if (static_cast<int>(e.mouse.action) > static_cast<int>(MouseAction::LeftClick))
+                std::abort();
+        } else if (e.key.ch == 0 && e.key.scan == 0) {
+            std::abort(); // (0, 0) means Ctrl-Break
+        }
     }
 }
 
@@ -33,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
     TermKeyDecoder d;
     TermKeys_Init(&d, Bindings(), (data[0] & 2) != 0 ? 0x08 : 0x7F, (data[0] & 1) != 0);
-    std::vector<KeyPair> out;
+    std::vector<TermEvent> out;
     for (size_t i = 1; i < size; ++i) {
         if (data[i] == 0xFF && i + 1 < size) {
             ++i;

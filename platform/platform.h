@@ -47,6 +47,33 @@ struct KeyPair {
 // waiting gives (0, 0), as the BIOS does after Ctrl-Break.
 KeyPair Plat_ReadKey();
 
+// The mouse. A wheel turn or a left click arrives through Plat_ReadKey, in
+// order with the keys, as the pair (0, Plat_MouseScan), which no PC key gives;
+// Plat_LastMouse then tells what it was. The position is a cell of the logical
+// screen, counted from 0; in the margin of a centred picture it lies outside
+// the screen (negative, or past the last row or column).
+enum class MouseAction : uint8_t {
+    WheelUp,
+    WheelDown,
+    LeftClick, // the left button pressed; its release is not reported
+};
+
+struct MouseEvent {
+    MouseAction action;
+    int row;
+    int col;
+};
+
+constexpr uint8_t Plat_MouseScan = 0xFF;
+
+// True when the last pair Plat_ReadKey gave was (0, Plat_MouseScan): *out is
+// that event. False after any other pair.
+bool Plat_LastMouse(MouseEvent* out);
+
+// Whether the terminal is asked to report the mouse; on unless told otherwise.
+// Called before the screen is first taken, when the backend asks for reports.
+void Plat_SetMouse(bool on);
+
 // DOS function 0Bh: the point where a pending break runs the installed routine.
 void Plat_StdinStatus();
 

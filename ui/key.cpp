@@ -60,6 +60,8 @@ constexpr KeyCode ControlKeys[32] = {
 };
 // clang-format on
 
+MouseEvent LastMouse{}; // the event behind the last Key_Mouse
+
 constexpr int CtrlC = 3;
 constexpr int CtrlBackspace = 127;
 constexpr int ScanCount = 133;
@@ -96,6 +98,7 @@ KeyCode Key_Get() {
     Key_Extended = 0;
     int16_t scan = 0;
     int16_t v = Key_ReadBios(&scan);
+    if (v == 0 && scan == Plat_MouseScan && Plat_LastMouse(&LastMouse)) return Key_Mouse;
     if (v >= 32 && v != CtrlBackspace) return v;
     if (v < 0) {
         if (IsAltCharacterScan(scan)) return static_cast<KeyCode>(v & 0x00FF);
@@ -104,3 +107,5 @@ KeyCode Key_Get() {
     }
     return TranslateControl(v);
 }
+
+MouseEvent Key_LastMouse() { return LastMouse; }

@@ -3,6 +3,8 @@
 // keystroke without meaning is -1.
 #pragma once
 
+#include "platform/platform.h"
+
 #include <cstdint>
 
 using KeyCode = int16_t;
@@ -36,13 +38,20 @@ constexpr KeyCode Key_CtrlPgUp = Key_Code(0xBA);
 constexpr KeyCode Key_CtrlRight = Key_Code(0xBB);
 constexpr KeyCode Key_CtrlPgDn = Key_Code(0xBC);
 constexpr KeyCode Key_AltF1 = Key_Code(0xE0);
+// Not a key: a wheel turn or a click, which Key_LastMouse describes. A loop
+// that knows no mouse passes over it as over any code it does not use.
+constexpr KeyCode Key_Mouse = Key_Code(0xF0);
 
 extern int16_t Key_Extended;              // 1 when the last code came from an extended key
 extern const uint8_t Key_ScanTable[133];  // scan code -> low byte of the key code
 
 // Waits for a keystroke and returns its code (Key_None for one without
-// meaning), setting Key_Extended; Ctrl-C calls BreakHook first.
+// meaning), setting Key_Extended; Ctrl-C calls BreakHook first. A mouse event
+// gives Key_Mouse, with Key_Extended 0.
 KeyCode Key_Get();
+// The event behind the last Key_Mouse that Key_Get returned: what happened and
+// the cell of the logical screen (outside it in a centred picture's margin).
+MouseEvent Key_LastMouse();
 // The keyboard BIOS read: the character, or the key code's low byte as a
 // negative number for an extended key (its scan in *scan); 0 when none came.
 int16_t Key_ReadBios(int16_t* scan);

@@ -147,11 +147,13 @@ bool CharPair(int c, int mods, uint8_t eraseByte, KeyPair* out) {
 // ---- Parsing -----------------------------------------------------------------
 
 // What a sequence stands for: a key with modifiers, a character with modifiers,
-// or nothing (an unknown sequence, dropped).
+// a mouse report, or nothing (an unknown sequence, dropped).
 struct Decoded {
     TermKey key = TermKey::None;
     int ch = -1;
     int mods = 0;
+    bool isMouse = false;
+    MouseEvent mouse{};
 };
 
 Decoded KeyOf(TermKey key, int mods) { return {key, -1, mods}; }
@@ -338,8 +340,82 @@ Decoded DecodeSs3(std::string_view paramText, char final) {
 
 bool IsFinal(uint8_t c) { return c >= 0x40 && c <= 0x7E; }
 
+// ---- Mouse reports ---------------------------------------------------------------
+
+// Parts of the button code: Shift, Alt and Ctrl held, the pointer moving, the
+// wheel row. The low two bits name the button (3: released, in the older form).
+constexpr int MouseModifierBits = 4 | 8 | 16;
+constexpr int MouseMotionBit = 32;
+constexpr int MouseWheelUp = 64;
+constexpr int MouseWheelDown = 65;
+constexpr int MouseOldRelease = 3;
+// Numbers are capped while read, past anything valid, so none can overflow.
+constexpr int MouseNumberCap = 100000;
+
+bool MouseActionOf(int button, bool press, MouseAction* out) {
+    if (!press || (button & MouseMotionBit) != 0) return false;
+    switch (button & ~MouseModifierBits) {
+    case 0: *out = MouseAction::LeftClick; return true;
+    case MouseWheelUp: *out = MouseAction::WheelUp; return true;
+    case MouseWheelDown: *out = MouseAction::WheelDown; return true;
+    default: return false;
+    }
+}
+
+// x and y are the terminal's 1-based column and row.
+Decoded MouseOf(int button, int x, int y, bool press) {
+    Decoded d;
+    MouseAction action{};
+    bool inRange = x >= 1 && y >= 1 && x <= TermMouse_MaxCell && y <= TermMouse_MaxCell;
+    if (!inRange || !MouseActionOf(button, press, &action)) return d;
+    d.isMouse = true;
+    d.mouse = {action, y - 1, x - 1};
+    return d;
+}
+
+// The parameters of CSI < b ; x ; y M (press) or m (release): exactly three
+// numbers, none empty.
+Decoded DecodeSgrMouse(std::string_view text, char final) {
+    std::array<int, 3> v = {0, 0, 0};
+    size_t n = 0;
+    bool digits = false;
+    for (char c : text) {
+        if (c == ';') {
+            if (!digits || ++n == v.size()) return {};
+            digits = false;
+        } else if (c >= '0' && c <= '9') {
+            v[n] = std::min(v[n] * 10 + (c - '0'), MouseNumberCap);
+            digits = true;
+        } else {
+            return {};
+        }
+    }
+    if (n != 2 || !digits) return {};
+    return MouseOf(v[0], v[1], v[2], final == 'M');
+}
+
+// CSI M and three bytes, each 32 more than its number: what a terminal sends
+// that reports the mouse but lacks the SGR form.
+Parsed ParseOldMouse(std::string_view s, bool timedOut) {
+    constexpr size_t Length = 6;
+    if (s.size() < Length) return timedOut ? Dropped(s.size()) : NeedMore();
+    int button = static_cast<uint8_t>(s[3]) - 32;
+    int x = static_cast<uint8_t>(s[4]) - 32;
+    int y = static_cast<uint8_t>(s[5]) - 32;
+    bool press = (button & 3) != MouseOldRelease;
+    return Sequence(Length, MouseOf(button, x, y, press));
+}
+
+// The start of an SGR mouse report and nothing but its parameters after it.
+bool IsMouseReportStart(std::string_view s) {
+    if (s.substr(0, 3) != "\x1b[<") return false;
+    return std::all_of(s.begin() + 3, s.end(),
+                       [](char c) { return c == ';' || (c >= '0' && c <= '9'); });
+}
+
 Parsed ParseCsi(std::string_view s, bool timedOut) {
     if (s.size() == 2) return timedOut ? AltChar('[') : NeedMore();
+    if (s[2] == 'M') return ParseOldMouse(s, timedOut);
     size_t i = 2;
     while (i < s.size() && s[i] >= 0x30 && s[i] <= 0x3F)
         ++i;
@@ -351,7 +427,10 @@ Parsed ParseCsi(std::string_view s, bool timedOut) {
     auto f = static_cast<uint8_t>(s[i]);
     if (f == '$' || IsFinal(f)) {
         if (i != paramEnd && f != '$') return Dropped(i + 1);
-        return Sequence(i + 1, DecodeCsi(s.substr(2, paramEnd - 2), static_cast<char>(f)));
+        std::string_view params = s.substr(2, paramEnd - 2);
+        if (!params.empty() && params[0] == '<' && (f == 'M' || f == 'm'))
+            return Sequence(i + 1, DecodeSgrMouse(params.substr(1), static_cast<char>(f)));
+        return Sequence(i + 1, DecodeCsi(params, static_cast<char>(f)));
     }
     return Dropped(i); // broken off; the byte that broke it is read afresh
 }
@@ -427,11 +506,15 @@ Parsed ParseUtf8(std::string_view s, bool timedOut) {
 
 // ---- Delivery ----------------------------------------------------------------
 
-void Emit(const TermKeyDecoder& d, const Decoded& what, std::vector<KeyPair>* out) {
+void Emit(const TermKeyDecoder& d, const Decoded& what, std::vector<TermEvent>* out) {
+    if (what.isMouse) {
+        out->push_back({true, {}, what.mouse});
+        return;
+    }
     KeyPair pair{};
     bool known = what.key != TermKey::None ? TermKeys_PairOf(what.key, what.mods, &pair)
                                            : CharPair(what.ch, what.mods, d.eraseByte, &pair);
-    if (known) out->push_back(pair);
+    if (known) out->push_back({false, pair, {}});
 }
 
 bool StartsSequence(const TermKeyDecoder& d, uint8_t byte) {
@@ -439,7 +522,7 @@ bool StartsSequence(const TermKeyDecoder& d, uint8_t byte) {
 }
 
 // A byte that is a key on its own.
-void EmitByte(const TermKeyDecoder& d, uint8_t byte, std::vector<KeyPair>* out) {
+void EmitByte(const TermKeyDecoder& d, uint8_t byte, std::vector<TermEvent>* out) {
     if (byte < 0x80)
         Emit(d, CharOf(byte, 0), out);
     else if (!d.utf8)
@@ -447,7 +530,7 @@ void EmitByte(const TermKeyDecoder& d, uint8_t byte, std::vector<KeyPair>* out) 
     // In UTF-8 a stray continuation or an invalid lead byte is dropped.
 }
 
-void Resolve(TermKeyDecoder* d, bool timedOut, std::vector<KeyPair>* out) {
+void Resolve(TermKeyDecoder* d, bool timedOut, std::vector<TermEvent>* out) {
     while (!d->pending.empty()) {
         auto first = static_cast<uint8_t>(d->pending[0]);
         if (!StartsSequence(*d, first)) {
@@ -459,8 +542,10 @@ void Resolve(TermKeyDecoder* d, bool timedOut, std::vector<KeyPair>* out) {
             first == Esc ? ParseEscape(*d, d->pending, timedOut) : ParseUtf8(d->pending, timedOut);
         if (r.kind == Kind::NeedMore) {
             if (d->pending.size() > MaxSequence) {
+                // A mouse report's tail is known exactly; anything else is
+                // swallowed up to its final byte.
+                (IsMouseReportStart(d->pending) ? d->mouseTail : d->skipping) = true;
                 d->pending.clear();
-                d->skipping = true;
             }
             return;
         }
@@ -568,7 +653,12 @@ void TermKeys_Init(TermKeyDecoder* d, const std::vector<TermKeyBinding>& binding
     d->bindings.erase(dup, d->bindings.end());
 }
 
-void TermKeys_Feed(TermKeyDecoder* d, uint8_t byte, std::vector<KeyPair>* out) {
+void TermKeys_Feed(TermKeyDecoder* d, uint8_t byte, std::vector<TermEvent>* out) {
+    if (d->mouseTail) {
+        if ((byte >= '0' && byte <= '9') || byte == ';') return;
+        d->mouseTail = false;
+        if (byte == 'M' || byte == 'm') return;
+    }
     if (d->skipping) {
         bool ends = IsFinal(byte);
         bool breaks = byte < 0x20 || byte >= 0x80;
@@ -583,9 +673,34 @@ void TermKeys_Feed(TermKeyDecoder* d, uint8_t byte, std::vector<KeyPair>* out) {
     Resolve(d, false, out);
 }
 
-void TermKeys_Timeout(TermKeyDecoder* d, std::vector<KeyPair>* out) {
+void TermKeys_Timeout(TermKeyDecoder* d, std::vector<TermEvent>* out) {
     d->skipping = false;
+    // Left alone, the rest of a report cut here would arrive as typed keys.
+    bool cutReport = IsMouseReportStart(d->pending);
     Resolve(d, true, out);
+    if (cutReport) d->mouseTail = true;
+}
+
+namespace {
+
+void KeysOnly(const std::vector<TermEvent>& events, std::vector<KeyPair>* out) {
+    for (const TermEvent& e : events) {
+        if (!e.isMouse) out->push_back(e.key);
+    }
+}
+
+} // namespace
+
+void TermKeys_Feed(TermKeyDecoder* d, uint8_t byte, std::vector<KeyPair>* out) {
+    std::vector<TermEvent> events;
+    TermKeys_Feed(d, byte, &events);
+    KeysOnly(events, out);
+}
+
+void TermKeys_Timeout(TermKeyDecoder* d, std::vector<KeyPair>* out) {
+    std::vector<TermEvent> events;
+    TermKeys_Timeout(d, &events);
+    KeysOnly(events, out);
 }
 
 bool TermKeys_Waiting(const TermKeyDecoder& d) { return !d.pending.empty() || d.skipping; }

@@ -64,12 +64,27 @@ struct TermKeyCapability {
 // modifier suffix (kUP, kUP3, kUP5, kLFT5, kHOM5, ...).
 const std::vector<TermKeyCapability>& TermKeys_Capabilities();
 
+// What the decoder delivers: a key, or a mouse report (the SGR form
+// CSI < b ; x ; y M, and the older CSI M b x y). A report's position is the
+// terminal's cell counted from 0; the caller moves it onto the logical screen.
+// Only the wheel and the left button's press are reported; releases, motion
+// and the other buttons are consumed and dropped.
+struct TermEvent {
+    bool isMouse;
+    KeyPair key;
+    MouseEvent mouse;
+};
+
+// The largest row or column a report may name; a larger one is malformed.
+constexpr int TermMouse_MaxCell = 10000;
+
 struct TermKeyDecoder {
     std::vector<TermKeyBinding> bindings; // sorted by bytes
     uint8_t eraseByte = 0x7F;         // the terminal's Backspace (terminfo kbs)
     bool utf8 = true;                 // text arrives as UTF-8; else a high bit is Meta
     std::string pending;              // an incomplete sequence
     bool skipping = false;            // swallowing an over-long control sequence
+    bool mouseTail = false;           // a mouse report was cut by the timeout
 };
 
 // Sets the decoder up over the terminal's key strings. Strings that do not
@@ -77,12 +92,17 @@ struct TermKeyDecoder {
 void TermKeys_Init(TermKeyDecoder* d, const std::vector<TermKeyBinding>& bindings,
                    uint8_t eraseByte, bool utf8);
 
-// Feeds one byte; completed keys are appended to out.
-void TermKeys_Feed(TermKeyDecoder* d, uint8_t byte, std::vector<KeyPair>* out);
+// Feeds one byte; completed keys and mouse reports are appended to out.
+void TermKeys_Feed(TermKeyDecoder* d, uint8_t byte, std::vector<TermEvent>* out);
 
 // The escape timeout ran out with nothing more arriving: whatever is pending
 // is decided (a lone Esc is the Esc key, Esc and a letter Alt and the letter,
-// an incomplete sequence is dropped).
+// an incomplete sequence is dropped). The rest of a mouse report cut off here
+// (digits and ';' up to its M or m) is swallowed when it comes, never typed.
+void TermKeys_Timeout(TermKeyDecoder* d, std::vector<TermEvent>* out);
+
+// The same for a caller that takes keys only: mouse reports are dropped.
+void TermKeys_Feed(TermKeyDecoder* d, uint8_t byte, std::vector<KeyPair>* out);
 void TermKeys_Timeout(TermKeyDecoder* d, std::vector<KeyPair>* out);
 
 // True while bytes are held: the caller waits at most the escape timeout.

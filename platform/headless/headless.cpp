@@ -1,6 +1,7 @@
 #include "platform/headless/headless.h"
 
 #include "platform/common/cp437.h"
+#include "platform/common/mouse.h"
 #include "platform/common/textfile.h"
 #include "platform/platform.h"
 
@@ -16,6 +17,8 @@ namespace {
 struct QueuedKey {
     KeyPair key;
     bool isBreak;
+    bool isMouse;
+    MouseEvent mouse;
 };
 
 struct HeadlessState {
@@ -76,6 +79,7 @@ void Reset() {
     S = HeadlessState{};
     S.breakRoutine = routine;
     ClearPage();
+    Mouse_Reset();
 }
 
 void SetStartMode(int mode, int page) {
@@ -84,11 +88,15 @@ void SetStartMode(int mode, int page) {
     S.mode = mode;
 }
 
-void PushKey(uint8_t ch, uint8_t scan) { S.keys.push_back({{ch, scan}, false}); }
+void PushKey(uint8_t ch, uint8_t scan) { S.keys.push_back({{ch, scan}, false, false, {}}); }
 void PushText(const char* text) {
     for (const char* p = text; *p != '\0'; ++p) PushKey(static_cast<uint8_t>(*p), 0);
 }
-void PushBreak() { S.keys.push_back({{0, 0}, true}); }
+void PushBreak() { S.keys.push_back({{0, 0}, true, false, {}}); }
+void PushMouse(MouseAction action, int row, int col) {
+    S.keys.push_back({{0, Plat_MouseScan}, false, true, {action, row, col}});
+}
+bool MouseWanted() { return Mouse_Wanted(); }
 void PlantSignal(int sig, long nth) {
     S.plantedSignal = sig;
     S.plantedAt = S.servicePoints + nth;
@@ -166,18 +174,18 @@ uint8_t* Plat_VideoPage(unsigned segment) {
 void Plat_VideoUpdated() { S.refreshes.push_back({S.page, S.cursorRow, S.cursorCol}); }
 
 KeyPair Plat_ReadKey() {
+    constexpr KeyPair Esc = {27, 1};
     if (S.keys.empty()) {
-        if (S.endlessKeys) return {27, 1};
-        if (++S.dryReads > MaxDryReads) {
+        if (!S.endlessKeys && ++S.dryReads > MaxDryReads) {
             std::fprintf(stderr, "headless: a modal loop kept reading an empty key queue\n");
             std::abort();
         }
-        return {27, 1};
+        return Mouse_Deliver(nullptr, Esc);
     }
     QueuedKey k = S.keys.front();
     S.keys.pop_front();
     if (k.isBreak) S.breakPending = true;
-    return k.key;
+    return Mouse_Deliver(k.isMouse ? &k.mouse : nullptr, k.key);
 }
 
 void Plat_StdinStatus() {

@@ -3,6 +3,8 @@
 // the core did (the text page, cursor, mode sets, port writes, every refresh).
 #pragma once
 
+#include "platform/platform.h"
+
 #include <array>
 #include <cstdint>
 #include <string>
@@ -27,6 +29,10 @@ void SetStartMode(int mode, int page);
 void PushKey(uint8_t ch, uint8_t scan);
 void PushText(const char* text); // printable ASCII, scan 0
 void PushBreak();                // a SIGINT during the wait for this key
+// A mouse event at a cell of the logical screen (outside it: the margin), in
+// order with the keys; Plat_ReadKey gives it as (0, Plat_MouseScan).
+void PushMouse(MouseAction action, int row, int col);
+bool MouseWanted(); // what the core last asked with Plat_SetMouse
 // A signal that arrives just before the nth service point from now (1 = the
 // next): SIGINT is a break, which runs the installed routine; any other ends
 // the program with that signal, the console text written first.

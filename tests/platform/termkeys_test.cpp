@@ -362,6 +362,222 @@ TEST(TermKeyDecoder, TerminfoStringsDecode) {
     ExpectCases(&d, cases);
 }
 
+// ---- Mouse reports -----------------------------------------------------------
+
+std::string ShowEvents(const std::vector<TermEvent>& events) {
+    static const char* const Actions[] = {"up", "down", "click"};
+    std::string s;
+    for (const TermEvent& e : events) {
+        if (e.isMouse)
+            s += std::string(Actions[static_cast<int>(e.mouse.action)]) + " " +
+                 std::to_string(e.mouse.row) + "," + std::to_string(e.mouse.col) + " ";
+        else
+            s += "(" + std::to_string(e.key.ch) + "," + std::to_string(e.key.scan) + ") ";
+    }
+    return s.empty() ? "nothing" : s;
+}
+
+std::vector<TermEvent> DecodeEvents(TermKeyDecoder* d, const std::vector<std::string>& pieces) {
+    std::vector<TermEvent> out;
+    for (const std::string& piece : pieces) {
+        if (piece == Timeout) {
+            TermKeys_Timeout(d, &out);
+            continue;
+        }
+        for (char c : piece)
+            TermKeys_Feed(d, static_cast<uint8_t>(c), &out);
+    }
+    return out;
+}
+
+// What is expected, in Show's words.
+struct MouseCase {
+    const char* what;
+    std::vector<std::string> pieces;
+    std::string want;
+};
+
+std::string Sgr(int b, int x, int y, char final = 'M') {
+    return "\x1b[<" + std::to_string(b) + ";" + std::to_string(x) + ";" + std::to_string(y) +
+           final;
+}
+
+// The older form: CSI M and three bytes, 32 more than the numbers.
+std::string OldForm(int b, int x, int y) {
+    return std::string("\x1b[M") + static_cast<char>(b + 32) + static_cast<char>(x + 32) +
+           static_cast<char>(y + 32);
+}
+
+class MouseDecoderTest : public ::testing::Test {
+protected:
+    void SetUp() override { TermKeys_Init(&d, XtermBindings(), 0x7F, true); }
+
+    // Each case is followed by a key, which must come out as itself: nothing
+    // of a report is left to be read as typing.
+    void Expect(const std::vector<MouseCase>& cases) {
+        for (const MouseCase& c : cases) {
+            std::vector<std::string> pieces = c.pieces;
+            pieces.push_back("q");
+            std::string want = (c.want == "nothing" ? "" : c.want) + "(113,16) ";
+            EXPECT_EQ(ShowEvents(DecodeEvents(&d, pieces)), want) << c.what;
+            EXPECT_FALSE(TermKeys_Waiting(d)) << c.what;
+            EXPECT_FALSE(d.mouseTail) << c.what;
+        }
+    }
+
+    TermKeyDecoder d;
+};
+
+TEST_F(MouseDecoderTest, WheelAndLeftPress) {
+    Expect({
+        {"wheel up", {Sgr(64, 10, 5)}, "up 4,9 "},
+        {"wheel down", {Sgr(65, 10, 5)}, "down 4,9 "},
+        {"wheel up with Shift", {Sgr(68, 1, 1)}, "up 0,0 "},
+        {"wheel up with Alt", {Sgr(72, 1, 1)}, "up 0,0 "},
+        {"wheel down with Ctrl", {Sgr(81, 1, 1)}, "down 0,0 "},
+        {"wheel down with all three", {Sgr(93, 1, 1)}, "down 0,0 "},
+        {"left press", {Sgr(0, 1, 1)}, "click 0,0 "},
+        {"left press with Ctrl", {Sgr(16, 3, 2)}, "click 1,2 "},
+        {"the corner of 80x25", {Sgr(0, 80, 25)}, "click 24,79 "},
+        {"the corner of 250x100", {Sgr(0, 250, 100)}, "click 99,249 "},
+        {"the corner of 1000x300", {Sgr(65, 1000, 300)}, "down 299,999 "},
+        {"the largest cell", {Sgr(0, 10000, 10000)}, "click 9999,9999 "},
+        {"leading zeros", {"\x1b[<00;007;0012M"}, "click 11,6 "},
+        {"Alt as an Esc prefix changes nothing", {"\x1b" + Sgr(64, 2, 3)}, "up 2,1 "},
+        {"between keys", {"a" + Sgr(0, 5, 6) + "b"}, "(97,30) click 5,4 (98,48) "},
+        {"the older form: left press", {OldForm(0, 10, 5)}, "click 4,9 "},
+        {"the older form: wheel down", {OldForm(65, 1, 1)}, "down 0,0 "},
+        {"the older form past column 95", {OldForm(64, 200, 3)}, "up 2,199 "},
+    });
+}
+
+TEST_F(MouseDecoderTest, OtherButtonsReleasesAndMotionAreDropped) {
+    Expect({
+        {"left release", {Sgr(0, 1, 1, 'm')}, "nothing"},
+        {"wheel release", {Sgr(64, 1, 1, 'm')}, "nothing"},
+        {"middle press", {Sgr(1, 1, 1)}, "nothing"},
+        {"right press", {Sgr(2, 1, 1)}, "nothing"},
+        {"right press with Shift", {Sgr(6, 1, 1)}, "nothing"},
+        {"drag with the left button", {Sgr(32, 4, 4)}, "nothing"},
+        {"motion without a button", {Sgr(35, 4, 4)}, "nothing"},
+        {"wheel with motion", {Sgr(96, 4, 4)}, "nothing"},
+        {"wheel left", {Sgr(66, 1, 1)}, "nothing"},
+        {"wheel right", {Sgr(67, 1, 1)}, "nothing"},
+        {"button 8", {Sgr(128, 1, 1)}, "nothing"},
+        {"button 9", {Sgr(129, 1, 1)}, "nothing"},
+        {"the older form: release", {OldForm(3, 1, 1)}, "nothing"},
+        {"the older form: drag", {OldForm(32, 1, 1)}, "nothing"},
+    });
+}
+
+TEST_F(MouseDecoderTest, MalformedReportsAreConsumedWhole) {
+    const std::string huge(40, '9');
+    Expect({
+        {"column 0", {Sgr(0, 0, 5)}, "nothing"},
+        {"row 0", {Sgr(0, 5, 0)}, "nothing"},
+        {"column past the largest", {Sgr(0, 10001, 5)}, "nothing"},
+        {"row past the largest", {Sgr(0, 5, 10001)}, "nothing"},
+        {"a huge column", {"\x1b[<0;" + huge + ";5M"}, "nothing"},
+        {"a huge row", {"\x1b[<0;5;" + huge + "M"}, "nothing"},
+        {"a huge button", {"\x1b[<" + huge + ";5;5M"}, "nothing"},
+        {"two numbers", {"\x1b[<0;5M"}, "nothing"},
+        {"four numbers", {"\x1b[<0;5;5;5M"}, "nothing"},
+        {"no numbers", {"\x1b[<M"}, "nothing"},
+        {"an empty button", {"\x1b[<;5;5M"}, "nothing"},
+        {"an empty column", {"\x1b[<0;;5M"}, "nothing"},
+        {"an empty row", {"\x1b[<0;5;M"}, "nothing"},
+        {"a trailing separator", {"\x1b[<0;5;5;M"}, "nothing"},
+        {"a sub-parameter", {"\x1b[<0:1;5;5M"}, "nothing"},
+        {"a second marker", {"\x1b[<<0;5;5M"}, "nothing"},
+        {"a marker inside", {"\x1b[<0;5<;5M"}, "nothing"},
+        {"no marker", {"\x1b[0;5;5M"}, "nothing"},
+        {"an intermediate byte", {"\x1b[<0;5;5 M"}, "nothing"},
+        {"another final byte", {"\x1b[<0;5;5X"}, "nothing"},
+        {"a letter where a digit goes ends it", {"\x1b[<0;5a"}, "nothing"},
+        {"the older form with a byte below 33", {std::string("\x1b[M ") + '\x20' + '!'}, "nothing"},
+    });
+}
+
+TEST_F(MouseDecoderTest, SplitTruncatedAndRunaway) {
+    std::string runaway = "\x1b[<0;";
+    for (int i = 0; i < 100; ++i)
+        runaway += "1";
+    Expect({
+        {"split after Esc", {"\x1b", "[<64;10;5M"}, "up 4,9 "},
+        {"split in a number", {"\x1b[<6", "5;10", ";5M"}, "down 4,9 "},
+        {"split before the final byte", {"\x1b[<0;10;5", "M"}, "click 4,9 "},
+        {"the older form split", {"\x1b[M", " ", "*%"}, "click 4,9 "},
+        {"cut by the timeout, the rest later", {"\x1b[<0;12", Timeout, ";5M"}, "nothing"},
+        {"cut after the marker", {"\x1b[<", Timeout, "64;1;1M"}, "nothing"},
+        {"cut at its final byte", {"\x1b[<0;1;1", Timeout, "M"}, "nothing"},
+        {"cut, a second timeout, the rest", {"\x1b[<0;1", Timeout, Timeout, ";1m"}, "nothing"},
+        {"cut, and a key instead of the rest", {"\x1b[<65;1", Timeout}, "nothing"},
+        {"cut, and a key after its number", {"\x1b[<65;1", Timeout, "12a"}, "(97,30) "},
+        {"a report after a cut one", {"\x1b[<0;1", Timeout, Sgr(64, 3, 4)}, "up 3,2 "},
+        {"broken off by a control byte", {"\x1b[<0;1\x01"}, "(1,30) "},
+        {"broken off by a key's sequence", {"\x1b[<0;1\x1b[A"}, "(0,72) "},
+        {"a runaway report is swallowed to its end", {runaway + ";5;5M"}, "nothing"},
+        {"a runaway report cut by the timeout", {runaway, Timeout, "222;5M"}, "nothing"},
+        {"the older form cut by the timeout", {"\x1b[M ", Timeout}, "nothing"},
+    });
+}
+
+TEST_F(MouseDecoderTest, EveryReportByteByByte) {
+    const std::vector<std::pair<std::string, std::string>> reports = {
+        {Sgr(64, 1, 1), "up 0,0 "},          {Sgr(65, 123, 45), "down 44,122 "},
+        {Sgr(0, 1000, 300), "click 299,999 "}, {Sgr(0, 9, 9, 'm'), "nothing"},
+        {Sgr(32, 9, 9), "nothing"},         {OldForm(0, 10, 5), "click 4,9 "},
+    };
+    for (const auto& [bytes, want] : reports) {
+        std::vector<std::string> pieces;
+        for (char c : bytes)
+            pieces.emplace_back(1, c);
+        EXPECT_EQ(ShowEvents(DecodeEvents(&d, pieces)), want)
+            << "byte by byte: " << bytes.substr(1);
+        // And in two reads, cut at every place.
+        for (size_t cut = 1; cut < bytes.size(); ++cut) {
+            EXPECT_EQ(ShowEvents(DecodeEvents(&d, {bytes.substr(0, cut), bytes.substr(cut)})), want)
+                << "cut at " << cut << ": " << bytes.substr(1);
+        }
+    }
+}
+
+// Hundreds of wheel turns with keys among them, in reads of every size, come
+// out one for one and in order.
+TEST_F(MouseDecoderTest, WheelStormInOrder) {
+    std::string bytes;
+    std::string want;
+    for (int i = 0; i < 600; ++i) {
+        int row = i % 300;
+        int col = (i * 7) % 1000;
+        bool up = i % 3 == 0;
+        bytes += Sgr(up ? 64 : 65, col + 1, row + 1);
+        want += std::string(up ? "up " : "down ") + std::to_string(row) + "," +
+                std::to_string(col) + " ";
+        if (i % 50 == 49) {
+            bytes += "\x1b[B";
+            want += "(0,80) ";
+        }
+    }
+    std::mt19937 rng(99);
+    std::uniform_int_distribution<size_t> size(1, 40);
+    std::vector<std::string> pieces;
+    for (size_t at = 0; at < bytes.size();) {
+        size_t n = std::min(size(rng), bytes.size() - at);
+        pieces.push_back(bytes.substr(at, n));
+        at += n;
+    }
+    EXPECT_EQ(ShowEvents(DecodeEvents(&d, pieces)), want);
+    EXPECT_FALSE(TermKeys_Waiting(d));
+}
+
+// A caller that takes keys only gets the keys around a report and nothing of it.
+TEST_F(MouseDecoderTest, KeysOnlyCallerDropsReports) {
+    std::string reports = "a" + Sgr(64, 1, 1) + OldForm(0, 1, 1) + "b";
+    std::vector<KeyPair> keys = Decode(&d, {reports, "\x1b[<0;1", Timeout, ";1Mc"});
+    EXPECT_EQ(Show(keys), Show({{'a', 30}, {'b', 48}, {'c', 46}}));
+}
+
 // Whatever arrives, nothing comes out as (0, 0), the pair of Ctrl-Break.
 TEST(TermKeyDecoder, RandomBytesNeverGiveTheBreakPair) {
     for (bool utf8 : {true, false}) {

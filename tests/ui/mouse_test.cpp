@@ -1,0 +1,144 @@
+// Mouse events on their way to the core: Key_Get tells them from keys and
+// keeps their order, and a dialog with no use for them is left as it was.
+#include "support/fixture.h"
+
+#include "ui/key.h"
+#include "ui/menu.h"
+#include "ui/msg.h"
+#include "ui/pager.h"
+#include "ui/ui_support.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace PcKeys;
+
+class MouseTest : public HeadlessTest {
+  protected:
+    void SetUp() override {
+        HeadlessTest::SetUp();
+        StartScreen(3);
+    }
+};
+
+std::string Show(const MouseEvent& e) {
+    return std::to_string(static_cast<int>(e.action)) + " at " + std::to_string(e.row) + "," +
+           std::to_string(e.col);
+}
+
+TEST_F(MouseTest, KeyGetTellsEventsFromKeysInOrder) {
+    const std::vector<MouseEvent> events = {
+        {MouseAction::WheelUp, 0, 0},
+        {MouseAction::WheelDown, 24, 79},
+        {MouseAction::LeftClick, 7, 12},
+        {MouseAction::LeftClick, -3, 85}, // the margin of a centred picture
+    };
+    for (const MouseEvent& e : events) {
+        Headless::PushMouse(e.action, e.row, e.col);
+        Down();
+    }
+    for (const MouseEvent& e : events) {
+        Key_Extended = 7;
+        ASSERT_EQ(Key_Get(), Key_Mouse) << Show(e);
+        EXPECT_EQ(Key_Extended, 0) << Show(e);
+        EXPECT_EQ(Show(Key_LastMouse()), Show(e));
+        EXPECT_EQ(Key_Get(), Key_Down) << "the key after " << Show(e);
+        EXPECT_EQ(Key_Extended, 1);
+        MouseEvent none{};
+        EXPECT_FALSE(Plat_LastMouse(&none)) << "a key is no mouse event";
+    }
+}
+
+TEST_F(MouseTest, MouseWantedUntilTurnedOff) {
+    EXPECT_TRUE(Headless::MouseWanted());
+    Plat_SetMouse(false);
+    EXPECT_FALSE(Headless::MouseWanted());
+    Headless::Reset();
+    EXPECT_TRUE(Headless::MouseWanted()) << "each test starts with the mouse on";
+}
+
+// Clicks on the dialog, beside it and off the screen.
+void PushClicks() {
+    const int cells[][2] = {{7, 12}, {8, 14}, {9, 12}, {0, 0}, {24, 79}, {-1, -1}, {30, 200}};
+    for (const auto& c : cells)
+        Headless::PushMouse(MouseAction::LeftClick, c[0], c[1]);
+}
+
+void PushWheelStorm(int n) {
+    for (int i = 0; i < n; ++i)
+        Headless::PushMouse(i % 3 == 0 ? MouseAction::WheelUp : MouseAction::WheelDown, 8, 12);
+}
+
+// What a dialog showed, refresh by refresh, with repeats of an unchanged
+// picture left out (a loop may refresh at every wait).
+std::vector<Headless::Snapshot> Pictures() {
+    std::vector<Headless::Snapshot> shown;
+    for (const Headless::Snapshot& s : Headless::Refreshes()) {
+        bool same = !shown.empty() && shown.back().page == s.page &&
+                    shown.back().cursorRow == s.cursorRow && shown.back().cursorCol == s.cursorCol;
+        if (!same) shown.push_back(s);
+    }
+    return shown;
+}
+
+// Runs the dialog once with only its closing key and once with mouse events
+// in front of that key: the result and every picture are the same.
+template <typename Dialog>
+void ExpectMouseChangesNothing(Dialog dialog, void (*closeKey)()) {
+    PaintBackdrop();
+    Headless::ClearRefreshes();
+    closeKey();
+    int plainResult = dialog();
+    std::vector<Headless::Snapshot> plain = Pictures();
+    PagePicture plainAfter = CurrentPage();
+
+    PaintBackdrop();
+    Headless::ClearRefreshes();
+    PushClicks();
+    PushWheelStorm(300);
+    PushClicks();
+    closeKey();
+    int result = dialog();
+    EXPECT_EQ(Headless::KeysLeft(), 0u) << "the dialog closed before its key";
+    EXPECT_EQ(result, plainResult);
+    std::vector<Headless::Snapshot> withMouse = Pictures();
+    ASSERT_EQ(withMouse.size(), plain.size()) << "pictures shown";
+    for (size_t i = 0; i < plain.size(); ++i) {
+        EXPECT_EQ(withMouse[i].page, plain[i].page) << "picture " << i;
+        EXPECT_EQ(withMouse[i].cursorRow, plain[i].cursorRow) << "picture " << i;
+        EXPECT_EQ(withMouse[i].cursorCol, plain[i].cursorCol) << "picture " << i;
+    }
+    EXPECT_EQ(CurrentPage(), plainAfter);
+}
+
+TEST_F(MouseTest, MenuWithoutMouseUseIgnoresEvents) {
+    TextList items({"Alpha", "Beta", "Gamma", "Delta"});
+    ExpectMouseChangesNothing([&] { return Menu_Popup("Top", items.get(), 1, 6, 10); }, Enter);
+}
+
+TEST_F(MouseTest, MenuKeysAroundEventsKeepTheirOrder) {
+    TextList items({"Alpha", "Beta", "Gamma", "Delta"});
+    Down();
+    PushWheelStorm(10);
+    Down();
+    PushClicks();
+    Enter();
+    EXPECT_EQ(Menu_Popup("Top", items.get(), 0, 6, 10), 2);
+    EXPECT_EQ(Headless::KeysLeft(), 0u);
+}
+
+TEST_F(MouseTest, PagerWithoutMouseUseIgnoresEvents) {
+    TextList lines = NumberedLines(120);
+    ExpectMouseChangesNothing([&] { return Pager_Show("Title", lines.get(), "footer", 0, 0); },
+                              Esc);
+}
+
+TEST_F(MouseTest, MessageBoxWaitsForAKey) {
+    ExpectMouseChangesNothing([] { return Msg_Show("a message"); }, Esc);
+    auto pushX = [] { Headless::PushKey('x', 45); };
+    ExpectMouseChangesNothing([] { return Msg_Show("a message"); }, pushX);
+}
+
+} // namespace
