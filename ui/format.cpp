@@ -147,7 +147,7 @@ void PutInteger(Out& out, const Conversion& s, unsigned long long magnitude, boo
     bool isSigned = s.conv == 'd' || s.conv == 'i';
     std::string digits =
         s.precision == 0 && magnitude == 0 ? "" : Digits(magnitude, hex ? 16 : 10, s.conv == 'X');
-    std::string prefix;
+    std::string_view prefix;
     if (negative)
         prefix = "-";
     else if (isSigned && s.plus)
