@@ -12,7 +12,8 @@
 // every path from 100,000 screens; BENCH_REPS sets the repetitions (default 15).
 //
 // For a profiler: `tavrino_bench --generate FILE SCREENS` writes a file, and
-// `tavrino_bench --repeat full|index FILE COUNT` runs that start COUNT times.
+// `tavrino_bench --repeat full|index|check FILE COUNT` runs that start (or the
+// check) COUNT times.
 #include "base/str.h"
 #include "bench/generate.h"
 #include "bench/term_bytes.h"
@@ -500,11 +501,17 @@ int Bench_PeakChild(const char* mode, const char* path) {
     return 0;
 }
 
-// COUNT first starts (the index removed before each) or index starts.
+// COUNT first starts (the index removed before each), index starts or checks.
 int Bench_Repeat(const char* mode, const char* path, int count) {
     HelpPath = path;
     Bench_InitViewer();
     bool full = std::strcmp(mode, "full") == 0;
+    if (std::strcmp(mode, "check") == 0) {
+        bool ok = true;
+        for (int i = 0; i < count && ok; ++i) Bench_TimeCheck(&ok);
+        if (!ok) std::fprintf(stderr, "a check found errors or could not read the file\n");
+        return ok ? 0 : 1;
+    }
     if (!full) {
         bool ok = true;
         if (!std::filesystem::exists(Bench_IndexPath())) Bench_TimeFullPass(&ok);
