@@ -88,13 +88,17 @@ const TextRow Texts[] = {
 };
 static_assert(sizeof Texts / sizeof Texts[0] == static_cast<size_t>(CheckText::Count));
 
+// Most texts fit a small buffer, formatted once; a longer one is formatted
+// again at its size.
 std::string FormatList(CheckText id, va_list args) {
     const char* format = Check_TextOf(id);
+    char small[256];
     va_list copy;
     va_copy(copy, args);
-    int n = std::vsnprintf(nullptr, 0, format, copy);
+    int n = std::vsnprintf(small, sizeof small, format, copy);
     va_end(copy);
     if (n <= 0) return std::string();
+    if (static_cast<size_t>(n) < sizeof small) return std::string(small, static_cast<size_t>(n));
     std::string out(static_cast<size_t>(n) + 1, '\0');
     std::vsnprintf(out.data(), out.size(), format, args);
     out.resize(static_cast<size_t>(n));

@@ -3,7 +3,8 @@
 // full pass that writes the index) against `wc -l`, a start with a valid index
 // against `cat FILE > /dev/null`, what `tavrino NAME` adds to that, the first
 // page opened from a menu against a second one, the peak memory of each start
-// above the empty viewer, and the bytes the real program writes to a terminal
+// above the empty viewer, `tavrino --check` of the whole file against `wc -l`,
+// and the bytes the real program writes to a terminal
 // for one line scroll. The figures are reports: a missed goal is printed, never
 // turned into a failure.
 //
@@ -11,10 +12,12 @@
 // every path from 100,000 screens; BENCH_REPS sets the repetitions (default 15).
 //
 // For a profiler: `tavrino_bench --generate FILE SCREENS` writes a file, and
-// `tavrino_bench --repeat full|index FILE COUNT` runs that start COUNT times.
+// `tavrino_bench --repeat full|index|check FILE COUNT` runs that start (or the
+// check) COUNT times.
 #include "base/str.h"
 #include "bench/generate.h"
 #include "bench/term_bytes.h"
+#include "help/check.h"
 #include "help/help.h"
 #include "lang/lang.h"
 #include "platform/headless/headless.h"
@@ -151,6 +154,7 @@ struct SizeFigures {
     double wc = 0, cat = 0, grep = 0, spawnTrue = 0;
     double fullPass = 0, indexStart = 0, topic = 0, topicAdded = 0;
     double firstPage = 0, secondPage = 0;
+    double check = 0;
     // nanoseconds per look-up once the tables are built
     double findScreenNs = 0, findMenuNs = 0;
     // peak resident bytes (VmHWM)
@@ -188,6 +192,16 @@ double Bench_TimeIndexStart(bool* ok) {
     double t1 = Bench_NowMs();
     *ok = *ok && Bench_Silent(r);
     Bench_Release();
+    return t1 - t0;
+}
+
+// `tavrino --check FILE` without the printing: the generated file has no errors.
+double Bench_TimeCheck(bool* ok) {
+    DiagList diag;
+    double t0 = Bench_NowMs();
+    bool read = HelpCheck_File(HelpPath.c_str(), HelpCheckOptions{}, &diag);
+    double t1 = Bench_NowMs();
+    *ok = *ok && read && diag.errors == 0;
     return t1 - t0;
 }
 
@@ -264,7 +278,7 @@ SizeFigures Bench_MeasureSize(const std::string& dir, int screens, int reps) {
     const std::string first = Gen_ScreenName(screens / 2);
     const std::string second = Gen_ScreenName(screens / 3);
 
-    std::vector<double> wc, cat, grep, spawnTrue, full, index, topic, added, page1, page2;
+    std::vector<double> wc, cat, grep, spawnTrue, full, index, topic, added, page1, page2, check;
     bool ok = true;
     bool spawned = true;
     // grep stops at the first match when its output is /dev/null: it writes to a pipe.
@@ -286,6 +300,7 @@ SizeFigures Bench_MeasureSize(const std::string& dir, int screens, int reps) {
         double tt = Bench_TimeTopic(help.lastScreen, &ok);
         double p1 = 0, p2 = 0;
         Bench_TimePages(first, second, &p1, &p2, &ok);
+        double tc = Bench_TimeCheck(&ok);
         floor(timed ? &grep : &scratch, {"grep", "-c", "^::SCREEN", HelpPath});
         floor(timed ? &spawnTrue : &scratch, {"true"});
         if (!timed) continue;
@@ -295,9 +310,10 @@ SizeFigures Bench_MeasureSize(const std::string& dir, int screens, int reps) {
         added.push_back(tt - ti);
         page1.push_back(p1);
         page2.push_back(p2);
+        check.push_back(tc);
     }
     if (!spawned) f.error = "a floor program (wc, cat, grep, true) did not run";
-    if (!ok) f.error = "a load, page or look-up did not go through silently";
+    if (!ok) f.error = "a load, page, look-up or check did not go through silently";
     f.wc = Bench_Median(wc);
     f.cat = Bench_Median(cat);
     f.grep = Bench_Median(grep);
@@ -308,6 +324,7 @@ SizeFigures Bench_MeasureSize(const std::string& dir, int screens, int reps) {
     f.topicAdded = Bench_Median(added);
     f.firstPage = Bench_Median(page1);
     f.secondPage = Bench_Median(page2);
+    f.check = Bench_Median(check);
 
     bool found = true;
     f.findScreenNs = Bench_LookupNs(Bench_Names("Topic", screens), Help_FindScreen, &found);
@@ -362,6 +379,9 @@ void Bench_PrintSize(const SizeFigures& f, const ScrollBytes& term) {
     Row("first page from a menu after a start", Fmt("%.2f ms", f.firstPage),
         Fmt("a second page %.3f ms", f.secondPage), Fmt("%.0fx", f.firstPage / f.secondPage),
         "<= 1 ms", Verdict(f.firstPage <= 1.0));
+    double check = f.check / f.wc;
+    Row("tavrino --check (whole file)", Fmt("%.2f ms", f.check), Fmt("wc -l %.2f ms", f.wc),
+        Fmt("%.2fx", check), "<= 3x", Verdict(check <= 3.0));
     struct {
         const char* what;
         double peak;
@@ -427,6 +447,7 @@ void Bench_PrintGrowth(const SizeFigures& s, const SizeFigures& l) {
               true);
     GrowthRow("start with a valid index", s.indexStart, l.indexStart, "ms", wcGrowth, true);
     GrowthRow("tavrino NAME to the page (whole)", s.topic, l.topic, "ms", wcGrowth, true);
+    GrowthRow("tavrino --check (whole file)", s.check, l.check, "ms", wcGrowth, true);
     GrowthRow("first page from a menu after a start", s.firstPage, l.firstPage, "ms", wcGrowth,
               true);
     GrowthRow("peak memory over empty: first start", (s.peakFull - s.peakEmpty) / 1e6,
@@ -480,11 +501,17 @@ int Bench_PeakChild(const char* mode, const char* path) {
     return 0;
 }
 
-// COUNT first starts (the index removed before each) or index starts.
+// COUNT first starts (the index removed before each), index starts or checks.
 int Bench_Repeat(const char* mode, const char* path, int count) {
     HelpPath = path;
     Bench_InitViewer();
     bool full = std::strcmp(mode, "full") == 0;
+    if (std::strcmp(mode, "check") == 0) {
+        bool ok = true;
+        for (int i = 0; i < count && ok; ++i) Bench_TimeCheck(&ok);
+        if (!ok) std::fprintf(stderr, "a check found errors or could not read the file\n");
+        return ok ? 0 : 1;
+    }
     if (!full) {
         bool ok = true;
         if (!std::filesystem::exists(Bench_IndexPath())) Bench_TimeFullPass(&ok);

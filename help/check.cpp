@@ -5,8 +5,8 @@
 #include "platform/platform.h"
 
 #include <cstring>
+#include <functional>
 #include <string_view>
-#include <unordered_map>
 
 namespace {
 
@@ -34,7 +34,7 @@ enum class Phase { Header, Menus, Screens, AfterEnd };
 enum class HeaderPart { None, LoadMessage, Footer, Intro };
 
 struct Keyword {
-    const char* text;
+    std::string_view text;
     const char* readAs;
 };
 
@@ -50,8 +50,10 @@ struct Scanner {
     HelpOutline* out = nullptr;
     DiagList* diag = nullptr;
     TextFile* file = nullptr;
-    char line[Help_LineSize] = {};
-    size_t length = 0;
+    // The piece as the loader's copy holds it, its line feed removed; it lies
+    // in the file's buffer until the next read.
+    std::string_view line;
+    bool tab = false;
     bool lineEnded = true; // the piece before ended its line
     int64_t lineNo = 0;
     int64_t lastPieced = -1;
@@ -66,6 +68,7 @@ struct Scanner {
     int64_t nameOffset = 0;
     int64_t screenLine = 0; // the ::SCREEN line waiting for its name
     bool inScreen = false;
+    int64_t screenLines = 0; // of the open screen
     bool utf8 = false;
     bool looksWarned = false;
 };
@@ -78,22 +81,31 @@ void Fail(Scanner& s, int64_t line, CheckText id, auto... args) {
     if (s.diag != nullptr) Diag_Add(s.diag, line, DiagLevel::Error, id, args...);
 }
 
-bool Is(const Scanner& s, const char* keyword) { return std::strcmp(s.line, keyword) == 0; }
+bool Is(const Scanner& s, std::string_view keyword) { return s.line == keyword; }
+
+// The piece as a string, for a message that quotes it.
+std::string Quoted(const Scanner& s) { return std::string(s.line); }
+
+bool IsBlank(std::string_view text) {
+    for (char c : text) {
+        if (c != ' ' && c != '\t' && c != '\n') return false;
+    }
+    return true;
+}
 
 // One piece as the loader reads it; the line number counts the file's lines,
 // so a line longer than a piece keeps one number.
 bool ReadPiece(Scanner& s) {
-    if (!File_ReadLine(s.file, s.line, ReadSize)) return false;
-    size_t n = std::strlen(s.line);
-    bool ended = n > 0 && s.line[n - 1] == '\n';
+    FileLine piece{};
+    if (!File_ReadLineIn(s.file, ReadSize, &piece)) return false;
+    s.line = std::string_view(piece.text, piece.length);
+    s.tab = piece.tab;
     if (s.lineEnded) ++s.lineNo;
-    if (!ended && n == PieceMax && s.lastPieced != s.lineNo) {
+    if (!piece.ended && piece.length == PieceMax && s.lastPieced != s.lineNo) {
         s.lastPieced = s.lineNo;
         Warn(s, s.lineNo, CheckText::LinePieces);
     }
-    s.lineEnded = ended || n < PieceMax;
-    if (ended) s.line[--n] = '\0';
-    s.length = n;
+    s.lineEnded = piece.ended || piece.length < PieceMax;
     return true;
 }
 
@@ -123,27 +135,30 @@ int Utf8Kind(const unsigned char* p, size_t n) {
     return kind;
 }
 
-// One pass over the line's bytes: whether any has the high bit, and whether
-// it holds a tab.
-struct ByteSummary {
-    bool high;
-    bool tab;
-};
-
-ByteSummary Summarise(const char* line, size_t n) {
-    unsigned char any = 0;
-    unsigned char tabs = 0;
-    for (size_t i = 0; i < n; ++i) {
-        unsigned char c = static_cast<unsigned char>(line[i]);
-        any = static_cast<unsigned char>(any | c);
-        tabs = static_cast<unsigned char>(tabs | (c == '\t'));
-    }
-    return {(any & 0x80) != 0, tabs != 0};
+uint64_t Word(const char* p) {
+    uint64_t word = 0;
+    std::memcpy(&word, p, 8);
+    return word;
 }
 
-void CheckBytes(Scanner& s, const ByteSummary& b) {
-    if (!b.high || (!s.utf8 && s.looksWarned)) return;
-    int kind = Utf8Kind(reinterpret_cast<const unsigned char*>(s.line), s.length);
+// Whether any byte of the text has the high bit, eight bytes at a time; the
+// last word overlaps the one before rather than ending in a byte loop.
+bool HasHighBit(std::string_view text) {
+    const char* p = text.data();
+    size_t n = text.size();
+    uint64_t any = 0;
+    if (n >= 8) {
+        for (size_t i = 0; i + 8 <= n; i += 8) any |= Word(p + i);
+        any |= Word(p + n - 8);
+    } else {
+        for (size_t i = 0; i < n; ++i) any |= static_cast<unsigned char>(p[i]);
+    }
+    return (any & 0x8080808080808080u) != 0;
+}
+
+void CheckBytes(Scanner& s) {
+    if ((!s.utf8 && s.looksWarned) || !HasHighBit(s.line)) return;
+    int kind = Utf8Kind(reinterpret_cast<const unsigned char*>(s.line.data()), s.line.size());
     if (s.utf8) {
         if (kind < 0) Warn(s, s.lineNo, CheckText::InvalidUtf8);
     } else if (kind > 0) {
@@ -154,8 +169,8 @@ void CheckBytes(Scanner& s, const ByteSummary& b) {
 
 int WidthOf(const Scanner& s) {
     int col = 0;
-    for (size_t i = 0; i < s.length; ++i) {
-        unsigned char c = static_cast<unsigned char>(s.line[i]);
+    for (char ch : s.line) {
+        unsigned char c = static_cast<unsigned char>(ch);
         if (s.utf8 && (c & 0xC0) == 0x80) continue;
         col = Str_NextColumn(col, static_cast<char>(c));
     }
@@ -163,10 +178,10 @@ int WidthOf(const Scanner& s) {
 }
 
 // A line is never narrower than its length, and only a tab makes it wider.
-void CheckWidth(Scanner& s, const ByteSummary& b) {
-    if (s.lastWide == s.lineNo) return; // a line read in pieces is reported once
+void CheckWidth(Scanner& s) {
     int allowed = s.options->width - 2;
-    if (s.length <= static_cast<size_t>(allowed) && !b.tab) return;
+    if (s.line.size() <= static_cast<size_t>(allowed) && !s.tab) return;
+    if (s.lastWide == s.lineNo) return; // a line read in pieces is reported once
     int width = WidthOf(s);
     if (width <= allowed) return;
     s.lastWide = s.lineNo;
@@ -175,18 +190,19 @@ void CheckWidth(Scanner& s, const ByteSummary& b) {
 
 // A line that is one of the keywords but for its case or blanks after it.
 template <size_t N> void CheckKeywordCase(Scanner& s, const Keyword (&keywords)[N]) {
-    if (s.line[0] != ':' || s.line[1] != ':' || s.length > 40) return;
+    if (s.line.size() < 2 || s.line[0] != ':' || s.line[1] != ':' || s.line.size() > 40) return;
     char folded[48];
-    size_t n = s.length;
+    size_t n = s.line.size();
     while (n > 0 && (s.line[n - 1] == ' ' || s.line[n - 1] == '\t')) --n;
     for (size_t i = 0; i < n; ++i) {
         char c = s.line[i];
         folded[i] = c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c;
     }
-    folded[n] = '\0';
+    std::string_view upper(folded, n);
     for (const Keyword& k : keywords) {
-        if (std::strcmp(folded, k.text) == 0 && std::strcmp(s.line, k.text) != 0) {
-            Warn(s, s.lineNo, CheckText::KeywordCase, s.line, k.text, k.readAs);
+        if (upper == k.text && s.line != k.text) {
+            std::string keyword(k.text);
+            Warn(s, s.lineNo, CheckText::KeywordCase, Quoted(s).c_str(), keyword.c_str(), k.readAs);
             return;
         }
     }
@@ -203,7 +219,8 @@ bool HasControl(const std::string& text) {
 void CloseScreen(Scanner& s) {
     if (!s.inScreen) return;
     s.inScreen = false;
-    const OutlineScreen& screen = s.out->screens.back();
+    OutlineScreen& screen = s.out->screens.back();
+    screen.lines = s.screenLines;
     if (screen.lines > Help_ScreenLineCap)
         Warn(s, screen.line, CheckText::ScreenTooLong, screen.name.c_str(),
              static_cast<long long>(screen.lines));
@@ -240,7 +257,7 @@ void HeaderLine(Scanner& s) {
     }
     CheckKeywordCase(s, HeaderKeywords);
     if (s.part == HeaderPart::Intro && s.headerCounter >= IntroLineCap && !s.introWarned &&
-        !Str_IsBlank(s.line)) {
+        !IsBlank(s.line)) {
         s.introWarned = true;
         Warn(s, s.lineNo, CheckText::TooManyIntroLines);
     }
@@ -258,13 +275,14 @@ void MenuLine(Scanner& s) {
     }
     CheckKeywordCase(s, MenuKeywords);
     if (s.menuIndex == 0) {
-        s.out->menus.push_back({s.line, s.lineNo, {}});
+        s.out->menus.push_back({Quoted(s), s.lineNo, {}});
         s.menuWarned = false;
-        if (HasControl(s.out->menus.back().title)) Warn(s, s.lineNo, CheckText::ItemControl, s.line);
+        if (HasControl(s.out->menus.back().title))
+            Warn(s, s.lineNo, CheckText::ItemControl, s.out->menus.back().title.c_str());
     } else if (s.menuIndex <= ItemCap) {
-        s.out->menus.back().items.push_back({s.line, s.lineNo});
+        s.out->menus.back().items.push_back({Quoted(s), s.lineNo});
         if (HasControl(s.out->menus.back().items.back().text))
-            Warn(s, s.lineNo, CheckText::ItemControl, s.line);
+            Warn(s, s.lineNo, CheckText::ItemControl, s.out->menus.back().items.back().text.c_str());
     } else if (!s.menuWarned) {
         s.menuWarned = true;
         Warn(s, s.lineNo, CheckText::TooManyItems, s.out->menus.back().title.c_str());
@@ -275,11 +293,12 @@ void MenuLine(Scanner& s) {
 void ScreenLine(Scanner& s) {
     if (s.expectName) {
         s.expectName = false;
-        s.out->screens.push_back({s.line, s.lineNo, s.nameOffset, 0});
+        s.out->screens.push_back({Quoted(s), s.lineNo, s.nameOffset, 0});
         s.inScreen = true;
+        s.screenLines = 0;
         return;
     }
-    if (s.line[0] == ':' && Help_EndsScreen(s.line)) {
+    if (!s.line.empty() && s.line[0] == ':' && Help_EndsScreenText(s.line.data(), s.line.size())) {
         CloseScreen(s);
         if (Is(s, "::SCREEN")) {
             StartScreenPart(s);
@@ -291,7 +310,7 @@ void ScreenLine(Scanner& s) {
         return;
     }
     CheckKeywordCase(s, ScreenKeywords);
-    if (s.inScreen) ++s.out->screens.back().lines;
+    if (s.inScreen) ++s.screenLines;
 }
 
 void Finish(Scanner& s) {
@@ -316,18 +335,17 @@ void Scan(Scanner& s) {
     while (ReadPiece(s)) {
         if (first) {
             first = false;
-            s.utf8 = s.length >= 3 && std::memcmp(s.line, "\xEF\xBB\xBF", 3) == 0;
+            s.utf8 = s.line.starts_with("\xEF\xBB\xBF");
         }
         if (s.phase == Phase::AfterEnd) {
-            if (!Str_IsBlank(s.line)) {
+            if (!IsBlank(s.line)) {
                 Warn(s, s.lineNo, CheckText::TextAfterEnd);
                 return;
             }
             continue;
         }
-        ByteSummary bytes = Summarise(s.line, s.length);
-        CheckBytes(s, bytes);
-        CheckWidth(s, bytes);
+        CheckBytes(s);
+        CheckWidth(s);
         switch (s.phase) {
         case Phase::Header: HeaderLine(s); break;
         case Phase::Menus: MenuLine(s); break;
@@ -340,7 +358,52 @@ void Scan(Scanner& s) {
 
 // ---- The checks over the outline ------------------------------------------------
 
-using NameMap = std::unordered_map<std::string_view, size_t>;
+// Names to the first entry of that name, in one flat table of open addressing
+// over views into the outline's strings, which stay put while it is checked.
+// Each slot keeps the name's hash, so a probe compares names only when the
+// hashes agree.
+struct NameSlot {
+    size_t entry; // entry + 1; 0 is empty
+    size_t hash;
+};
+
+struct NameTable {
+    std::vector<std::string_view> names; // by entry
+    std::vector<NameSlot> slots;
+    size_t mask = 0;
+};
+
+size_t HashOf(std::string_view name) { return std::hash<std::string_view>{}(name); }
+
+// The slot holding the name, or the empty one where it would go.
+size_t Names_Slot(const NameTable& t, std::string_view name, size_t hash) {
+    size_t at = hash & t.mask;
+    while (t.slots[at].entry != 0 &&
+           (t.slots[at].hash != hash || t.names[t.slots[at].entry - 1] != name))
+        at = (at + 1) & t.mask;
+    return at;
+}
+
+// The first entry of that name, or -1.
+int64_t Names_Find(const NameTable& t, std::string_view name) {
+    const NameSlot& slot = t.slots[Names_Slot(t, name, HashOf(name))];
+    return static_cast<int64_t>(slot.entry) - 1;
+}
+
+// Adds the entries in order; `first[i]` is the first entry named as entry i.
+void Names_Build(NameTable* t, std::vector<size_t>* first) {
+    size_t size = 16;
+    while (size < t->names.size() * 2) size *= 2;
+    t->slots.assign(size, NameSlot{0, 0});
+    t->mask = size - 1;
+    first->resize(t->names.size());
+    for (size_t i = 0; i < t->names.size(); ++i) {
+        size_t hash = HashOf(t->names[i]);
+        NameSlot& slot = t->slots[Names_Slot(*t, t->names[i], hash)];
+        if (slot.entry == 0) slot = NameSlot{i + 1, hash};
+        (*first)[i] = slot.entry - 1;
+    }
+}
 
 uint64_t HotKeys(const std::string& item) {
     uint64_t keys = 0;
@@ -465,26 +528,32 @@ bool HelpCheck_Scan(const char* path, const HelpCheckOptions& options, HelpOutli
 }
 
 void HelpCheck_Outline(const HelpOutline& o, DiagList* diag) {
-    NameMap menus, screens;
-    menus.reserve(o.menus.size());
-    screens.reserve(o.screens.size());
+    NameTable menus, screens;
+    std::vector<size_t> firstMenu, firstScreen;
+    menus.names.reserve(o.menus.size());
+    for (const OutlineMenu& m : o.menus) menus.names.push_back(m.title);
+    screens.names.reserve(o.screens.size());
+    for (const OutlineScreen& sc : o.screens) screens.names.push_back(sc.name);
+    Names_Build(&menus, &firstMenu);
+    Names_Build(&screens, &firstScreen);
     for (size_t i = 0; i < o.menus.size(); ++i) {
-        auto [at, added] = menus.emplace(o.menus[i].title, i);
-        if (!added)
+        if (firstMenu[i] != i)
             Diag_Add(diag, o.menus[i].line, DiagLevel::Warning, CheckText::DuplicateMenu,
-                     o.menus[i].title.c_str(), static_cast<long long>(o.menus[at->second].line));
+                     o.menus[i].title.c_str(), static_cast<long long>(o.menus[firstMenu[i]].line));
     }
     for (size_t i = 0; i < o.screens.size(); ++i) {
-        auto [at, added] = screens.emplace(o.screens[i].name, i);
-        if (!added)
+        if (firstScreen[i] != i)
             Diag_Add(diag, o.screens[i].line, DiagLevel::Warning, CheckText::DuplicateScreen,
-                     o.screens[i].name.c_str(), static_cast<long long>(o.screens[at->second].line));
+                     o.screens[i].name.c_str(), static_cast<long long>(o.screens[firstScreen[i]].line));
     }
     std::vector<char> named(o.screens.size(), 0);
+    // Menus mostly list screens in the order the file holds them: the screen
+    // after the last one named is tried before the table.
+    size_t nextScreen = 0;
     std::vector<std::vector<size_t>> edges(o.menus.size());
     for (size_t m = 0; m < o.menus.size(); ++m) {
         const OutlineMenu& menu = o.menus[m];
-        bool opened = menus.find(menu.title)->second == m;
+        bool opened = firstMenu[m] == m;
         if (menu.items.empty()) Diag_Add(diag, menu.line, DiagLevel::Error, CheckText::MenuEmpty, menu.title.c_str());
         uint64_t taken = 0;
         for (size_t i = 0; i < menu.items.size(); ++i) {
@@ -494,17 +563,21 @@ void HelpCheck_Outline(const HelpOutline& o, DiagList* diag) {
                 Diag_Add(diag, item.line, DiagLevel::Warning, CheckText::HotKeyTaken, item.text.c_str());
             taken |= keys;
             if (i == 0) continue; // the way back names nothing
-            if (auto sub = menus.find(item.text); sub != menus.end()) {
-                if (opened) edges[m].push_back(sub->second);
-            } else if (auto screen = screens.find(item.text); screen != screens.end()) {
-                named[screen->second] = 1;
+            if (int64_t sub = Names_Find(menus, item.text); sub >= 0) {
+                if (opened) edges[m].push_back(static_cast<size_t>(sub));
+            } else if (nextScreen < o.screens.size() && firstScreen[nextScreen] == nextScreen &&
+                       o.screens[nextScreen].name == item.text) {
+                named[nextScreen++] = 1;
+            } else if (int64_t screen = Names_Find(screens, item.text); screen >= 0) {
+                named[static_cast<size_t>(screen)] = 1;
+                nextScreen = static_cast<size_t>(screen) + 1;
             } else {
                 Diag_Add(diag, item.line, DiagLevel::Error, CheckText::ItemNamesNothing, item.text.c_str());
             }
         }
     }
     for (size_t i = 0; i < o.screens.size(); ++i) {
-        if (!named[i] && screens.find(o.screens[i].name)->second == i)
+        if (!named[i] && firstScreen[i] == i)
             Diag_Add(diag, o.screens[i].line, DiagLevel::Warning, CheckText::OrphanScreen, o.screens[i].name.c_str());
     }
     CheckCascade(o, edges, diag);

@@ -45,12 +45,14 @@ struct Scanner {
 // One piece as the loader reads it, its line end removed; the line number
 // counts the file's lines.
 bool ReadPiece(Scanner& s, char* buf, bool* ended) {
-    if (!File_ReadLine(s.file, buf, ReadSize)) return false;
-    size_t n = std::strlen(buf);
-    *ended = n > 0 && buf[n - 1] == '\n';
+    FileLine piece{};
+    if (!File_ReadLineIn(s.file, ReadSize, &piece)) return false;
+    size_t n = piece.length; // below ReadSize, so the copy and its end fit `buf`
+    std::memcpy(buf, piece.text, n);
+    buf[n] = '\0';
+    *ended = piece.ended;
     if (s.lineEnded) ++s.lineNo;
     s.lineEnded = *ended || n < PieceMax;
-    if (*ended) buf[n - 1] = '\0';
     if (!*ended && n == PieceMax) Diag_Add(s.diag, s.lineNo, DiagLevel::Warning, CheckText::LangLineTooLong);
     return true;
 }

@@ -169,6 +169,18 @@ TEST_F(HelpCheck, LineOrder) {
     EXPECT_EQ(diag.warnings, 3);
 }
 
+// Items naming screens out of file order and a screen name given twice: each
+// item finds the first screen of its name, whatever order it is asked in.
+TEST_F(HelpCheck, NamesOutOfOrder) {
+    DiagList diag;
+    std::string file = "::MENU\nTop\nLeave\nBeta\nAlpha\nGamma\n::SCREEN\nAlpha\na\n::SCREEN\nBeta\nb\n"
+                       "::SCREEN\nAlpha\ndup\n::SCREEN\nGamma\ng\n::SCREEN\nDelta\nd\n::END\n";
+    EXPECT_EQ(Check(file, 80, &diag),
+              (std::vector<std::string>{"t.hlp:14: warning: screen name \"Alpha\" appears again (first at line "
+                                        "8): this screen is never shown",
+                                        "t.hlp:20: warning: screen \"Delta\" is named by no menu item"}));
+}
+
 TEST_F(HelpCheck, Unreadable) {
     TempDir dir;
     DiagList diag;

@@ -10,6 +10,7 @@ tavrino_add_test(test_shell
 tavrino_add_e2e(shell_title.sh)
 tavrino_add_e2e(shell_mono.sh)
 tavrino_add_e2e(shell_missing.sh)
+tavrino_add_e2e(shell_file.sh)
 tavrino_add_e2e(shell_esc.sh)
 tavrino_add_e2e(shell_options.sh)
 tavrino_add_e2e(shell_signals.sh)
