@@ -82,13 +82,6 @@ void Utf8_Append(std::string* out, char32_t cp) {
     }
 }
 
-std::string Cp437_CellsToUtf8(const uint8_t* cells, int count) {
-    std::string out;
-    for (int i = 0; i < count; ++i)
-        Utf8_Append(&out, Cp437_Glyph(cells[2 * i]));
-    return out;
-}
-
 namespace {
 
 // Look-alikes for the codes outside printable ASCII, sixteen to a row.

@@ -16,11 +16,10 @@
 namespace {
 
 void Put(int row, const std::string& text) {
-    uint8_t* page = Plat_VideoPage(0xB800);
+    Cell* page = Plat_VideoPage(0xB800);
     for (size_t i = 0; i < 80; ++i) {
-        page[(row * 80 + static_cast<int>(i)) * 2] =
-            i < text.size() ? static_cast<uint8_t>(text[i]) : ' ';
-        page[(row * 80 + static_cast<int>(i)) * 2 + 1] = 0x1E;
+        char32_t ch = i < text.size() ? static_cast<unsigned char>(text[i]) : U' ';
+        page[row * 80 + static_cast<int>(i)] = Cell{ch, {0, 0}, 0x1E, 0, 0};
     }
     Plat_VideoUpdated();
 }
