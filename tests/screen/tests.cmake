@@ -3,6 +3,7 @@ tavrino_add_test(test_screen
     screen/video_test.cpp
     screen/win_test.cpp
     screen/winout_test.cpp
+    screen/text_test.cpp
     screen/winlist_test.cpp
     screen/speaker_test.cpp
 )
