@@ -9,3 +9,4 @@ tavrino_add_test(test_screen
 )
 tavrino_add_e2e(screen_layers.sh)
 tavrino_add_e2e(screen_modes.sh)
+tavrino_add_e2e(screen_utf8.sh)
