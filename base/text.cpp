@@ -199,6 +199,7 @@ size_t Text_SafeCut(const char* bytes, size_t len) {
 // ---- Cells and columns --------------------------------------------------------
 
 TextGlyph Text_Glyph(char32_t c) {
+    if (c == 0) return {U' ', 1}; // code 0 shows as a blank, as on the PC
     if (c < 0x20 || c == 0x7F) return {Plat_Cp437Char(static_cast<uint8_t>(c)), 1};
     if (c < 0x7F) return {c, 1};
     if (!IsScalar(c)) return {Text_Substitute, 1};

@@ -7,6 +7,7 @@
 // drawing calls need curses, so the fuzzing stops at these shared tables.
 #include "platform/common/color.h"
 #include "platform/common/cp437.h"
+#include "platform/common/glyph.h"
 #include "platform/common/cursor.h"
 #include "platform/headless/headless.h"
 #include "screen/video.h"
@@ -98,9 +99,28 @@ void CheckCell(ColorScheme scheme, uint8_t code, uint8_t attr) {
     Check(f.acs == 0 || (f.acs >= 0x20 && f.acs < 0x7F), "alternate-set letter", code);
 }
 
+// Whatever a cell holds, what it shows never reaches the terminal as a control.
+void CheckShown(const Cell* row, int col) {
+    CellShow s = Glyph_Shown(row, 80, col);
+    Check(s.columns >= 0 && s.columns <= 2, "columns of a cell", col);
+    std::string utf8;
+    Glyph_AppendUtf8(&utf8, s);
+    for (size_t i = 0; i < utf8.size(); ++i) {
+        auto b = static_cast<unsigned char>(utf8[i]);
+        Check(b >= 0x20 && b != 0x7F, "a control byte sent", col);
+        Check(!(b == 0xC2 && i + 1 < utf8.size() && static_cast<unsigned char>(utf8[i + 1]) < 0xA0),
+              "a C1 control sent", col);
+    }
+}
+
 void CheckPage(ColorScheme scheme) {
-    const uint8_t* page = Headless::Page();
-    for (int i = 0; i < 2000; ++i) CheckCell(scheme, page[2 * i], page[2 * i + 1]);
+    const Cell* page = Headless::Page();
+    for (int i = 0; i < Plat_PageCells; ++i) {
+        CheckLook(scheme, page[i].attr);
+        CheckShown(page + (i - i % 80), i % 80);
+        int code = Cp437_FromUnicode(page[i].ch);
+        if (code >= 0) CheckCell(scheme, static_cast<uint8_t>(code), page[i].attr);
+    }
     std::string row = Headless::Row(24);
     Check(!row.empty(), "a row as UTF-8", 24);
 }

@@ -11,6 +11,7 @@
 #include "support.h"
 #include "ui/msg.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <cstring>
@@ -26,10 +27,10 @@ void StartHelpTexts(const int* m, const int* e) {
 
 // One box; the text page must be as it was once the key closed it.
 template <class... A> void Box(const char* text, const A&... args) {
-    std::array<uint8_t, 4000> before;
-    std::memcpy(before.data(), Headless::Page(), before.size());
+    std::array<Cell, Plat_PageCells> before;
+    std::copy_n(Headless::Page(), before.size(), before.data());
     Msg_Show(text, args...);
-    if (std::memcmp(before.data(), Headless::Page(), before.size()) != 0) {
+    if (!std::equal(before.begin(), before.end(), Headless::Page())) {
         std::fprintf(stderr, "fuzz_msgbox: the box left cells behind: %s\n", text);
         std::abort();
     }

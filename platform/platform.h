@@ -9,7 +9,28 @@
 
 // ---- Video (int 10h and the text page) -------------------------------------
 
-constexpr int Plat_PageBytes = 4000; // 25 rows x 80 columns x 2 bytes
+// A cell of the text page and of every window: one character and the
+// attribute byte. A double-width character stands in its cell (flag Cell_Wide)
+// and the next cell is its right half (Cell_RightHalf, no character of its
+// own). Combining marks are kept with their base, up to Cell_MarkCount, in
+// the cell itself: cells stay plain values that windows copy and the
+// terminal compares as memory, with no table shared between buffers.
+constexpr int Cell_MarkCount = 2;
+constexpr uint8_t Cell_Wide = 1;
+constexpr uint8_t Cell_RightHalf = 2;
+
+struct Cell {
+    char32_t ch;                       // a Unicode scalar value; 0 shows as a blank
+    char32_t marks[Cell_MarkCount];    // combining marks on ch; 0 where unused
+    uint8_t attr;
+    uint8_t flags;
+    uint16_t spare;                    // always 0, so equal cells are equal bytes
+    bool operator==(const Cell&) const = default;
+};
+
+// The cells of the text page: its rows x columns, the largest screen the
+// adapter shows (25 rows of 80).
+constexpr int Plat_PageCells = 25 * 80;
 
 struct VideoModePage {
     int mode;
@@ -22,11 +43,13 @@ void Plat_SetCursorShape(uint8_t start, uint8_t end); // AH=01h
 void Plat_SetCursorPos(int row, int col);            // AH=02h, page 0
 void Plat_SelectPage(int page);                      // AH=05h
 
-// The text page at segment B800h or B000h. Both name the same 4000-byte array;
-// the segment is recorded so the headless backend can tell which one was used.
-uint8_t* Plat_VideoPage(unsigned segment);
+// The text page at segment B800h or B000h. Both name the same Plat_PageCells
+// cells, row after row; the segment is recorded so the headless backend can
+// tell which one was used.
+Cell* Plat_VideoPage(unsigned segment);
 
-// The one code page 437 table: the character a code shows (0x00 a blank, the
+// The one code page 437 table: the character a code stands for (0x00 for 0x00,
+// which a cell shows as a blank; the
 // controls 0x01-0x1F and 0x7F their symbols), and the way back, -1 for a
 // character the page lacks. Platform-independent; both backends link it.
 char32_t Plat_Cp437Char(uint8_t code);
@@ -35,6 +58,34 @@ int Plat_Cp437Code(char32_t ch);
 // Called after each refresh wrote the text page. The terminal shows the page at
 // the next wait; the headless backend keeps a picture of every refresh.
 void Plat_VideoUpdated();
+
+// ---- Characters -----------------------------------------------------------
+// Text in the program is UTF-8; what a cell shows is decided here, the same for
+// both backends.
+
+// True when the n bytes are UTF-8 throughout: no overlong forms, surrogates,
+// values past U+10FFFF or cut sequences.
+bool Plat_Utf8Valid(const char* s, size_t n);
+// Decodes the character at *p (before end) and moves *p past it. In code page
+// 437 text (cp437), and for any byte that starts no valid sequence, one byte
+// gives the character of its CP437 code, so every byte shows as it always has.
+char32_t Plat_NextChar(const char** p, const char* end, bool cp437);
+
+// The visible substitute of a character that must not reach the terminal.
+constexpr char32_t Plat_Substitute = 0xFFFD;
+// What a cell shows for ch: the C0 controls and DEL as their CP437 glyphs;
+// the other controls (C1 included), line and paragraph separators, unassigned
+// and non-characters as the substitute; every other character as itself.
+char32_t Plat_ShownChar(char32_t ch);
+
+enum CharShape : int {
+    Char_Narrow, // one cell
+    Char_Wide,   // two cells
+    Char_Mark,   // joins the character before it
+    Char_Hidden, // zero width and no mark (format characters): takes no cell
+};
+// How a shown character (Plat_ShownChar's result) takes its place among cells.
+CharShape Plat_CharShape(char32_t ch);
 
 // ---- Keyboard (int 16h AH=00h) ------------------------------------------
 

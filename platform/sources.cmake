@@ -1,6 +1,7 @@
 set(PLATFORM_COMMON_SOURCES
     platform/common/textfile.cpp
     platform/common/cp437.cpp
+    platform/common/glyph.cpp
     platform/common/termkeys.cpp
     platform/common/mouse.cpp
     platform/common/color.cpp

@@ -65,37 +65,33 @@ void CarryCursor(const Window* src, Window* dst, const Overlap& o) {
     dst->curCol = static_cast<int16_t>(col - dst->left);
 }
 
-void CopyRectToPage(const Window* w, uint8_t* page) {
+void CopyRectToPage(const Window* w, Cell* page) {
     for (int r = 0; r < w->rows; ++r) {
         Cells_Copy(w->cells, Cells_Index(w, r, 0), page, Cells_Index(w, r, 0), w->cols);
     }
 }
 
-void CopyImageToPage(uint8_t* page) {
+void CopyImageToPage(Cell* page) {
     const Window* image = VideoState.screenImage;
     if (image == nullptr) return;
-    // The image buffer is only as large as the screen (2000 bytes at 40 columns).
-    size_t bytes = std::min<size_t>(Plat_PageBytes, static_cast<size_t>(Cells_Total()) * 2);
-    std::memcpy(page, image->cells, bytes);
+    // The image buffer is only as large as the screen (1000 cells at 40 columns).
+    std::copy_n(image->cells, Cells_Total(), page);
 }
 
 } // namespace
 
-void Cells_Fill(uint8_t* cells, int first, int n, uint8_t ch, uint8_t attr) {
+void Cells_Fill(Cell* cells, int first, int n, char32_t ch, uint8_t attr) {
     int from = std::max(first, 0);
     int to = std::min(first + std::max(n, 0), Cells_Total());
-    for (int i = from; i < to; ++i) {
-        cells[i * 2] = ch;
-        cells[i * 2 + 1] = attr;
-    }
+    std::fill(cells + std::min(from, to), cells + to, Cells_Make(ch, attr));
 }
 
-void Cells_Copy(const uint8_t* src, int from, uint8_t* dst, int to, int n) {
+void Cells_Copy(const Cell* src, int from, Cell* dst, int to, int n) {
     int total = Cells_Total();
     int skip = std::max({0, -from, -to});
     int end = std::min({n, total - from, total - to});
     if (end <= skip) return;
-    std::memmove(dst + (to + skip) * 2, src + (from + skip) * 2, static_cast<size_t>(end - skip) * 2);
+    std::memmove(dst + to + skip, src + from + skip, static_cast<size_t>(end - skip) * sizeof(Cell));
 }
 
 Window* Win_Open(int rows, int cols, int top, int left) {
@@ -107,7 +103,7 @@ Window* Win_Open(int rows, int cols, int top, int left) {
     w->shared = 0;
     w->textAttr = VideoState.textAttr;
     w->fillAttr = VideoState.fillAttr;
-    w->cells = static_cast<uint8_t*>(Plat_Alloc(static_cast<size_t>(Cells_Total()) * 2));
+    w->cells = static_cast<Cell*>(Plat_Alloc(static_cast<size_t>(Cells_Total()) * sizeof(Cell)));
     if (w->cells == nullptr) {
         Plat_Free(w);
         return nullptr;
@@ -160,7 +156,7 @@ int Win_CopyInto(const Window* src, Window* dst) {
 void Win_Refresh(Window* w) {
     Window* image = VideoState.screenImage;
     if (image != nullptr && image != w) Win_CopyInto(w, image);
-    uint8_t* page = Plat_VideoPage(VideoState.mode == Mode_Mono ? 0xB000u : 0xB800u);
+    Cell* page = Plat_VideoPage(VideoState.mode == Mode_Mono ? 0xB000u : 0xB800u);
     if (w->rows * w->cols > BlockRefreshCells) {
         CopyImageToPage(page);
     } else {

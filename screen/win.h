@@ -2,6 +2,9 @@
 // screen position, composed into the screen image and copied to the text page.
 #pragma once
 
+#include "platform/platform.h"
+
+#include <cstddef>
 #include <cstdint>
 
 struct Window {
@@ -15,7 +18,7 @@ struct Window {
     uint8_t shared;
     uint8_t textAttr;
     uint8_t fillAttr;
-    uint8_t* cells;
+    Cell* cells; // the whole screen's cells, row after row
 };
 
 // Windows (open, copy, show, free). Geometry is (rows, cols, top, left); a
@@ -42,17 +45,36 @@ int Win_Clear(Window* w);
 // Window output: Scr_Done, or Scr_Refused when the text ran out of room (a
 // window that does not scroll) or the position lies past the last row or column.
 int Win_Goto(Window* w, int row, int col);
-int Win_PutChar(Window* w, int ch);
+// One character (a Unicode scalar value). Line feed, return, tab and backspace
+// act as always; the other C0 controls and DEL show as their code page 437
+// glyphs; a double-width character takes two cells (a blank where it would be
+// cut at the right edge); a combining mark joins the cell before the cursor;
+// characters of no width and no mark take no cell; every other control shows
+// as a visible substitute. Nothing moves the cursor outside its window.
+int Win_PutChar(Window* w, char32_t ch);
+// UTF-8 text, one character at a time through Win_PutChar; a text that is not
+// valid UTF-8 as a whole is code page 437, one character a byte.
 int Win_PutString(Window* w, const char* s);
 // Win_PutString with tabs expanded to the window's own tab stops.
 int Win_PutText(Window* w, const char* s);
+
+// The characters of a text in turn, decoded as Win_PutString decodes them.
+struct TextChars {
+    const char* at;
+    const char* end;
+    bool cp437;
+};
+TextChars Win_TextChars(const char* s, size_t n);
+// The next character, or false at the end.
+bool Win_NextChar(TextChars* t, char32_t* ch);
+
 int Win_NewLine(Window* w);
 int Win_ClearEol(Window* w);
 // Scr_Refused for a window that does not scroll.
 int Win_ScrollUp(Window* w);
 int Win_DeleteLine(Window* w);
 int Win_InsertLine(Window* w);
-int Win_Border(Window* w, int vch, int hch);
+int Win_Border(Window* w, char32_t vch, char32_t hch);
 // The single-line and double-line frame of code page 437; stops the scrolling.
 void Win_Frame(Window* w);
 // Centres the title on the top row; 0, or -1 for a null title or one wider

@@ -1,6 +1,7 @@
 #include "base/fatal.h"
 #include "base/result.h"
 #include "base/str.h"
+#include "platform/platform.h"
 #include "screen/cells.h"
 #include "screen/video.h"
 #include "screen/win.h"
@@ -14,10 +15,30 @@ namespace {
 constexpr int Tab = 9, LineFeed = 10, Return = 13, Backspace = 8;
 
 // Border glyphs of code page 437: single vertical sides, double horizontal ones.
-constexpr int SideV = 179, SideH = 205;
-constexpr int CornerTL = 213, CornerTR = 184, CornerBL = 212, CornerBR = 190;
+constexpr uint8_t SideV = 179, SideH = 205;
+constexpr uint8_t CornerTL = 213, CornerTR = 184, CornerBL = 212, CornerBR = 190;
 
-uint8_t Low(int ch) { return static_cast<uint8_t>(ch & 0xFF); }
+// The cell at window position (r, c), or null outside the buffer.
+Cell* CellAt(Window* w, int r, int c) {
+    int i = Cells_Index(w, r, c);
+    return i >= 0 && i < Cells_Total() ? w->cells + i : nullptr;
+}
+
+// Puts a cell, blanking the other half of a double-width character it lands
+// on, so that no half is left without its pair inside the window.
+void Place(Window* w, int r, int c, const Cell& cell) {
+    Cell* at = CellAt(w, r, c);
+    if (at == nullptr) return;
+    if ((at->flags & Cell_RightHalf) != 0 && c > 0) {
+        Cell* left = CellAt(w, r, c - 1);
+        if (left != nullptr && (left->flags & Cell_Wide) != 0) *left = Cells_Make(' ', left->attr);
+    }
+    if ((at->flags & Cell_Wide) != 0 && c + 1 < w->cols) {
+        Cell* right = CellAt(w, r, c + 1);
+        if (right != nullptr && (right->flags & Cell_RightHalf) != 0) *right = Cells_Make(' ', right->attr);
+    }
+    *at = cell;
+}
 
 void Blanks(Window* w, int n) {
     Cells_Fill(w->cells, Cells_Index(w, w->curRow, w->curCol), n, ' ', w->fillAttr);
@@ -60,21 +81,55 @@ int PutBackspace(Window* w) {
     return Scr_Done;
 }
 
-int PutPrintable(Window* w, int ch) {
-    Cells_Put(w, w->curRow, w->curCol, Low(ch), w->textAttr);
-    ++w->curCol;
+int Advance(Window* w, int cells) {
+    w->curCol = static_cast<int16_t>(w->curCol + cells);
     if (w->curCol >= w->cols) return NewLineAtColumn0(w);
     return Scr_Done;
 }
 
-void PutAt(Window* w, int row, int col, int ch) {
-    if (Win_Goto(w, row, col) == Scr_Done) Win_PutChar(w, ch);
+int PutNarrow(Window* w, char32_t ch) {
+    Place(w, w->curRow, w->curCol, Cells_Make(ch, w->textAttr));
+    return Advance(w, 1);
 }
 
-int PutBytes(Window* w, const char* s, bool expandTabs) {
+// A character cut in two at the right edge would show half of itself.
+int PutWide(Window* w, char32_t ch) {
+    if (w->curCol + 2 > w->cols) return PutNarrow(w, ' ');
+    Cell left = Cells_Make(ch, w->textAttr);
+    left.flags = Cell_Wide;
+    Cell right = Cells_Make(0, w->textAttr);
+    right.flags = Cell_RightHalf;
+    Place(w, w->curRow, w->curCol, left);
+    Place(w, w->curRow, w->curCol + 1, right);
+    return Advance(w, 2);
+}
+
+// The mark joins the character left of the cursor; with none in the row
+// (column 0) there is nothing to join, and a mark past the cell's room is
+// dropped.
+void JoinMark(Window* w, char32_t mark) {
+    int col = w->curCol - 1;
+    if (col < 0) return;
+    Cell* base = CellAt(w, w->curRow, col);
+    if (base != nullptr && (base->flags & Cell_RightHalf) != 0 && col > 0) base = CellAt(w, w->curRow, col - 1);
+    if (base == nullptr) return;
+    for (char32_t& slot : base->marks) {
+        if (slot == 0) {
+            slot = mark;
+            return;
+        }
+    }
+}
+
+void PutAt(Window* w, int row, int col, uint8_t code) {
+    if (Win_Goto(w, row, col) == Scr_Done) Win_PutChar(w, Plat_Cp437Char(code));
+}
+
+int PutChars(Window* w, const char* s, bool expandTabs) {
     int result = Scr_Done;
-    for (; *s != '\0'; ++s) {
-        int ch = static_cast<signed char>(*s);
+    TextChars text = Win_TextChars(s, std::strlen(s));
+    char32_t ch = 0;
+    while (Win_NextChar(&text, &ch)) {
         if (expandTabs && ch == Tab) {
             int n = Str_ToTabStop(w->curCol);
             for (int i = 0; i < n && result != Scr_Refused; ++i) result = Win_PutChar(w, ' ');
@@ -95,7 +150,15 @@ int Win_Goto(Window* w, int row, int col) {
     return Scr_Done;
 }
 
-int Win_PutChar(Window* w, int ch) {
+TextChars Win_TextChars(const char* s, size_t n) { return {s, s + n, !Plat_Utf8Valid(s, n)}; }
+
+bool Win_NextChar(TextChars* t, char32_t* ch) {
+    if (t->at >= t->end) return false;
+    *ch = Plat_NextChar(&t->at, t->end, t->cp437);
+    return true;
+}
+
+int Win_PutChar(Window* w, char32_t ch) {
     switch (ch) {
     case LineFeed:
         return NewLineAtColumn0(w);
@@ -107,13 +170,26 @@ int Win_PutChar(Window* w, int ch) {
     case Backspace:
         return PutBackspace(w);
     default:
-        return PutPrintable(w, ch);
+        break;
     }
+    char32_t shown = Plat_ShownChar(ch);
+    switch (Plat_CharShape(shown)) {
+    case Char_Mark:
+        JoinMark(w, shown);
+        return Scr_Done;
+    case Char_Hidden:
+        return Scr_Done;
+    case Char_Wide:
+        return PutWide(w, shown);
+    case Char_Narrow:
+        break;
+    }
+    return PutNarrow(w, shown);
 }
 
-int Win_PutString(Window* w, const char* s) { return PutBytes(w, s, false); }
+int Win_PutString(Window* w, const char* s) { return PutChars(w, s, false); }
 
-int Win_PutText(Window* w, const char* s) { return PutBytes(w, s, true); }
+int Win_PutText(Window* w, const char* s) { return PutChars(w, s, true); }
 
 int Win_NewLine(Window* w) {
     Win_ClearEol(w);
@@ -148,21 +224,21 @@ int Win_InsertLine(Window* w) {
     return Scr_Done;
 }
 
-int Win_Border(Window* w, int vch, int hch) {
+int Win_Border(Window* w, char32_t vch, char32_t hch) {
     if (w->rows <= 0 || w->cols <= 0) return Scr_Done; // no cells to draw on
     for (int r = 0; r < w->rows; ++r) {
-        Cells_Put(w, r, 0, Low(vch), w->textAttr);
-        Cells_Put(w, r, w->cols - 1, Low(vch), w->textAttr);
+        Place(w, r, 0, Cells_Make(vch, w->textAttr));
+        Place(w, r, w->cols - 1, Cells_Make(vch, w->textAttr));
     }
     int inner = w->cols - 2;
-    Cells_Fill(w->cells, Cells_Index(w, 0, 1), inner, Low(hch), w->textAttr);
-    Cells_Fill(w->cells, Cells_Index(w, w->rows - 1, 1), inner, Low(hch), w->textAttr);
+    Cells_Fill(w->cells, Cells_Index(w, 0, 1), inner, hch, w->textAttr);
+    Cells_Fill(w->cells, Cells_Index(w, w->rows - 1, 1), inner, hch, w->textAttr);
     return Scr_Done;
 }
 
 void Win_Frame(Window* w) {
     w->scroll = 0;
-    Win_Border(w, SideV, SideH);
+    Win_Border(w, Plat_Cp437Char(SideV), Plat_Cp437Char(SideH));
     // Win_Goto accepts negative positions, so a window without cells would get
     // its corners outside it.
     if (w->rows <= 0 || w->cols <= 0) return;

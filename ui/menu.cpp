@@ -3,12 +3,14 @@
 #include "base/fatal.h"
 #include "base/result.h"
 
+#include "platform/platform.h"
 #include "screen/video.h"
 #include "screen/win.h"
 #include "screen/winlist.h"
 #include "ui/key.h"
 #include "ui/msg.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -34,14 +36,21 @@ int CappedLength(const char* s) {
     return static_cast<int>(len);
 }
 
-// One item row: a blank, the text, blanks up to column width + 2.
+// One item row: a blank, the text (at most width bytes of it), blanks up to
+// column width + 2.
 void DrawItem(Window* w, const char* item, int windowRow, int width) {
     Win_Goto(w, windowRow, 1);
     Win_PutChar(w, ' ');
-    int col = 0;
-    for (; col < width && item[col] != '\0'; ++col)
-        Win_PutChar(w, static_cast<unsigned char>(item[col]));
-    for (; col <= width; ++col) Win_PutChar(w, ' ');
+    int end = width + 3;
+    TextChars text = Win_TextChars(item, strnlen(item, static_cast<size_t>(std::max(width, 0))));
+    char32_t ch = 0;
+    while (w->curCol < end - 1 && Win_NextChar(&text, &ch)) {
+        // A double-width character that would reach the blank before the
+        // frame is left out.
+        if (Plat_CharShape(Plat_ShownChar(ch)) == Char_Wide && w->curCol + 2 > end - 1) break;
+        Win_PutChar(w, ch);
+    }
+    for (int n = end - w->curCol; n > 0; --n) Win_PutChar(w, ' ');
 }
 
 bool CheckCall(const char* title, const char* const* items, int row, int col) {

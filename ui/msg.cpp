@@ -24,10 +24,13 @@ void ToConsole(const std::string& text) {
 // Writes text from pos while it lasts and the cursor stays left of the right
 // border column; a newline ends the row and is consumed. Returns where it stopped.
 size_t PutRow(Window* box, const std::string& text, size_t pos, int endCol) {
-    while (pos < text.size() && box->curCol < endCol) {
-        char c = text[pos++];
-        if (c == '\n') return pos;
-        Win_PutChar(box, static_cast<unsigned char>(c));
+    TextChars chars = Win_TextChars(text.data(), text.size());
+    chars.at += pos;
+    char32_t ch = 0;
+    while (box->curCol < endCol && Win_NextChar(&chars, &ch)) {
+        pos = static_cast<size_t>(chars.at - text.data());
+        if (ch == '\n') return pos;
+        Win_PutChar(box, ch);
     }
     // A row filled exactly up to its newline: the newline still only ends it.
     if (pos < text.size() && text[pos] == '\n') ++pos;

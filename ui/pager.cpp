@@ -3,6 +3,7 @@
 #include "base/fatal.h"
 #include "base/result.h"
 #include "base/str.h"
+#include "platform/platform.h"
 
 #include "screen/video.h"
 #include "screen/win.h"
@@ -15,7 +16,7 @@ namespace {
 
 constexpr int WorkSize = 256; // a line, the footer or the page label, with its NUL
 constexpr int MinSide = 3;    // a frame around at least one text cell
-constexpr int FrameHorizontal = 205;
+constexpr uint8_t FrameHorizontal = 205; // code page 437
 
 struct Pager {
     Window* saved;
@@ -112,7 +113,7 @@ void ShowPageLabel(Pager& p) {
     if (start < 1) return;
     for (int c = p.labelStart; c < p.labelEnd; ++c) {
         if ((c < start || c >= start + len) && Win_Goto(p.frame, 0, c))
-            Win_PutChar(p.frame, FrameHorizontal);
+            Win_PutChar(p.frame, Plat_Cp437Char(FrameHorizontal));
     }
     if (Win_Goto(p.frame, 0, start)) Win_PutString(p.frame, p.work);
     p.labelStart = start;

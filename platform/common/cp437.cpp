@@ -66,7 +66,7 @@ int Cp437_FromUnicode(char32_t cp) {
     return it->second;
 }
 
-char32_t Plat_Cp437Char(uint8_t code) { return Cp437_Glyph(code); }
+char32_t Plat_Cp437Char(uint8_t code) { return Cp437_Unicode[code]; }
 
 int Plat_Cp437Code(char32_t ch) { return Cp437_FromUnicode(ch); }
 
@@ -86,13 +86,6 @@ void Utf8_Append(std::string* out, char32_t cp) {
         out->push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
         out->push_back(static_cast<char>(0x80 | (cp & 0x3F)));
     }
-}
-
-std::string Cp437_CellsToUtf8(const uint8_t* cells, int count) {
-    std::string out;
-    for (int i = 0; i < count; ++i)
-        Utf8_Append(&out, Cp437_Glyph(cells[2 * i]));
-    return out;
 }
 
 namespace {

@@ -15,9 +15,6 @@ int Cp437_FromUnicode(char32_t cp);
 // Appends the UTF-8 form of a code point.
 void Utf8_Append(std::string* out, char32_t cp);
 
-// A run of cells' characters as UTF-8 (a cell is a code byte then an attribute).
-std::string Cp437_CellsToUtf8(const uint8_t* cells, int count);
-
 // How a cell shows where the locale is not UTF-8: the line-drawing and block
 // codes as a character of the terminal's alternate set (its VT100 letter, such
 // as 'q' for a horizontal line), the rest as an ASCII look-alike. `ascii` is

@@ -1,6 +1,7 @@
 #include "platform/headless/headless.h"
 
 #include "platform/common/cp437.h"
+#include "platform/common/glyph.h"
 #include "platform/common/mouse.h"
 #include "platform/common/textfile.h"
 #include "platform/platform.h"
@@ -25,7 +26,7 @@ struct HeadlessState {
     int startMode = 3;
     int startPage = 0;
     int mode = 3;
-    std::array<uint8_t, 4000> page{};
+    std::array<Cell, Plat_PageCells> page{};
     std::deque<QueuedKey> keys;
     int dryReads = 0;
     bool endlessKeys = false;
@@ -64,10 +65,7 @@ void WriteConsole() {
 }
 
 void ClearPage() {
-    for (size_t i = 0; i < S.page.size(); i += 2) {
-        S.page[i] = ' ';
-        S.page[i + 1] = 0x07;
-    }
+    S.page.fill(Cell{U' ', {0, 0}, 0x07, 0, 0});
 }
 
 } // namespace
@@ -117,14 +115,14 @@ const std::vector<std::pair<uint16_t, uint8_t>>& PortWrites() { return S.portWri
 const std::vector<Snapshot>& Refreshes() { return S.refreshes; }
 void ClearRefreshes() { S.refreshes.clear(); }
 
-const uint8_t* Page() { return S.page.data(); }
-uint8_t Char(int row, int col) { return S.page[static_cast<size_t>((row * 80 + col) * 2)]; }
-uint8_t Attr(int row, int col) { return S.page[static_cast<size_t>((row * 80 + col) * 2 + 1)]; }
+const Cell* Page() { return S.page.data(); }
+char32_t Char(int row, int col) { return S.page[static_cast<size_t>(row * 80 + col)].ch; }
+uint8_t Attr(int row, int col) { return S.page[static_cast<size_t>(row * 80 + col)].attr; }
 std::string Row(int row) { return Text(row, 0, 80); }
 std::string Text(int row, int col, int len) {
-    return Cp437_CellsToUtf8(S.page.data() + (row * 80 + col) * 2, len);
+    return Glyph_RowText(S.page.data() + row * 80, 80, col, col + len);
 }
-std::string RowOf(const Snapshot& s, int row) { return Cp437_CellsToUtf8(s.page.data() + row * 160, 80); }
+std::string RowOf(const Snapshot& s, int row) { return Glyph_RowText(s.page.data() + row * 80, 80, 0, 80); }
 
 void FailAllocation(long nth, bool allFrom) {
     S.failAt = S.allocations + nth;
@@ -166,7 +164,7 @@ void Plat_SelectPage(int page) {
     S.startPage = page;
 }
 
-uint8_t* Plat_VideoPage(unsigned segment) {
+Cell* Plat_VideoPage(unsigned segment) {
     S.segment = segment;
     return S.page.data();
 }

@@ -14,7 +14,7 @@
 namespace Headless {
 
 struct Snapshot {
-    std::array<uint8_t, 4000> page;
+    std::array<Cell, Plat_PageCells> page;
     int cursorRow;
     int cursorCol;
 };
@@ -56,10 +56,11 @@ const std::vector<Snapshot>& Refreshes();
 void ClearRefreshes();
 
 // The text page
-const uint8_t* Page();
-uint8_t Char(int row, int col);
+// Rows of 80 cells; the text helpers give what the terminal shows of them.
+const Cell* Page();
+char32_t Char(int row, int col);
 uint8_t Attr(int row, int col);
-std::string Row(int row);                  // the row's 80 characters as UTF-8
+std::string Row(int row);                  // the row's 80 cells as UTF-8
 std::string Text(int row, int col, int len); // part of a row as UTF-8
 std::string RowOf(const Snapshot& s, int row);
 

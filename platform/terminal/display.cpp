@@ -1,4 +1,4 @@
-// The video services. The 4000-byte page is the truth; a flush compares it,
+// The video services. The page of cells is the truth; a flush compares it,
 // cell by cell, with what the terminal shows and writes the difference in one
 // write: rows that moved as a scroll, changed cells, and the cursor and the pen
 // (colours and video attributes) only where the terminal's differ. curses
@@ -11,6 +11,7 @@
 #include "platform/common/color.h"
 #include "platform/common/cp437.h"
 #include "platform/common/cursor.h"
+#include "platform/common/glyph.h"
 #include "platform/platform.h"
 
 #include <ncursesw/curses.h>
@@ -29,17 +30,35 @@
 namespace {
 
 constexpr int LogicalRows = 25;
-constexpr int MaxCells = 80 * LogicalRows;
+constexpr int MaxCells = Plat_PageCells;
 
-// What a cell looks like on the terminal. A blank without reverse or underline
-// shows only its background, so every such cell of one background is the same
-// key; that is also what an erase or a scroll leaves behind.
-constexpr uint32_t UnknownKey = 0xFFFFFFFFu;
+// What a cell looks like on the terminal: the character and marks it shows,
+// and its attribute and columns (2 a double-width character, 0 the right half
+// it covers). A blank without reverse or underline shows only its
+// background, so every such cell of one background is the same key; that is
+// also what an erase or a scroll leaves behind.
+constexpr uint32_t UnknownLook = 0xFFFFFFFFu;
 constexpr uint32_t BlankBit = 0x40000000u;
 
-uint32_t BlankKey(int bg) { return BlankBit | static_cast<uint32_t>(bg + 1); }
-bool IsBlankKey(uint32_t key) { return key != UnknownKey && (key & BlankBit) != 0; }
-int BlankBg(uint32_t key) { return static_cast<int>(key & 0xFFFF) - 1; }
+struct Key {
+    char32_t ch = 0;
+    char32_t marks[Cell_MarkCount] = {0, 0};
+    uint32_t look = UnknownLook;
+    bool operator==(const Key&) const = default;
+};
+
+constexpr Key UnknownKey{};
+
+Key BlankKey(int bg) {
+    Key k;
+    k.look = BlankBit | static_cast<uint32_t>(bg + 1);
+    return k;
+}
+bool IsBlankKey(const Key& key) { return key.look != UnknownLook && (key.look & BlankBit) != 0; }
+int BlankBg(const Key& key) { return static_cast<int>(key.look & 0xFFFF) - 1; }
+int KeyColumns(const Key& key) {
+    return key.look == UnknownLook || IsBlankKey(key) ? 1 : static_cast<int>(key.look & 3);
+}
 
 // The colours and video attributes output is drawn with.
 struct Pen {
@@ -65,7 +84,7 @@ struct Caps {
 
 // The terminal as the writer last left it.
 struct Screen {
-    std::array<uint32_t, MaxCells> keys{}; // the logical screen's cells
+    std::array<Key, MaxCells> keys{}; // the logical screen's cells
     bool valid = false;
     Pen pen;
     bool penKnown = false;
@@ -81,7 +100,8 @@ struct Screen {
 
 struct DisplayRecord {
     int mode = 3;
-    std::array<uint8_t, Plat_PageBytes> page{};
+    std::array<Cell, Plat_PageCells> page{};
+    std::array<CellShow, Plat_PageCells> shown{}; // what each cell of the page shows
     bool pageChanged = true;
     bool hardRepaint = true; // the terminal's picture is unknown: clear it
     int cursorRow = 0;
@@ -103,12 +123,7 @@ std::string Out; // the bytes of the flush being built
 
 int LogicalCols() { return D.mode == 0 || D.mode == 1 ? 40 : 80; }
 
-void ClearPage() {
-    for (size_t i = 0; i < D.page.size(); i += 2) {
-        D.page[i] = ' ';
-        D.page[i + 1] = 0x07;
-    }
-}
+void ClearPage() { D.page.fill(Cell{U' ', {0, 0}, 0x07, 0, 0}); }
 
 // ---- Terminfo ---------------------------------------------------------------
 
@@ -304,23 +319,38 @@ void SetRegion(int top, int bottom) {
 
 // ---- Cells -----------------------------------------------------------------------
 
-uint32_t CellKey(uint8_t code, uint8_t attr) {
+Key CellKey(const CellShow& shown, uint8_t attr) {
     const CellLook& look = D.looks[attr];
-    bool blank = look.invisible || code == 0 || code == ' ';
+    bool blank = look.invisible || (shown.columns == 1 && shown.ch == U' ' && shown.marks[0] == 0);
     if (blank && !look.reverse && !look.underline) return BlankKey(ColorsOf(look.pair).second);
-    return (static_cast<uint32_t>(attr) << 8) | (blank ? ' ' : code);
+    Key k;
+    k.look = (static_cast<uint32_t>(attr) << 8) | static_cast<uint32_t>(look.invisible ? 1 : shown.columns);
+    if (look.invisible) {
+        k.ch = U' ';
+    } else {
+        k.ch = shown.ch;
+        std::copy(std::begin(shown.marks), std::end(shown.marks), std::begin(k.marks));
+    }
+    return k;
 }
 
-// The bytes a cell shows as, and whether they are in the alternate set.
-std::string Glyph(uint8_t code, const CellLook& look, bool* acs) {
+// The bytes a cell shows as, and whether they are in the alternate set: in a
+// UTF-8 locale the character and its marks; elsewhere the code page 437
+// characters as the terminal's line drawing or an ASCII look-alike, anything
+// else `?` for each column. Nothing of a right half, which its character
+// covers.
+std::string CellBytes(const CellShow& shown, const CellLook& look, bool* acs) {
     *acs = false;
+    if (shown.columns == 0) return {};
+    if (look.invisible) return std::string(static_cast<size_t>(shown.columns), ' ');
     std::string out;
-    if (look.invisible) code = ' ';
     if (Term.utf8) {
-        Utf8_Append(&out, Cp437_Glyph(code));
+        Glyph_AppendUtf8(&out, shown);
         return out;
     }
-    Cp437Fallback f = Cp437_Fallback(code);
+    int code = Cp437_FromUnicode(shown.ch);
+    if (code < 0) return std::string(static_cast<size_t>(shown.columns), '?');
+    Cp437Fallback f = Cp437_Fallback(static_cast<uint8_t>(code));
     auto letter = static_cast<unsigned char>(f.acs);
     if (letter != 0 && letter < C.acs.size() && C.acs[letter] != 0 && !C.smacs.empty()) {
         *acs = true;
@@ -332,27 +362,38 @@ std::string Glyph(uint8_t code, const CellLook& look, bool* acs) {
 }
 
 // The bytes of the cells [from, to) of a row written as they are, or empty
-// when one of them needs another pen.
-std::string PlainRun(const uint8_t* src, int from, int to) {
+// when one of them needs another pen or the run starts or ends inside a
+// double-width character.
+std::string PlainRun(int row, int from, int to) {
+    int cols = LogicalCols();
+    const Cell* src = D.page.data() + row * cols;
+    const CellShow* shown = D.shown.data() + row * cols;
+    if (from >= to || shown[from].columns == 0 || shown[to - 1].columns == 2) return {};
     std::string out;
     for (int c = from; c < to; ++c) {
         bool acs = false;
-        const CellLook& look = D.looks[src[2 * c + 1]];
-        std::string g = Glyph(src[2 * c], look, &acs);
-        if (!(PenFor(look, acs) == S.pen)) return {};
+        const CellLook& look = D.looks[src[c].attr];
+        std::string g = CellBytes(shown[c], look, &acs);
+        if (shown[c].columns != 0 && !(PenFor(look, acs) == S.pen)) return {};
         out += g;
     }
     return out;
 }
 
-void PutCell(int row, int col, uint8_t code, uint8_t attr) {
-    const CellLook& look = D.looks[attr];
+// Writes the cell and returns the columns it took.
+int PutCell(int row, int col, int r, int c) {
+    int cols = LogicalCols();
+    const Cell& cell = D.page[static_cast<size_t>(r * cols + c)];
+    CellShow shown = D.shown[static_cast<size_t>(r * cols + c)];
+    if (shown.columns == 0) shown = CellShow{U' ', {0, 0}, 1}; // a right half cut from its character
+    const CellLook& look = D.looks[cell.attr];
     bool acs = false;
-    std::string g = Glyph(code, look, &acs);
+    std::string g = CellBytes(shown, look, &acs);
     MoveTo(row, col);
     SetPen(PenFor(look, acs));
     Out += g;
-    Advance(1);
+    Advance(shown.columns);
+    return shown.columns;
 }
 
 // Erases `count` cells from (row, col) to the background `bg` when that is
@@ -375,58 +416,76 @@ bool TryErase(int row, int col, int count, int bg, bool toLineEnd) {
     return true;
 }
 
-void DrawRow(int r, const uint32_t* want) {
+bool IsRightHalfKey(const Key& key) { return KeyColumns(key) == 0; }
+
+void DrawRow(int r, const Key* want) {
     int cols = LogicalCols();
     int y = D.top + r;
-    uint32_t* have = S.keys.data() + r * cols;
-    const uint8_t* src = D.page.data() + r * cols * 2;
+    Key* have = S.keys.data() + r * cols;
+    int floor = 0; // no cell left of here is written again
     for (int c = 0; c < cols;) {
         if (want[c] == have[c]) {
             ++c;
             continue;
         }
-        int x = D.left + c;
+        // A double-width character is written from its left half, and
+        // writing over the right half of one on the terminal erases it all.
+        int start = c;
+        if (start > floor && (IsRightHalfKey(want[start]) || IsRightHalfKey(have[start]))) --start;
+        int x = D.left + start;
+        int width = std::max(KeyColumns(want[start]), 1);
         // Writing there would scroll the whole screen.
-        if (C.am && !C.xenl && y == LINES - 1 && x == COLS - 1) break;
-        if (IsBlankKey(want[c])) {
+        if (C.am && !C.xenl && y == LINES - 1 && x + width - 1 >= COLS - 1) break;
+        if (start == c && IsBlankKey(want[c])) {
             int end = c;
             while (end < cols && want[end] == want[c]) ++end;
             int last = end;
             while (last > c && have[last - 1] == want[c]) --last;
             bool toLineEnd = end == cols && D.left + cols == COLS;
             if (last - c >= 2 && TryErase(y, x, last - c, BlankBg(want[c]), toLineEnd)) {
+                if (last < cols && IsRightHalfKey(have[last])) have[last] = UnknownKey;
                 std::fill(have + c, have + last, want[c]);
                 c = last;
+                floor = c;
                 continue;
             }
         }
         // A short stretch of unchanged cells is cheaper to write again than to
         // move over.
         if (S.row == y && S.col >= x - 8 && S.col < x) {
-            std::string run = PlainRun(src, S.col - D.left, c);
+            std::string run = PlainRun(r, S.col - D.left, start);
             if (!run.empty() && run.size() < MoveString(y, x).size()) {
                 Out += run;
                 Advance(x - S.col);
             }
         }
-        PutCell(y, x, src[2 * c], src[2 * c + 1]);
-        have[c] = want[c];
-        ++c;
+        Key old = have[start];
+        Key oldNext = start + 1 < cols ? have[start + 1] : UnknownKey;
+        int took = PutCell(y, x, r, start);
+        have[start] = want[start];
+        if (took == 2) {
+            have[start + 1] = want[start + 1];
+            if (KeyColumns(oldNext) == 2 && start + 2 < cols) have[start + 2] = UnknownKey;
+        } else if (KeyColumns(old) == 2 && start + 1 < cols) {
+            have[start + 1] = UnknownKey;
+        }
+        c = start + std::max(took, 1);
+        floor = c;
     }
 }
 
-bool RowsEqual(const uint32_t* a, const uint32_t* b, int cols) {
-    return std::memcmp(a, b, static_cast<size_t>(cols) * sizeof(uint32_t)) == 0;
+bool RowsEqual(const Key* a, const Key* b, int cols) {
+    return std::equal(a, a + cols, b);
 }
 
 // Rows that moved up or down as a block are scrolled on the terminal instead
 // of written again. Only where the logical screen spans the terminal's width,
 // as a scroll moves whole lines.
-void ScrollRows(const uint32_t* want) {
+void ScrollRows(const Key* want) {
     int cols = LogicalCols();
     if (C.csr.empty() || D.left != 0 || cols != COLS) return;
-    const uint32_t* have = S.keys.data();
-    auto row = [&](const uint32_t* base, int r) { return base + r * cols; };
+    const Key* have = S.keys.data();
+    auto row = [&](const Key* base, int r) { return base + r * cols; };
     // About the bytes a row costs as it stands, and when a scroll brings it in
     // blank: a cell each, and a move to each stretch of cells to write.
     constexpr int MoveCost = 6;
@@ -481,7 +540,7 @@ void ScrollRows(const uint32_t* want) {
         std::vector<std::pair<int, int>> counts;
         for (int r = exposedFirst; r < exposedFirst + k; ++r) {
             for (int c = 0; c < cols; ++c) {
-                uint32_t key = row(want, r)[c];
+                const Key& key = row(want, r)[c];
                 if (!IsBlankKey(key)) continue;
                 auto it = std::find_if(counts.begin(), counts.end(),
                                        [&](const auto& e) { return e.first == BlankBg(key); });
@@ -518,14 +577,14 @@ void ScrollRows(const uint32_t* want) {
         else
             for (int i = 0; i < k; ++i) Out += C.ri;
     }
-    uint32_t* keys = S.keys.data();
-    size_t rowBytes = static_cast<size_t>(cols) * sizeof(uint32_t);
-    size_t moved = static_cast<size_t>(bottom - top + 1 - k);
+    Key* keys = S.keys.data();
+    size_t moved = static_cast<size_t>(bottom - top + 1 - k) * static_cast<size_t>(cols);
     if (bestShift > 0)
-        std::memmove(keys + top * cols, keys + (top + k) * cols, moved * rowBytes);
+        std::copy_n(keys + (top + k) * cols, moved, keys + top * cols);
     else
-        std::memmove(keys + (top + k) * cols, keys + top * cols, moved * rowBytes);
-    uint32_t blank = BlankKey(C.bce ? S.pen.bg : -1);
+        std::copy_backward(keys + top * cols, keys + top * cols + static_cast<std::ptrdiff_t>(moved),
+                           keys + (top + k) * cols + static_cast<std::ptrdiff_t>(moved));
+    Key blank = BlankKey(C.bce ? S.pen.bg : -1);
     std::fill(keys + exposedFirst * cols, keys + (exposedFirst + k) * cols, blank);
 }
 
@@ -619,15 +678,17 @@ void Repaint() {
 
 void DrawPage() {
     int cols = LogicalCols();
-    std::array<uint32_t, MaxCells> want{};
+    std::array<Key, MaxCells> want{};
     for (int i = 0; i < LogicalRows * cols; ++i) {
-        want[static_cast<size_t>(i)] =
-            CellKey(D.page[static_cast<size_t>(2 * i)], D.page[static_cast<size_t>(2 * i + 1)]);
+        auto at = static_cast<size_t>(i);
+        D.shown[at] = Glyph_Shown(D.page.data() + (i - i % cols), cols, i % cols);
+        want[at] = CellKey(D.shown[at], D.page[at].attr);
+        if (D.shown[at].columns == 0) want[at].ch = D.page[at - 1].ch; // changes with its character
     }
     if (RowsEqual(want.data(), S.keys.data(), LogicalRows * cols)) return;
     ScrollRows(want.data());
     for (int r = 0; r < LogicalRows; ++r) {
-        const uint32_t* w = want.data() + r * cols;
+        const Key* w = want.data() + r * cols;
         if (!RowsEqual(w, S.keys.data() + r * cols, cols)) DrawRow(r, w);
     }
 }
@@ -744,7 +805,7 @@ void Plat_SetCursorPos(int row, int col) {
 
 void Plat_SelectPage(int) { Term_Open(); }
 
-uint8_t* Plat_VideoPage(unsigned) {
+Cell* Plat_VideoPage(unsigned) {
     Term_Open();
     return D.page.data();
 }

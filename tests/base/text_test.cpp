@@ -288,7 +288,8 @@ TEST(TextGlyph, EveryCp437CodeShowsAsItsGlyph) {
         char32_t ch = 0;
         ASSERT_EQ(Text_Decode(text, 0, &ch), text.size()) << "code " << code;
         TextGlyph g = Text_Glyph(ch);
-        EXPECT_EQ(g.shown, Plat_Cp437Char(static_cast<uint8_t>(code))) << "code " << code;
+        char32_t glyph = code == 0 ? U' ' : Plat_Cp437Char(static_cast<uint8_t>(code));
+        EXPECT_EQ(g.shown, glyph) << "code " << code;
         EXPECT_EQ(g.width, 1) << "code " << code;
         EXPECT_EQ(Text_Width(text), 1) << "code " << code;
     }

@@ -11,6 +11,7 @@
 #include "screen/winlist.h"
 #include "base/path.h"
 #include "shell/shell.h"
+#include "support/cells.h"
 #include "support/fixture.h"
 
 #include <algorithm>
@@ -36,20 +37,16 @@ void Downs(int n) {
     for (int i = 0; i < n; ++i) Down();
 }
 
-using Page = std::array<uint8_t, Plat_PageBytes>;
+using Page = std::array<Cell, Plat_PageCells>;
 
 Page PageNow() {
     Page p{};
-    std::memcpy(p.data(), Headless::Page(), p.size());
+    std::copy_n(Headless::Page(), p.size(), p.data());
     return p;
 }
 
-uint8_t CharOf(const Headless::Snapshot& s, int row, int col) {
-    return s.page[(row * 80 + col) * 2];
-}
-uint8_t AttrOf(const Headless::Snapshot& s, int row, int col) {
-    return s.page[(row * 80 + col) * 2 + 1];
-}
+uint8_t CharOf(const Headless::Snapshot& s, int row, int col) { return CellCode(s.page[row * 80 + col]); }
+uint8_t AttrOf(const Headless::Snapshot& s, int row, int col) { return s.page[row * 80 + col].attr; }
 
 // The row's characters as the page holds them (code page 437, one byte each).
 std::string RawRow(const Headless::Snapshot& s, int row) {
@@ -96,7 +93,7 @@ struct Peek {
 std::vector<Peek> Peeks;
 void RecordPeek() {
     Peek p{};
-    std::memcpy(p.picture.page.data(), Headless::Page(), p.picture.page.size());
+    std::copy_n(Headless::Page(), p.picture.page.size(), p.picture.page.data());
     p.depth = StackDepth();
     Peeks.push_back(p);
 }

@@ -5,6 +5,7 @@
 
 #include "lang/lang.h"
 #include "platform/platform.h"
+#include "support/cells.h"
 #include "screen/video.h"
 #include "shell/shell.h"
 #include "ui/msg.h"
@@ -122,7 +123,7 @@ TEST_F(WarnTest, TheManualInFortyColumnsGivesAtMostFourWidthBoxes) {
     bool counted = false;
     for (const Headless::Snapshot& s : Headless::Refreshes()) {
         std::string rows;
-        for (int i = 0; i < 25 * 40; ++i) rows.push_back(static_cast<char>(s.page[static_cast<size_t>(i) * 2]));
+        for (int i = 0; i < 25 * 40; ++i) rows.push_back(static_cast<char>(CellCode(s.page[static_cast<size_t>(i)])));
         counted = counted || rows.find("... and ") != std::string::npos;
     }
     EXPECT_TRUE(counted);

@@ -1,6 +1,7 @@
 // The one code page 437 table: glyphs in a UTF-8 locale, the way back from
 // Unicode, and the look-alikes where the locale is not UTF-8.
 #include "platform/common/cp437.h"
+#include "platform/common/glyph.h"
 
 #include <gtest/gtest.h>
 
@@ -44,8 +45,9 @@ TEST(Cp437Table, GlyphsWhereMistakesHide) {
     };
     for (auto [code, cp] : rows)
         EXPECT_EQ(Cp437_Glyph(static_cast<uint8_t>(code)), cp) << "code " << code;
-    uint8_t cells[] = {0xC9, 0x1F, 'A', 0x07, 0xCD, 0x70};
-    EXPECT_EQ(Cp437_CellsToUtf8(cells, 3), "\u2554A\u2550");
+    Cell cells[] = {{Cp437_Glyph(0xC9), {0, 0}, 0x1F, 0, 0}, {U'A', {0, 0}, 0x07, 0, 0},
+                    {Cp437_Glyph(0xCD), {0, 0}, 0x70, 0, 0}};
+    EXPECT_EQ(Glyph_RowText(cells, 3, 0, 3), "\u2554A\u2550");
 }
 
 TEST(Cp437Fallback, EveryCodeHasAPrintableLookAlike) {

@@ -3,7 +3,8 @@
 // while the screen is up, a crash or an uncaught exception with the screen
 // taken, the break routine, the tick rate, and the keys exactly as decoded.
 //
-//   terminal_probe held | flood | throw | segv | break | ticks | keys
+//   terminal_probe held | flood | throw | segv | break | ticks | keys | glyphs FILE
+#include "platform/common/cp437.h"
 #include "platform/platform.h"
 
 #include <chrono>
@@ -12,15 +13,15 @@
 #include <stdexcept>
 #include <string>
 #include <sys/mman.h>
+#include <vector>
 
 namespace {
 
 void Put(int row, const std::string& text) {
-    uint8_t* page = Plat_VideoPage(0xB800);
+    Cell* page = Plat_VideoPage(0xB800);
     for (size_t i = 0; i < 80; ++i) {
-        page[(row * 80 + static_cast<int>(i)) * 2] =
-            i < text.size() ? static_cast<uint8_t>(text[i]) : ' ';
-        page[(row * 80 + static_cast<int>(i)) * 2 + 1] = 0x1E;
+        char32_t ch = i < text.size() ? static_cast<unsigned char>(text[i]) : U' ';
+        page[row * 80 + static_cast<int>(i)] = Cell{ch, {0, 0}, 0x1E, 0, 0};
     }
     Plat_VideoUpdated();
 }
@@ -65,10 +66,63 @@ void OnBreak() {
     Plat_Exit(0);
 }
 
+void PutCells(int row, const std::vector<Cell>& cells) {
+    Cell* page = Plat_VideoPage(0xB800);
+    for (size_t i = 0; i < 80; ++i)
+        page[row * 80 + static_cast<int>(i)] = i < cells.size() ? cells[i] : Cell{U' ', {0, 0}, 0x07, 0, 0};
+}
+
+Cell Plain(char32_t ch) { return Cell{ch, {0, 0}, 0x07, 0, 0}; }
+
+// The 256 code page 437 glyphs on rows 2-5, 64 a row, each row ended by '|',
+// their UTF-8 written to `file` from the table alone; row 7 a text in several
+// scripts, with a double-width pair and a mark; row 8 controls as cells hold
+// them, which must reach the terminal as glyphs and substitutes only.
+void ShowGlyphs(const char* file) {
+    Start("glyphs");
+    std::FILE* out = std::fopen(file, "w");
+    for (int row = 0; row < 4; ++row) {
+        std::vector<Cell> cells;
+        std::string text;
+        for (int i = 0; i < 64; ++i) {
+            auto code = static_cast<uint8_t>(row * 64 + i);
+            cells.push_back(Plain(Plat_Cp437Char(code)));
+            Utf8_Append(&text, Cp437_Glyph(code));
+        }
+        cells.push_back(Plain(U'|'));
+        PutCells(2 + row, cells);
+        if (out != nullptr) std::fprintf(out, "%s|\n", text.c_str());
+    }
+    if (out != nullptr) std::fclose(out);
+    std::vector<Cell> text;
+    for (char32_t ch : std::u32string(U"Caf\u00E9 \u0394\u043E\u043C ")) text.push_back(Plain(ch));
+    for (char32_t ch : {U'\u4E2D', U'\u6587'}) {
+        Cell left = Plain(ch);
+        left.flags = Cell_Wide;
+        Cell right = Plain(0);
+        right.flags = Cell_RightHalf;
+        text.push_back(left);
+        text.push_back(right);
+    }
+    Cell marked = Plain(U'e');
+    marked.marks[0] = U'\u0301';
+    text.push_back(Plain(U' '));
+    text.push_back(marked);
+    text.push_back(Plain(U'|'));
+    PutCells(7, text);
+    std::vector<Cell> controls;
+    for (char32_t ch : {U'\u001B', U'\u009B', U'\u0007', U'\u202E', U'\u0085', U'|'}) controls.push_back(Plain(ch));
+    PutCells(8, controls);
+    Plat_VideoUpdated();
+    Plat_ReadKey();
+    Plat_Exit(0);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     std::string mode = argc > 1 ? argv[1] : "";
+    if (mode == "glyphs") ShowGlyphs(argc > 2 ? argv[2] : "/dev/null");
     if (mode == "keys") ShowKeys();
     if (mode == "ticks") CountTicks();
     if (mode == "break") Plat_SetBreakRoutine(OnBreak);

@@ -1,7 +1,7 @@
 // Reading window buffers and text-page snapshots in the screen tests.
 #pragma once
 
-#include "platform/common/cp437.h"
+#include "platform/common/glyph.h"
 #include "platform/headless/headless.h"
 #include "platform/platform.h"
 #include "screen/video.h"
@@ -11,15 +11,15 @@
 #include <string>
 
 // Cell (row, col) of a window's screen-sized buffer, by absolute screen position.
-inline const uint8_t* BufCell(const Window* w, int row, int col) {
-    return w->cells + (row * VideoState.cols + col) * 2;
+inline const Cell* BufCell(const Window* w, int row, int col) {
+    return w->cells + row * VideoState.cols + col;
 }
-inline uint8_t BufChar(const Window* w, int row, int col) { return BufCell(w, row, col)[0]; }
-inline uint8_t BufAttr(const Window* w, int row, int col) { return BufCell(w, row, col)[1]; }
+inline char32_t BufChar(const Window* w, int row, int col) { return BufCell(w, row, col)->ch; }
+inline uint8_t BufAttr(const Window* w, int row, int col) { return BufCell(w, row, col)->attr; }
 
-// len cells of a buffer row from (row, col) as UTF-8.
+// len cells of a buffer row from (row, col) as UTF-8, as the terminal shows them.
 inline std::string BufText(const Window* w, int row, int col, int len) {
-    return Cp437_CellsToUtf8(BufCell(w, row, col), len);
+    return Glyph_RowText(w->cells + row * VideoState.cols, VideoState.cols, col, col + len);
 }
 
 // Row r of the window itself (relative to its top), across its own columns.
@@ -27,13 +27,13 @@ inline std::string WinRow(const Window* w, int r) { return BufText(w, w->top + r
 
 // Part of a row of a refresh snapshot as UTF-8.
 inline std::string SnapText(const Headless::Snapshot& s, int row, int col, int len) {
-    return Cp437_CellsToUtf8(s.page.data() + (row * 80 + col) * 2, len);
+    return Glyph_RowText(s.page.data() + row * 80, 80, col, col + len);
 }
 
 // Writes a character straight into the text page, as something else on the
 // screen would, to see whether a refresh overwrites it.
-inline void PlantInPage(int row, int col, uint8_t ch) {
-    Plat_VideoPage(0xB800)[(row * 80 + col) * 2] = ch;
+inline void PlantInPage(int row, int col, char32_t ch) {
+    Plat_VideoPage(0xB800)[row * 80 + col].ch = ch;
 }
 
 // Fills a window's rectangle with ch in its text attribute, cursor left alone;
@@ -43,9 +43,7 @@ inline void FillWindow(Window* w, char ch) {
         for (int c = 0; c < w->cols; ++c) {
             int index = (w->top + r) * VideoState.cols + w->left + c;
             if (index < 0 || index >= VideoState.rows * VideoState.cols) continue;
-            uint8_t* cell = w->cells + index * 2;
-            cell[0] = static_cast<uint8_t>(ch);
-            cell[1] = w->textAttr;
+            w->cells[index] = Cell{static_cast<char32_t>(ch), {0, 0}, w->textAttr, 0, 0};
         }
     }
 }

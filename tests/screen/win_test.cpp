@@ -191,9 +191,9 @@ Window* Lettered(int rows, int cols, int top, int left) {
     Window* w = Win_Open(rows, cols, top, left);
     for (int r = 0; r < w->rows; ++r) {
         for (int c = 0; c < w->cols; ++c) {
-            uint8_t* cell = w->cells + ((top + r) * VideoState.cols + left + c) * 2;
-            cell[0] = static_cast<uint8_t>('A' + (top + r + left + c) % 26);
-            cell[1] = static_cast<uint8_t>(top + r);
+            Cell* cell = w->cells + (top + r) * VideoState.cols + left + c;
+            cell->ch = static_cast<char32_t>('A' + (top + r + left + c) % 26);
+            cell->attr = static_cast<uint8_t>(top + r);
         }
     }
     return w;
@@ -225,7 +225,7 @@ TEST_F(WinTest, CopyIntoCopiesExactlyTheOverlap) {
         ASSERT_NE(dst, nullptr);
         // Mark the destination's whole buffer, so any byte written outside
         // the overlap shows.
-        std::memset(dst->cells, '~', 4000);
+        std::fill_n(dst->cells, Plat_PageCells, Cell{U'~', {0, 0}, '~', 0, 0});
         src->curRow = static_cast<int16_t>(c.srcCurRow);
         src->curCol = static_cast<int16_t>(c.srcCurCol);
         dst->curRow = 1;
@@ -302,7 +302,7 @@ TEST_F(WinTest, RefreshKeepsTheScreenImageInStepWithThePage) {
     EXPECT_EQ(Headless::Text(2, 2, 10), Repeat('a', 10));
     EXPECT_EQ(Headless::Text(3, 2, 10), Repeat('a', 10));
     EXPECT_EQ(Headless::Text(4, 2, 10), "aaabbbbbbb");
-    EXPECT_EQ(std::memcmp(Headless::Page(), VideoState.screenImage->cells, 4000), 0);
+    EXPECT_TRUE(std::equal(Headless::Page(), Headless::Page() + Plat_PageCells, VideoState.screenImage->cells));
     Win_Free(a);
     Win_Free(b);
 }
@@ -354,13 +354,13 @@ TEST_F(WinTest, FortyColumnScreenUsesHalfThePage) {
     ASSERT_NE(line, nullptr);
     Win_PutString(line, "hello");
     Win_Refresh(line);
-    EXPECT_EQ(Cp437_CellsToUtf8(Headless::Page() + 40 * 2, 5), "hello");
+    EXPECT_EQ(Glyph_RowText(Headless::Page() + 40, 40, 0, 5), "hello");
     Window* big = Win_Open(30, 41, 0, 0); // 1230 cells, off the screen
     ASSERT_NE(big, nullptr);
     FillWindow(big, 'b');
     Win_Refresh(big);
-    EXPECT_EQ(std::memcmp(Headless::Page(), VideoState.screenImage->cells, 2000), 0);
-    EXPECT_EQ(Headless::Page()[999 * 2], 'b') << "the last cell of the screen";
+    EXPECT_TRUE(std::equal(Headless::Page(), Headless::Page() + 1000, VideoState.screenImage->cells));
+    EXPECT_EQ(Headless::Page()[999].ch, U'b') << "the last cell of the screen";
     EXPECT_EQ(Headless::Char(20, 0), '#');
     Win_Free(line);
     Win_Free(big);

@@ -20,11 +20,11 @@ protected:
     }
 };
 
-using Page = std::array<uint8_t, 4000>;
+using Page = std::array<Cell, Plat_PageCells>;
 
 Page CurrentPage() {
     Page p;
-    std::memcpy(p.data(), Headless::Page(), p.size());
+    std::copy_n(Headless::Page(), p.size(), p.data());
     return p;
 }
 
@@ -69,7 +69,7 @@ TEST_F(WinListTest, PopsRestoreThePictureOneLayerAtATime) {
     EXPECT_EQ(Popup_Pop(), 0);
     EXPECT_EQ(CurrentPage(), beforeA);
     EXPECT_EQ(PopupStack, nullptr);
-    EXPECT_EQ(std::memcmp(VideoState.screenImage->cells, beforeA.data(), 4000), 0);
+    EXPECT_TRUE(std::equal(beforeA.begin(), beforeA.end(), VideoState.screenImage->cells));
 }
 
 TEST_F(WinListTest, PopOfAnEmptyStackChangesNothing) {

@@ -83,9 +83,9 @@ const OutCase OutCases[] = {
      {X10, "xxxxxxxxxz"}},
     {"last cell of a scrolling window scrolls", 2, 10, 0, 1, 1, 9, {'z'}, 1, 1, 0,
      {"xxxxxxxxxz", "          "}},
-    {"a sign-extended byte is stored as its code", 1, 10, 0, 1, 0, 0, {-43, -51}, 1, 0, 2,
+    {"frame characters are stored as themselves", 1, 10, 0, 1, 0, 0, {0x2552, 0x2550}, 1, 0, 2,
      {"╒═xxxxxxxx"}},
-    {"only the low byte is stored", 1, 10, 0, 1, 0, 0, {0x141}, 1, 0, 1, {"Axxxxxxxxx"}},
+    {"a character past the low byte is stored whole", 1, 10, 0, 1, 0, 0, {0x141}, 1, 0, 1, {"Łxxxxxxxxx"}},
 };
 
 TEST_F(WinOutTest, PutCharRules) {
@@ -96,7 +96,7 @@ TEST_F(WinOutTest, PutCharRules) {
         w->scroll = static_cast<uint8_t>(c.scroll);
         ASSERT_EQ(Win_Goto(w, c.curRow, c.curCol), 1);
         int result = -1;
-        for (int ch : c.chars) result = Win_PutChar(w, ch);
+        for (int ch : c.chars) result = Win_PutChar(w, static_cast<char32_t>(ch));
         EXPECT_EQ(result, c.result);
         EXPECT_EQ(w->curRow, c.wantRow);
         EXPECT_EQ(w->curCol, c.wantCol);
@@ -216,9 +216,10 @@ TEST_F(WinOutTest, PutStringResults) {
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(Win_PutString(w, ""), 1);
     EXPECT_EQ(Win_PutText(w, ""), 1);
+    // Not UTF-8: code page 437 bytes, stored as the characters they stand for.
     EXPECT_EQ(Win_PutString(w, "\xD5\xCD"), 1);
-    EXPECT_EQ(BufChar(w, 4, 4), 213);
-    EXPECT_EQ(BufChar(w, 4, 5), 205);
+    EXPECT_EQ(BufChar(w, 4, 4), Plat_Cp437Char(213));
+    EXPECT_EQ(BufChar(w, 4, 5), Plat_Cp437Char(205));
     Win_Free(w);
 }
 
@@ -350,7 +351,7 @@ TEST_F(WinOutTest, SmallFramesStayInsideTheirWindow) {
         SCOPED_TRACE(testing::Message() << s.rows << " x " << s.cols);
         Window* w = Win_Open(3, 3, 10, 10);
         ASSERT_NE(w, nullptr);
-        std::memset(w->cells, '~', 4000);
+        std::fill_n(w->cells, Plat_PageCells, Cell{U'~', {0, 0}, '~', 0, 0});
         w->rows = static_cast<int16_t>(s.rows);
         w->cols = static_cast<int16_t>(s.cols);
         Win_Frame(w);
@@ -420,10 +421,11 @@ TEST_F(WinOutTest, TitleTooLongIsReportedAndChangesNothing) {
 TEST_F(WinOutTest, TitleOfAWindowWithoutRowsWritesNothing) {
     Window* w = Win_Open(3, 10, 10, 10);
     ASSERT_NE(w, nullptr);
-    std::memset(w->cells, '~', 4000);
+    const Cell mark{U'~', {0, 0}, '~', 0, 0};
+    std::fill_n(w->cells, Plat_PageCells, mark);
     w->rows = 0;
     EXPECT_EQ(Win_Title(w, "abc"), 0);
-    for (int i = 0; i < 4000; ++i) ASSERT_EQ(w->cells[i], '~') << i;
+    for (int i = 0; i < Plat_PageCells; ++i) ASSERT_EQ(w->cells[i], mark) << i;
     Win_Free(w);
 }
 
@@ -493,7 +495,7 @@ TEST_F(WinOutTest, ExplodeDrawsGrowingFramesThenTheWindow) {
         ASSERT_EQ(shots.size(), c.frames.size() + 1);
         for (size_t i = 0; i < c.frames.size(); ++i) ExpectFrame(shots[i], c.frames[i]);
         EXPECT_EQ(SnapText(shots.back(), r.top, r.left, 6), "hellox");
-        EXPECT_EQ(std::memcmp(shots.back().page.data(), VideoState.screenImage->cells, 4000), 0);
+        EXPECT_TRUE(std::equal(shots.back().page.begin(), shots.back().page.end(), VideoState.screenImage->cells));
         EXPECT_EQ(Headless::Attr(r.top + 1, r.left), TextAttr);
         Win_Free(w);
     }
@@ -505,7 +507,7 @@ TEST_F(WinOutTest, ExplodeFramesTakeTheWindowColours) {
     Headless::ClearRefreshes();
     Win_Explode(w);
     const Headless::Snapshot& first = Headless::Refreshes().front();
-    EXPECT_EQ(first.page[(7 * 80 + 13) * 2 + 1], TextAttr);
+    EXPECT_EQ(first.page[7 * 80 + 13].attr, TextAttr);
     Win_Free(w);
 }
 
@@ -541,7 +543,7 @@ TEST_F(WinOutTest, ExplodeOfThinWindowsStaysInsideThem) {
                     bool inside = row >= r.top && row < r.top + r.rows && col >= r.left &&
                                   col < r.left + r.cols;
                     if (!inside) {
-                        ASSERT_EQ(s.page[(row * 80 + col) * 2], '~') << row << "," << col;
+                        ASSERT_EQ(s.page[row * 80 + col].ch, U'~') << row << "," << col;
                     }
                 }
             }

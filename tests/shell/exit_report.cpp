@@ -1,6 +1,7 @@
 #include "shell/exit_report.h"
 
 #include "platform/headless/headless.h"
+#include "support/cells.h"
 #include "screen/video.h"
 
 #include <cstdio>
@@ -12,16 +13,15 @@ namespace {
 std::vector<std::string> g_probes;
 
 bool Blank(const Headless::Snapshot& s) {
-    for (size_t i = 0; i < s.page.size(); i += 2) {
-        if (s.page[i] != ' ' && s.page[i] != 0) return false;
+    for (const Cell& cell : s.page) {
+        if (cell.ch != U' ' && cell.ch != 0) return false;
     }
     return true;
 }
 
 std::string PageText(const Headless::Snapshot& s) {
     std::string text;
-    for (size_t i = 0; i < s.page.size(); i += 2)
-        text += static_cast<char>(s.page[i]);
+    for (const Cell& cell : s.page) text += static_cast<char>(CellCode(cell));
     return text;
 }
 
@@ -55,7 +55,7 @@ void ReportTitle() {
             std::fprintf(stderr, "title row %d: [%s]\n", row,
                          ExitReport_Row(s.page.data(), row, cols).c_str());
         }
-        std::fprintf(stderr, "title attr: %02x\n", s.page[2 * (12 * cols + cols / 2) + 1]);
+        std::fprintf(stderr, "title attr: %02x\n", s.page[static_cast<size_t>(12 * cols + cols / 2)].attr);
         return;
     }
     std::fprintf(stderr, "title: never shown\n");
@@ -80,10 +80,10 @@ void Report() {
 
 } // namespace
 
-std::string ExitReport_Row(const unsigned char* page, int row, int cols) {
+std::string ExitReport_Row(const Cell* page, int row, int cols) {
     std::string text;
     for (int col = 0; col < cols; ++col) {
-        unsigned char c = page[2 * (row * cols + col)];
+        unsigned char c = CellCode(page[row * cols + col]);
         text += c >= 0x20 && c < 0x7F ? static_cast<char>(c) : c == 0 ? ' ' : '#';
     }
     return text;

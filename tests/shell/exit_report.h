@@ -2,6 +2,8 @@
 // child ends, so that the parent's EXPECT_EXIT pattern can check it.
 #pragma once
 
+#include "platform/platform.h"
+
 #include <string>
 #include <vector>
 
@@ -11,4 +13,4 @@ void ExitReport_Install(std::vector<std::string> probes = {});
 
 // A row of a page as ASCII: characters outside printable ASCII (the frame
 // glyphs) show as '#', so patterns can count columns.
-std::string ExitReport_Row(const unsigned char* page, int row, int cols);
+std::string ExitReport_Row(const Cell* page, int row, int cols);

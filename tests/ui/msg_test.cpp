@@ -2,6 +2,7 @@
 // two text rows afterwards, and the screen put back once a key closes it.
 #include "support/fixture.h"
 
+#include "platform/common/glyph.h"
 #include "screen/video.h"
 #include "screen/winlist.h"
 #include "ui/menu.h"
@@ -95,15 +96,10 @@ TEST_F(MsgTest, FortyColumnBox) {
     Headless::PushKey(13, 28);
     Msg_Show("%s", std::string(40, 'w').c_str());
     const Headless::Snapshot& box = Box();
-    auto row = [&](int r) {
-        std::string s;
-        for (int c = 0; c < 40; ++c)
-            s += static_cast<char>(box.page[static_cast<size_t>((r * 40 + c) * 2)]);
-        return s;
-    };
-    EXPECT_EQ(row(18).substr(18, 3), " ! ");
-    EXPECT_EQ(row(19), "\xB3 " + std::string(36, 'w') + " \xB3");
-    EXPECT_EQ(row(20), "\xB3 wwww" + std::string(33, ' ') + "\xB3");
+    auto row = [&](int r) { return Glyph_RowText(box.page.data() + r * 40, 40, 0, 40); };
+    EXPECT_EQ(Glyph_RowText(box.page.data() + 18 * 40, 40, 18, 21), " ! ");
+    EXPECT_EQ(row(19), "\u2502 " + std::string(36, 'w') + " \u2502");
+    EXPECT_EQ(row(20), "\u2502 wwww" + std::string(33, ' ') + "\u2502");
 }
 
 struct RowCase {

@@ -1,7 +1,7 @@
 #include "base/fatal.h"
 #include "ui/ui_support.h"
 
-#include "platform/common/cp437.h"
+#include "platform/common/glyph.h"
 #include "screen/win.h"
 #include "shell/shell.h"
 
@@ -41,7 +41,7 @@ void ReportRefreshesAtFatalExit() {
 
 PagePicture CurrentPage() {
     PagePicture p;
-    const uint8_t* src = Headless::Page();
+    const Cell* src = Headless::Page();
     for (size_t i = 0; i < p.size(); ++i) p[i] = src[i];
     return p;
 }
@@ -57,16 +57,16 @@ TextList NumberedLines(int n, const std::string& prefix) {
     return TextList(std::move(t));
 }
 
-uint8_t CharAt(const Headless::Snapshot& s, int row, int col) {
-    return s.page[static_cast<size_t>((row * 80 + col) * 2)];
+char32_t CharAt(const Headless::Snapshot& s, int row, int col) {
+    return s.page[static_cast<size_t>(row * 80 + col)].ch;
 }
 
 uint8_t AttrAt(const Headless::Snapshot& s, int row, int col) {
-    return s.page[static_cast<size_t>((row * 80 + col) * 2 + 1)];
+    return s.page[static_cast<size_t>(row * 80 + col)].attr;
 }
 
 std::string TextAt(const Headless::Snapshot& s, int row, int col, int len) {
-    return Cp437_CellsToUtf8(s.page.data() + (row * 80 + col) * 2, len);
+    return Glyph_RowText(s.page.data() + row * 80, 80, col, col + len);
 }
 
 const Headless::Snapshot& Shown(int fromLast) {

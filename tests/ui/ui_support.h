@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-using PagePicture = std::array<uint8_t, 4000>;
+using PagePicture = std::array<Cell, Plat_PageCells>;
 
 // Fills the screen with a row-numbered pattern in mixed attributes and shows it,
 // so that a dialog that fails to put back what it covered is seen.
@@ -29,7 +29,7 @@ struct TextList {
 TextList NumberedLines(int n, const std::string& prefix = "line ");
 
 // Cells of a recorded refresh (80-column layout).
-uint8_t CharAt(const Headless::Snapshot& s, int row, int col);
+char32_t CharAt(const Headless::Snapshot& s, int row, int col);
 uint8_t AttrAt(const Headless::Snapshot& s, int row, int col);
 std::string TextAt(const Headless::Snapshot& s, int row, int col, int len);
 // For death tests: makes Fatal_Exit report on standard error how many refreshes
