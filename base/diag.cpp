@@ -26,6 +26,7 @@ const TextRow Texts[] = {
      "  -V<n>               video mode n, 0 to 32 (7 monochrome, 3 colour, 0 and 1\n"
      "                      a 40-column screen)\n"
      "  -f, --file FILE     view FILE instead of tavrino.hlp; --file=FILE as well\n"
+     "  --no-mouse          leave the mouse to the terminal (no wheel, no clicks)\n"
      "  --list              print the name of every screen, one per line\n"
      "  --dump NAME         print the text of screen NAME as plain text\n"
      "  --check [FILE]...   check help files and language files (.ost) and print\n"

@@ -89,6 +89,11 @@ int TakeOption(char** argv, int i) {
         Cli.mode = Mode::List;
         return 1;
     }
+    // Before the screen is first taken, which is when reports are asked for.
+    if (std::strcmp(arg, "--no-mouse") == 0) {
+        Plat_SetMouse(false);
+        return 1;
+    }
     if (std::strcmp(arg, "--strict") == 0) {
         Cli.strict = true;
         return 1;

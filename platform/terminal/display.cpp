@@ -764,6 +764,12 @@ void Display_Flush() {
     SetVisibility(visibility);
 }
 
+bool Display_Origin(int* top, int* left) {
+    *top = D.top;
+    *left = D.left;
+    return !D.tooSmall;
+}
+
 void Display_Release() {
     if (!Term.taken) return;
     if (!S.penKnown || !(S.pen == Pen{})) ResetPen();

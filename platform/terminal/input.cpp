@@ -4,6 +4,7 @@
 // self-pipe; the wait acts on them in normal context.
 #include "platform/terminal/term.h"
 
+#include "platform/common/mouse.h"
 #include "platform/common/termkeys.h"
 #include "platform/common/textfile.h"
 #include "platform/platform.h"
@@ -32,7 +33,7 @@ volatile sig_atomic_t Stopping = 0;
 
 BreakRoutine Routine = nullptr;
 TermKeyDecoder Decoder;
-std::deque<KeyPair> Queue;
+std::deque<TermEvent> Queue;
 int EscapeDelayMs = 25;
 
 void Notify() {
@@ -179,16 +180,28 @@ void ReadBytes() {
     uint8_t buf[256];
     ssize_t n = read(Term.inFd, buf, sizeof buf);
     if (n == 0 || (n < 0 && errno != EAGAIN && errno != EINTR)) TerminalGone();
-    std::vector<KeyPair> keys;
+    std::vector<TermEvent> events;
     for (ssize_t i = 0; i < n; ++i)
-        TermKeys_Feed(&Decoder, buf[i], &keys);
-    Queue.insert(Queue.end(), keys.begin(), keys.end());
+        TermKeys_Feed(&Decoder, buf[i], &events);
+    Queue.insert(Queue.end(), events.begin(), events.end());
 }
 
 void DecideTimedOut() {
-    std::vector<KeyPair> keys;
-    TermKeys_Timeout(&Decoder, &keys);
-    Queue.insert(Queue.end(), keys.begin(), keys.end());
+    std::vector<TermEvent> events;
+    TermKeys_Timeout(&Decoder, &events);
+    Queue.insert(Queue.end(), events.begin(), events.end());
+}
+
+// A report names a cell of the terminal; the core counts from the logical
+// screen's corner, which a larger terminal shows centred. While the request to
+// enlarge stands in its place there is nothing to point at.
+bool OnLogicalScreen(MouseEvent* event) {
+    int top = 0;
+    int left = 0;
+    if (!Display_Origin(&top, &left)) return false;
+    event->row -= top;
+    event->col -= left;
+    return true;
 }
 
 } // namespace
@@ -238,14 +251,16 @@ KeyPair Plat_ReadKey() {
     Term_Open();
     Display_Flush();
     for (;;) {
-        if (BreakPending != 0) return {0, 0};
+        if (BreakPending != 0) return Mouse_Deliver(nullptr, {0, 0});
         if (!Queue.empty()) {
-            KeyPair k = Queue.front();
+            TermEvent e = Queue.front();
             Queue.pop_front();
-            return k;
+            if (!e.isMouse) return Mouse_Deliver(nullptr, e.key);
+            if (OnLogicalScreen(&e.mouse)) return Mouse_Deliver(&e.mouse, {});
+            continue;
         }
         WaitResult w = Input_Wait(TermKeys_Waiting(Decoder) ? EscapeDelayMs : -1, true);
-        if (w == WaitResult::Break) return {0, 0};
+        if (w == WaitResult::Break) return Mouse_Deliver(nullptr, {0, 0});
         if (w == WaitResult::Timeout) DecideTimedOut();
         if (w == WaitResult::Input) ReadBytes();
     }

@@ -47,6 +47,9 @@ void Display_Start();               // after curses is up: colours, first paint
 void Display_Flush();               // what changed since the last flush, one update
 void Display_Invalidate(bool hard); // repaint everything at the next flush
 void Display_Resize(int rows, int cols);
+// Where the logical screen's top left cell stands on the terminal, as the last
+// flush laid it out; false while the request to enlarge shows instead.
+bool Display_Origin(int* top, int* left);
 // Before curses writes to the terminal itself (leaving it, suspending): the
 // pen reset, the whole screen the scroll region, the cursor on the last line;
 // the next flush repaints.

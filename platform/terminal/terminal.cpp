@@ -2,6 +2,7 @@
 // DOS services, the timer and speaker ports and the heap.
 #include "platform/terminal/term.h"
 
+#include "platform/common/mouse.h"
 #include "platform/common/ports.h"
 #include "platform/platform.h"
 
@@ -38,13 +39,17 @@ size_t EmergencyLength = 0;
 constexpr int CrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 struct sigaction CrashPrevious[std::size(CrashSignals)];
 
-void AppendEmergency(const char* capability) {
-    const char* s = tigetstr(capability);
-    if (s == nullptr || s == reinterpret_cast<const char*>(-1)) return;
+void AppendEmergencyBytes(const char* s) {
     size_t n = std::strlen(s);
     if (n > sizeof EmergencyBytes - EmergencyLength) return;
     std::memcpy(EmergencyBytes + EmergencyLength, s, n);
     EmergencyLength += n;
+}
+
+void AppendEmergency(const char* capability) {
+    const char* s = tigetstr(capability);
+    if (s == nullptr || s == reinterpret_cast<const char*>(-1)) return;
+    AppendEmergencyBytes(s);
 }
 
 void OnCrash(int sig) {
@@ -78,6 +83,40 @@ void OnTerminate() {
 }
 
 void RestoreAtExit() { Term_Restore(); }
+
+// ---- Mouse reports -------------------------------------------------------------
+
+// Button presses and the wheel (mode 1000) in the SGR encoding (1006), which
+// names any cell and which the key decoder reads. Terminfo has no strings for
+// these; a terminal that does not know the modes ignores them.
+constexpr char MouseOnBytes[] = "\033[?1000h\033[?1006h";
+constexpr char MouseOffBytes[] = "\033[?1006l\033[?1000l";
+
+bool MouseReporting = false;
+
+// Straight to the terminal, after whatever curses still holds.
+void WriteTerminal(const char* bytes, size_t n) {
+    std::fflush(nullptr);
+    while (n > 0) {
+        ssize_t put = write(Term.outFd, bytes, n);
+        if (put < 0 && errno == EINTR) continue;
+        if (put <= 0) return;
+        bytes += put;
+        n -= static_cast<size_t>(put);
+    }
+}
+
+void MouseReportsOn() {
+    if (MouseReporting || !Mouse_Wanted()) return;
+    WriteTerminal(MouseOnBytes, sizeof MouseOnBytes - 1);
+    MouseReporting = true;
+}
+
+void MouseReportsOff() {
+    if (!MouseReporting) return;
+    WriteTerminal(MouseOffBytes, sizeof MouseOffBytes - 1);
+    MouseReporting = false;
+}
 
 // ---- Opening -----------------------------------------------------------------
 
@@ -183,6 +222,7 @@ void PrepareEmergency() {
     }
     AppendEmergency("sgr0");
     AppendEmergency("cnorm");
+    if (Mouse_Wanted()) AppendEmergencyBytes(MouseOffBytes);
     AppendEmergency("rmcup");
 }
 
@@ -290,12 +330,14 @@ void Term_Open() {
     Term_ScreenTaken = 1;
     Input_Start();
     Display_Start();
+    MouseReportsOn();
 }
 
 void Term_Restore() {
     if (Term.taken) {
         Display_Flush();
         Display_Release();
+        MouseReportsOff();
         Term.taken = false;
         Term.closed = true;
         Term_ScreenTaken = 0;
@@ -310,6 +352,7 @@ void Term_Suspend() {
     if (!Term.taken) return;
     Display_Flush();
     Display_Release();
+    MouseReportsOff();
     Term_ScreenTaken = 0;
     curs_set(1);
     endwin();
@@ -318,6 +361,7 @@ void Term_Suspend() {
 void Term_Resume() {
     if (!Term.taken) return;
     doupdate(); // curses takes the terminal again
+    MouseReportsOn();
     Term_ScreenTaken = 1;
     Display_Invalidate(true);
 }

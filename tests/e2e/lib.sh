@@ -20,7 +20,8 @@
 #   e2e_resize COLS ROWS          # resizes the pane's window
 #   e2e_wait_exit [secs]          # waits for the program to end; sets E2E_RC
 #   e2e_expect_exit CODE [secs]   # e2e_wait_exit, then fails unless E2E_RC is CODE
-#   e2e_expect_restored           # primary screen, cursor visible, stty -a as before the run
+#   e2e_expect_restored           # primary screen, cursor visible, no mouse reporting,
+#                                 # stty -a as before the run
 #   e2e_fail "why"                # prints why and the pane, ends the test with failure
 #   e2e_pass                      # ends the test with success
 #   e2e_check COND "why"          # e2e_fail "why" unless the shell condition holds
@@ -150,8 +151,9 @@ e2e_expect_exit() {
 
 e2e_expect_restored() {
     local state
-    state=$(e2e_tmux display -p -t e2e '#{alternate_on} #{cursor_flag}')
-    [ "$state" = "0 1" ] || e2e_fail "terminal not restored (alternate_on cursor_flag = $state)"
+    state=$(e2e_tmux display -p -t e2e '#{alternate_on} #{cursor_flag} #{mouse_any_flag}')
+    [ "$state" = "0 1 0" ] ||
+        e2e_fail "terminal not restored (alternate_on cursor_flag mouse_any_flag = $state)"
     cmp -s "$E2E_TMP/stty.before" "$E2E_TMP/stty.after" ||
         e2e_fail "stty settings differ after the run: $(diff "$E2E_TMP/stty.before" "$E2E_TMP/stty.after")"
 }

@@ -13,6 +13,7 @@ tavrino_add_e2e(terminal_tty.sh)
 tavrino_add_e2e(terminal_output.sh)
 tavrino_add_e2e(terminal_picture.sh)
 tavrino_add_e2e(terminal_keys.sh)
+tavrino_add_e2e(terminal_mouse.sh)
 
 # The real backend alone under a small driver, for the end-to-end tests of its
 # exit paths, break routine, ticks and decoded keys.
