@@ -87,22 +87,6 @@ bool JoinAdditions(Scanner& s) {
     return true;
 }
 
-char* ExtractText(char* line) {
-    char* first = std::strchr(line, '"');
-    char* last = std::strrchr(line, '"');
-    if (first == nullptr || first == last) return nullptr;
-    *last = '\0';
-    char* text = first + 1;
-    for (char* p = text; *p != '\0'; ++p) {
-        if (p[0] != '\\') continue;
-        char with = p[1] == '"' ? '"' : p[1] == 'n' ? '\n' : p[1] == 't' ? '\t' : '\0';
-        if (with == '\0') continue;
-        *p = with;
-        std::memmove(p + 1, p + 2, std::strlen(p + 2) + 1);
-    }
-    return text;
-}
-
 void StoreNumbered(Scanner& s, std::vector<LangCheckText>& table, int slots, const char* name,
                    const char* text) {
     if (s.number >= slots) {
@@ -118,7 +102,7 @@ void StoreNumbered(Scanner& s, std::vector<LangCheckText>& table, int slots, con
 }
 
 void TextLine(Scanner& s) {
-    const char* text = ExtractText(s.line);
+    const char* text = Lang_ExtractText(s.line);
     if (text == nullptr) {
         Diag_Add(s.diag, s.lineNo, DiagLevel::Error, CheckText::LangNoClosingQuote);
         s.broken = true;

@@ -59,6 +59,9 @@ void Lang_Release();
 // Loads the language config.dez names, else english.ost: Lang_Ok, or the
 // program ends with exit code 1 when neither loads.
 int Lang_Select(const char* productName);
+// The text between the first and the last double quote of a text line, its
+// escapes resolved in place; null when the line has no closing quote.
+char* Lang_ExtractText(char* line);
 
 // Cuts the name at the first dot of its file part and at a line end; 0.
 int Name_CutExtension(char* name);

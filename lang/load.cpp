@@ -150,24 +150,6 @@ void SetNumber(Loader& l) {
     l.number = n;
 }
 
-// The text between the first and the last double quote, its escapes resolved
-// in place; null when the line has no closing quote.
-char* ExtractText(char* line) {
-    char* first = std::strchr(line, '"');
-    char* last = std::strrchr(line, '"');
-    if (first == nullptr || first == last) return nullptr;
-    *last = '\0';
-    char* text = first + 1;
-    for (char* p = text; *p != '\0'; ++p) {
-        if (p[0] != '\\') continue;
-        char with = p[1] == '"' ? '"' : p[1] == 'n' ? '\n' : p[1] == 't' ? '\t' : '\0';
-        if (with == '\0') continue;
-        *p = with;
-        std::memmove(p + 1, p + 2, std::strlen(p + 2) + 1);
-    }
-    return text;
-}
-
 int Replace(char*& slot, const char* text) {
     char* copy = Str_Dup(text);
     if (copy == nullptr) return Lang_NoMemory;
@@ -208,7 +190,7 @@ int StoreText(Loader& l, const char* text) {
 }
 
 int TextLine(Loader& l) {
-    const char* text = ExtractText(l.line);
+    const char* text = Lang_ExtractText(l.line);
     if (text == nullptr) {
         Msg_Show("Line %d of \"%s\" file must be enclosed by quotes (\"text\").", l.lineNo, l.path.c_str());
         Msg_Show("Line %d appears as --\n%s\n", l.lineNo, l.line);
@@ -345,3 +327,18 @@ const char* Lang_Text(LangTable table, int n) {
     return fallback.c_str();
 }
 
+char* Lang_ExtractText(char* line) {
+    char* first = std::strchr(line, '"');
+    char* last = std::strrchr(line, '"');
+    if (first == nullptr || first == last) return nullptr;
+    *last = '\0';
+    char* text = first + 1;
+    for (char* p = text; *p != '\0'; ++p) {
+        if (p[0] != '\\') continue;
+        char with = p[1] == '"' ? '"' : p[1] == 'n' ? '\n' : p[1] == 't' ? '\t' : '\0';
+        if (with == '\0') continue;
+        *p = with;
+        std::memmove(p + 1, p + 2, std::strlen(p + 2) + 1);
+    }
+    return text;
+}
