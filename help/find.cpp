@@ -473,7 +473,7 @@ void MatchName(Search& s, const HelpScreen* screen, int64_t textStart, FindHit* 
 bool EndsByRegion(const char* textBegin, size_t regionLen, bool fileEnd) {
     if (fileEnd) return true;
     static const std::string_view Tails[] = {"::SCREEN\n", "::SCREEN\r\n", "::MENU\n",
-                                             "::MENU\r\n",  "::END\n",      "::END\r\n"};
+                                             "::MENU\r\n", "::END\n",      "::END\r\n"};
     for (std::string_view tail : Tails) {
         if (regionLen < tail.size()) continue;
         size_t at = regionLen - tail.size();
@@ -575,7 +575,8 @@ void ToListOrder(std::vector<FindHit>* hits, std::vector<uint32_t>* at) {
     if (std::is_sorted(at->begin(), at->end())) return;
     std::vector<uint32_t> perm(hits->size());
     for (uint32_t i = 0; i < perm.size(); ++i) perm[i] = i;
-    std::sort(perm.begin(), perm.end(), [at](uint32_t a, uint32_t b) { return (*at)[a] < (*at)[b]; });
+    std::sort(perm.begin(), perm.end(),
+              [at](uint32_t a, uint32_t b) { return (*at)[a] < (*at)[b]; });
     std::vector<FindHit> sorted;
     sorted.reserve(hits->size());
     for (uint32_t i : perm) sorted.push_back((*hits)[i]);
@@ -599,7 +600,8 @@ FindResults Find_AllScreens(std::string_view pattern, FindProgress progress, voi
     s.bom = head != nullptr && Text_HasBom(std::string_view(head, avail));
 
     std::vector<const HelpScreen*> list;
-    for (const HelpScreen* sc = HelpState.screenHead; sc != nullptr; sc = sc->next) list.push_back(sc);
+    for (const HelpScreen* sc = HelpState.screenHead; sc != nullptr; sc = sc->next)
+        list.push_back(sc);
     std::vector<uint32_t> order = OffsetOrder(list);
     std::vector<int64_t> nexts = NextOffsets(list, order, s.reader.size);
     std::vector<FindHit> names, texts;

@@ -94,11 +94,11 @@ size_t Find_ResultsBytes(const FindResults& r);
 // ---- A screen by a loose name ------------------------------------------------
 
 enum class FindLoose {
-    None,     // nothing matches
-    Exact,    // the screen of exactly that name
-    NoCase,   // a screen whose name equals it ignoring case
+    None,      // nothing matches
+    Exact,     // the screen of exactly that name
+    NoCase,    // a screen whose name equals it ignoring case
     OnlyStart, // the one screen whose name starts with it, ignoring case
-    List,     // several candidates: `candidates` to choose from
+    List,      // several candidates: `candidates` to choose from
 };
 
 struct LooseName {

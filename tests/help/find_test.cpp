@@ -51,7 +51,11 @@ TEST(FindLines, Table) {
         {"manyLines", {"x", "", "yx", "z"}, "x", "0:0+1 2:1+1"},
         {"noMatch", {"abc"}, "abd", ""},
         {"empty", {"abc"}, "", ""},
-        {"controlsDropped", {"abc"}, "a\x01" "bc", "0:0+3"},
+        {"controlsDropped",
+         {"abc"},
+         "a\x01"
+         "bc",
+         "0:0+3"},
     };
     for (const LineCase& c : cases) EXPECT_EQ(InLines(c.lines, c.pattern), c.places) << c.name;
 }
@@ -191,20 +195,22 @@ TEST_F(FindTest, Cp437AndUtf8Twins) {
 }
 
 // Text read the way the pager reads it: a long line in pieces of 254
-// characters, a keyword piece ending the text (and, for the loader, the file), CR LF, a lone CR, a NUL cutting
-// the line, a Ctrl-Z ending the text.
+// characters, a keyword piece ending the text (and, for the loader, the file), CR LF, a lone CR, a
+// NUL cutting the line, a Ctrl-Z ending the text.
 TEST_F(FindTest, LinesAsTheReaderReadsThem) {
     const std::string longLine = std::string(254, 'x') + "::END\n";
     const std::string pieces = "::SCREEN\nPieces\n" + std::string(250, 'y') + "splitword\n";
     const std::string ends[] = {"::SCREEN\nLong\n" + longLine + "after long\n",
-                                "::SCREEN\nCtrlZ\nbefore\x1A" "after z\n"};
+                                "::SCREEN\nCtrlZ\nbefore\x1A"
+                                "after z\n"};
     for (int i = 0; i < 2; ++i) {
         const std::string& last = ends[i];
         ForgetIndex();
         // Each line too wide for the screen is reported while loading.
         PushEnters(i == 0 ? 2 : 1);
         LoadHelp("::SCREEN\nCrlf\r\nfirst\r\nlone\rcr here\r\n"
-                 "::SCREEN\nNul\nkept" + std::string(1, '\0') + "cut off\nnext\n" + pieces + last);
+                 "::SCREEN\nNul\nkept" +
+                 std::string(1, '\0') + "cut off\nnext\n" + pieces + last);
         EXPECT_EQ(Hits("cr here"), "Crlf@1:5");
         EXPECT_EQ(Hits("first"), "Crlf@0:0");
         EXPECT_EQ(Hits("cut off"), "");
