@@ -18,6 +18,7 @@
 #include "bench/generate.h"
 #include "bench/term_bytes.h"
 #include "help/check.h"
+#include "help/find.h"
 #include "help/help.h"
 #include "lang/lang.h"
 #include "platform/headless/headless.h"
@@ -456,6 +457,75 @@ void Bench_PrintGrowth(const SizeFigures& s, const SizeFigures& l) {
               (l.peakIndex - l.peakEmpty) / 1e6, "MB", wcGrowth, true);
 }
 
+// ---- Finding ------------------------------------------------------------------------
+
+// Searching every screen against grep over the same file (its output through a
+// pipe), typing a pattern into a 736-line page, a loose name over every name,
+// and the results of a pattern every screen holds.
+void Bench_Find(const std::string& dir, int reps) {
+    HelpPath = dir + "/tavrino.hlp";
+    Gen_WriteHelp(HelpPath, SmallScreens, LinesPerScreen);
+    bool ok = Bench_Silent(Bench_Load());
+    const char* pattern = "topic 054321";
+    std::vector<double> ours, grepF, grepI, loose;
+    for (int r = -1; r < reps && ok; ++r) {
+        std::string out;
+        double tf = Bench_Spawn({"grep", "-c", "-F", pattern, HelpPath}, &out);
+        double ti = Bench_Spawn({"grep", "-c", "-i", "-F", pattern, HelpPath}, &out);
+        double t0 = Bench_NowMs();
+        FindResults res = Find_AllScreens(pattern, nullptr, nullptr);
+        double t1 = Bench_NowMs();
+        LooseName l = Find_ScreenByLooseName("topic 0999");
+        double t2 = Bench_NowMs();
+        ok = tf >= 0 && ti >= 0 && res.complete && res.hits.size() == 1 &&
+             l.kind == FindLoose::List;
+        if (r < 0) continue;
+        grepF.push_back(tf);
+        grepI.push_back(ti);
+        ours.push_back(t1 - t0);
+        loose.push_back(t2 - t1);
+    }
+    FindResults all = Find_AllScreens("some text", nullptr, nullptr);
+    double allMb = static_cast<double>(Find_ResultsBytes(all)) / 1e6;
+    ok = ok && all.hits.size() == static_cast<size_t>(SmallScreens);
+
+    std::vector<std::string> page;
+    for (int l = 0; l < Help_ScreenLineCap; ++l) page.push_back(Gen_Line(l, l % 20));
+    std::vector<const char*> lines;
+    for (const std::string& l : page) lines.push_back(l.c_str());
+    lines.push_back(nullptr);
+    const std::string typed = "line 07 of topic 000700";
+    std::vector<double> perChar;
+    for (int r = 0; r < reps; ++r) {
+        double t0 = Bench_NowMs();
+        size_t found = 0;
+        for (size_t n = 1; n <= typed.size(); ++n) {
+            found += Find_InLines(lines.data(), typed.substr(0, n)).size();
+        }
+        perChar.push_back((Bench_NowMs() - t0) / static_cast<double>(typed.size()));
+        ok = ok && found > 0;
+    }
+    Bench_Release();
+    std::filesystem::remove(Bench_IndexPath());
+    std::filesystem::remove(HelpPath);
+
+    std::printf("\n== finding, %d screens; pattern \"%s\"\n", SmallScreens, pattern);
+    if (!ok) std::printf("!! a search did not give its expected results: do not trust the figures\n");
+    double f = Bench_Median(ours), gf = Bench_Median(grepF), gi = Bench_Median(grepI);
+    Row("find in every screen (lower case)", Fmt("%.2f ms", f), Fmt("grep -c -F %.2f ms", gf),
+        Fmt("%.2fx", f / gf), "<= 1.5x", Verdict(f / gf <= 1.5));
+    Row("find in every screen (case ignored)", Fmt("%.2f ms", f), Fmt("grep -c -i -F %.2f ms", gi),
+        Fmt("%.2fx", f / gi), "<= 1.5x", Verdict(f / gi <= 1.5));
+    double pc = Bench_Median(perChar);
+    Row("find in a 736-line page, per typed char", Fmt("%.3f ms", pc), "(matching only)", "",
+        "<= 1 ms", Verdict(pc <= 1.0));
+    double ln = Bench_Median(loose);
+    Row("loose name over every screen name", Fmt("%.2f ms", ln), "", "", "<= 5 ms",
+        Verdict(ln <= 5.0));
+    Row("results of every screen matching", Fmt("%.1f MB", allMb), "", "", "<= 32 MB",
+        Verdict(allMb <= 32.0));
+}
+
 // ---- Files and the child that reports its peak -------------------------------------
 
 // The generated file is large: a run that is interrupted removes it too.
@@ -568,6 +638,7 @@ int main(int argc, char** argv) {
 
     SizeFigures small = Bench_MeasureSize(made, SmallScreens, reps);
     Bench_PrintSize(small, term);
+    Bench_Find(made, reps);
     if (withLarge) {
         SizeFigures big = Bench_MeasureSize(made, LargeScreens, reps);
         Bench_PrintSize(big, term);

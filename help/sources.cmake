@@ -6,4 +6,5 @@ set(HELP_SOURCES
     help/index.cpp
     help/nav.cpp
     help/check.cpp
+    help/find.cpp
 )
