@@ -7,6 +7,7 @@ tavrino_add_test(test_help
     help/nav_test.cpp
     help/warn_test.cpp
     help/diff_test.cpp
+    help/part_test.cpp
 )
 
 tavrino_add_e2e(help_walk.sh)

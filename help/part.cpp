@@ -1,0 +1,53 @@
+#include "help/part.h"
+
+#include "base/text.h"
+
+#include <cstdint>
+#include <cstring>
+
+PartScan Part_Begin(bool bom) {
+    PartScan part;
+    part.bom = bom;
+    return part;
+}
+
+bool Part_HasHigh(const char* text, size_t length) {
+    constexpr uint64_t HighBits = 0x8080808080808080ull;
+    size_t i = 0;
+    for (; i + 8 <= length; i += 8) {
+        uint64_t word = 0;
+        std::memcpy(&word, text + i, 8);
+        if ((word & HighBits) != 0) return true;
+    }
+    for (; i < length; ++i) {
+        if ((static_cast<unsigned char>(text[i]) & 0x80) != 0) return true;
+    }
+    return false;
+}
+
+void Part_Line(PartScan* part, const char* text, size_t length, bool ended) {
+    if (part->carryLength == 0 && !Part_HasHigh(text, length)) return;
+    part->high = true;
+    if (!part->valid) return;
+    std::string joined(part->carry, part->carryLength);
+    joined.append(text, length);
+    size_t whole = ended ? joined.size() : Text_SafeCut(joined.data(), joined.size());
+    if (!Text_IsValidUtf8(std::string_view(joined).substr(0, whole))) part->valid = false;
+    part->carryLength = joined.size() - whole;
+    std::memcpy(part->carry, joined.data() + whole, part->carryLength);
+}
+
+bool Part_IsUtf8(const PartScan& part) {
+    if (part.bom) return true;
+    return part.high && part.valid && part.carryLength == 0;
+}
+
+std::string Part_Convert(std::string* carry, std::string_view piece, bool ended, bool utf8) {
+    if (!utf8) return Text_FromPart(piece, false);
+    std::string joined = *carry;
+    joined.append(piece);
+    size_t whole = ended ? joined.size() : Text_SafeCut(joined.data(), joined.size());
+    carry->assign(joined, whole, std::string::npos);
+    joined.resize(whole);
+    return Text_FromPart(joined, true);
+}
