@@ -62,9 +62,9 @@ bool ReadCutLine(char* line) {
 // The byte-order mark is no text: the first line read at the start of the file
 // begins after it.
 bool ReadLineIn(FileLine* line) {
-    bool atStart = File_Tell(HelpState.helpFile) == 0;
+    bool atStart = HelpState.bom && File_Tell(HelpState.helpFile) == 0;
     if (!File_ReadLineIn(HelpState.helpFile, ReadSize, line)) return false;
-    if (atStart && HelpState.bom && line->length >= Text_BomSize) {
+    if (atStart && line->length >= Text_BomSize) {
         line->text += Text_BomSize;
         line->length -= Text_BomSize;
     }
@@ -217,9 +217,17 @@ void CheckWidth(const FileLine& line, int64_t lineNo) {
 }
 
 // The lines of the screen part being read that might be too wide: a part's
-// encoding is known only at its end, and so is how wide they are.
+// encoding is known only at its end, and so is how wide they are. As code page
+// 437 a line without a tab is as wide as its length; as UTF-8 it takes at most
+// a column for a character of one or two bytes and two for a longer one, so
+// only a line past that bound keeps its text to be measured (as does a tab
+// line, a piece of a long line, and any line of a file with a byte-order
+// mark, whose invalid bytes count a column each).
 struct WideLine {
     int64_t lineNo;
+    size_t length;
+    bool tab;
+    bool measure; // as UTF-8 it may be too wide: `text` holds it
     std::string text;
 };
 
@@ -228,10 +236,23 @@ struct ScreenPart {
     std::vector<WideLine> candidates;
 };
 
+size_t Utf8ColumnsAtMost(const char* text, size_t length) {
+    size_t cols = 0;
+    for (size_t i = 0; i < length; ++i) {
+        auto b = static_cast<unsigned char>(text[i]);
+        if ((b & 0xC0) != 0x80) cols += b >= 0xE0 ? 2 : 1;
+    }
+    return cols;
+}
+
 void ScreenPart_Line(ScreenPart& part, const FileLine& line, int64_t lineNo) {
     Part_Line(&part.scan, line.text, line.length, line.ended);
-    if (MightBeTooWide(line, Help_WidthAllowed()))
-        part.candidates.push_back({lineNo, std::string(line.text, line.length)});
+    int allowed = Help_WidthAllowed();
+    if (!MightBeTooWide(line, allowed)) return;
+    bool measure = line.tab || part.scan.bom || !line.ended ||
+                   Utf8ColumnsAtMost(line.text, line.length) > static_cast<size_t>(allowed);
+    part.candidates.push_back({lineNo, line.length, line.tab, measure,
+                               measure ? std::string(line.text, line.length) : std::string()});
 }
 
 // The part has ended: its lines too wide are reported, and a new part begins.
@@ -239,7 +260,13 @@ void ScreenPart_End(ScreenPart& part) {
     int allowed = Help_WidthAllowed();
     bool utf8 = Part_IsUtf8(part.scan);
     for (const WideLine& l : part.candidates) {
-        if (LineColumns(l.text, utf8) > allowed) WarnTooWide(l.lineNo, allowed);
+        bool wide = false;
+        if (l.measure) {
+            wide = LineColumns(l.text, utf8) > allowed;
+        } else if (!utf8) {
+            wide = !l.tab && l.length > static_cast<size_t>(allowed);
+        }
+        if (wide) WarnTooWide(l.lineNo, allowed);
     }
     part.candidates.clear();
     part.scan = Part_Begin(HelpState.bom);

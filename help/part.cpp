@@ -11,24 +11,16 @@ PartScan Part_Begin(bool bom) {
     return part;
 }
 
-bool Part_HasHigh(const char* text, size_t length) {
-    constexpr uint64_t HighBits = 0x8080808080808080ull;
-    size_t i = 0;
-    for (; i + 8 <= length; i += 8) {
-        uint64_t word = 0;
-        std::memcpy(&word, text + i, 8);
-        if ((word & HighBits) != 0) return true;
-    }
-    for (; i < length; ++i) {
-        if ((static_cast<unsigned char>(text[i]) & 0x80) != 0) return true;
-    }
-    return false;
-}
-
-void Part_Line(PartScan* part, const char* text, size_t length, bool ended) {
-    if (part->carryLength == 0 && !Part_HasHigh(text, length)) return;
+void Part_HighLine(PartScan* part, const char* text, size_t length, bool ended) {
     part->high = true;
     if (!part->valid) return;
+    if (part->carryLength == 0) {
+        size_t whole = ended ? length : Text_SafeCut(text, length);
+        if (!Text_IsValidUtf8(std::string_view(text, whole))) part->valid = false;
+        part->carryLength = length - whole;
+        std::memcpy(part->carry, text + whole, part->carryLength);
+        return;
+    }
     std::string joined(part->carry, part->carryLength);
     joined.append(text, length);
     size_t whole = ended ? joined.size() : Text_SafeCut(joined.data(), joined.size());

@@ -6,6 +6,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -21,12 +23,43 @@ struct PartScan {
 
 // A fresh part of a file that did or did not begin with a byte-order mark.
 PartScan Part_Begin(bool bom);
+// True when the text holds a byte of 0x80 or more. Inline, one pass of whole
+// words with their bits gathered and no branch on the way: the full pass of an
+// ASCII file makes it for every line.
+inline bool Part_HasHigh(const char* text, size_t length) {
+    constexpr uint64_t HighBits = 0x8080808080808080ull;
+    if (length < 8) {
+        unsigned bits = 0;
+        for (size_t i = 0; i < length; ++i) bits |= static_cast<unsigned char>(text[i]);
+        return (bits & 0x80) != 0;
+    }
+    // Two words at a time into two gatherers, and the last word read whole
+    // (overlapping what was read before) instead of byte by byte.
+    uint64_t a = 0, b = 0, w = 0, v = 0;
+    size_t i = 0;
+    for (; i + 16 <= length; i += 16) {
+        std::memcpy(&w, text + i, 8);
+        std::memcpy(&v, text + i + 8, 8);
+        a |= w;
+        b |= v;
+    }
+    if (i + 8 <= length) {
+        std::memcpy(&w, text + i, 8);
+        a |= w;
+    }
+    std::memcpy(&v, text + length - 8, 8);
+    b |= v;
+    return ((a | b) & HighBits) != 0;
+}
+// Part_Line for a line that holds a high byte or follows a cut character.
+void Part_HighLine(PartScan* part, const char* text, size_t length, bool ended);
 // One line or piece of a line as read; `ended` when its line end followed.
-void Part_Line(PartScan* part, const char* text, size_t length, bool ended);
+inline void Part_Line(PartScan* part, const char* text, size_t length, bool ended) {
+    if (part->carryLength == 0 && !Part_HasHigh(text, length)) return;
+    Part_HighLine(part, text, length, ended);
+}
 // The part's encoding, once its last line has been seen.
 bool Part_IsUtf8(const PartScan& part);
-// True when the text holds a byte of 0x80 or more.
-bool Part_HasHigh(const char* text, size_t length);
 
 // Converts the pieces of a part one after the other: in a UTF-8 part, a
 // character that the end of a piece cut is taken whole into the next piece,

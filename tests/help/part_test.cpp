@@ -158,3 +158,18 @@ TEST_F(PartTest, TheWidthWarningCountsColumnsOfThePart) {
 }
 
 } // namespace
+
+namespace {
+// Every length and every place of the one high byte, against the plain loop.
+TEST(PartRule, HighByteFoundAtEveryPlace) {
+    for (size_t length = 0; length <= 40; ++length) {
+        std::string text(length, 'a');
+        EXPECT_FALSE(Part_HasHigh(text.data(), text.size())) << length;
+        for (size_t at = 0; at < length; ++at) {
+            std::string high = text;
+            high[at] = '\x80';
+            EXPECT_TRUE(Part_HasHigh(high.data(), high.size())) << length << " at " << at;
+        }
+    }
+}
+} // namespace
