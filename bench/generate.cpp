@@ -58,14 +58,20 @@ std::vector<Menu> Gen_MenuTree(int screens) {
 
 std::string Gen_ScreenName(int i) { return Numbered("Topic", i + 1); }
 
-std::string Gen_Line(int i, int l) {
-    char line[96];
-    std::snprintf(line, sizeof line, "Line %02d of topic %06d: some text, as a help page holds it.",
-                  l + 1, i + 1);
+std::string Gen_Line(int i, int l, bool utf8) {
+    char line[160];
+    if (utf8) {
+        std::snprintf(line, sizeof line,
+                      "Ligne %02d du thème %06d : café, naïve, Ærø — 日本語のテキスト、中文。", l + 1,
+                      i + 1);
+    } else {
+        std::snprintf(line, sizeof line, "Line %02d of topic %06d: some text, as a help page holds it.",
+                      l + 1, i + 1);
+    }
     return line;
 }
 
-GeneratedHelp Gen_WriteHelp(const std::string& path, int screens, int linesPerScreen) {
+GeneratedHelp Gen_WriteHelp(const std::string& path, int screens, int linesPerScreen, bool utf8) {
     GeneratedHelp g;
     std::ofstream out(path, std::ios::binary);
     out << "A generated help file for timing.\n"
@@ -78,7 +84,7 @@ GeneratedHelp Gen_WriteHelp(const std::string& path, int screens, int linesPerSc
     }
     for (int i = 0; i < screens; ++i) {
         out << "::SCREEN\n" << Gen_ScreenName(i) << '\n';
-        for (int l = 0; l < linesPerScreen; ++l) out << Gen_Line(i, l) << '\n';
+        for (int l = 0; l < linesPerScreen; ++l) out << Gen_Line(i, l, utf8) << '\n';
     }
     out << "::END\n";
     out.flush();

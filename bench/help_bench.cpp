@@ -343,6 +343,41 @@ SizeFigures Bench_MeasureSize(const std::string& dir, int screens, int reps) {
     return f;
 }
 
+// The UTF-8 variant of the file: the first start and the index start only.
+struct Utf8Figures {
+    int screens = 0;
+    long long bytes = 0;
+    double fullPass = 0, indexStart = 0, cat = 0;
+    std::string error;
+};
+
+Utf8Figures Bench_MeasureUtf8(const std::string& dir, int screens, int reps) {
+    Utf8Figures f;
+    f.screens = screens;
+    HelpPath = dir + "/tavrino.hlp";
+    std::printf("generating %d screens of %d UTF-8 lines ...\n", screens, LinesPerScreen);
+    std::fflush(stdout);
+    f.bytes = Gen_WriteHelp(HelpPath, screens, LinesPerScreen, true).bytes;
+    std::vector<double> full, index, cat;
+    bool ok = true;
+    for (int r = -1; r < reps && ok; ++r) {
+        double tf = Bench_TimeFullPass(&ok);
+        double tc = Bench_Spawn({"cat", HelpPath}, nullptr);
+        double ti = Bench_TimeIndexStart(&ok);
+        if (r < 0) continue;
+        full.push_back(tf);
+        cat.push_back(tc);
+        index.push_back(ti);
+    }
+    if (!ok) f.error = "a load of the UTF-8 file did not go through silently";
+    f.fullPass = Bench_Median(full);
+    f.indexStart = Bench_Median(index);
+    f.cat = Bench_Median(cat);
+    std::filesystem::remove(Bench_IndexPath());
+    std::filesystem::remove(HelpPath);
+    return f;
+}
+
 // ---- Printing ------------------------------------------------------------------
 
 const char* Verdict(bool pass) { return pass ? "PASS" : "MISS"; }
@@ -426,6 +461,17 @@ void Bench_PrintTerm(const ScrollBytes& term) {
     std::printf("floor %ld B = %s; a lower bound (colour changes and the move over the blank\n"
                 "tail of the row left out). The other pager of the same text is not run here.\n",
                 term.floor, term.floorParts.c_str());
+}
+
+void Bench_PrintUtf8(const Utf8Figures& f) {
+    std::printf("\nUTF-8 pages (accented Latin and CJK), %d screens, %.1f MB\n", f.screens,
+                static_cast<double>(f.bytes) / 1e6);
+    if (!f.error.empty()) std::printf("  %s\n", f.error.c_str());
+    Row("path", "now", "floor", "ratio", "", "");
+    Row("full pass (first start, index written)", Fmt("%.2f ms", f.fullPass),
+        Fmt("cat > /dev/null %.2f ms", f.cat), Fmt("%.2fx", f.fullPass / f.cat), "", "");
+    Row("start with a valid index", Fmt("%.2f ms", f.indexStart),
+        Fmt("cat > /dev/null %.2f ms", f.cat), Fmt("%.2fx", f.indexStart / f.cat), "", "");
 }
 
 void GrowthRow(const char* path, double small, double large, const char* unit, double wcGrowth,
@@ -639,6 +685,8 @@ int main(int argc, char** argv) {
     SizeFigures small = Bench_MeasureSize(made, SmallScreens, reps);
     Bench_PrintSize(small, term);
     Bench_Find(made, reps);
+    Utf8Figures utf8 = Bench_MeasureUtf8(made, SmallScreens, reps);
+    Bench_PrintUtf8(utf8);
     if (withLarge) {
         SizeFigures big = Bench_MeasureSize(made, LargeScreens, reps);
         Bench_PrintSize(big, term);

@@ -40,6 +40,13 @@ struct HelpRecord {
     char* lastLine = nullptr;
     char* introTitle = nullptr;
     char* introLines[Help_IntroLines] = {};
+    // How the file's parts read: the file began with a byte-order mark (every
+    // part UTF-8); the header and menus are UTF-8; the screen last read is.
+    // The records keep names as the file holds them, for matching; what is
+    // shown is converted with these.
+    bool bom = false;
+    bool menusUtf8 = false;
+    bool screenUtf8 = false;
     // Navigation
     int16_t loaded = 0;
     char loadedPath[Help_PathSize] = {};

@@ -7,16 +7,21 @@
 #include "help/help.h"
 
 #include "help/loadwarn.h"
+#include "help/part.h"
+#include "base/text.h"
 #include "platform/platform.h"
 #include "screen/video.h"
 #include "screen/win.h"
 #include "ui/msg.h"
 #include "ui/pager.h"
+#include "ui/show.h"
 
 #include <climits>
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -54,7 +59,44 @@ bool ReadCutLine(char* line) {
     return true;
 }
 
-bool ReadLineIn(FileLine* line) { return File_ReadLineIn(HelpState.helpFile, ReadSize, line); }
+// The byte-order mark is no text: the first line read at the start of the file
+// begins after it.
+bool ReadLineIn(FileLine* line) {
+    bool atStart = HelpState.bom && File_Tell(HelpState.helpFile) == 0;
+    if (!File_ReadLineIn(HelpState.helpFile, ReadSize, line)) return false;
+    if (atStart && line->length >= Text_BomSize) {
+        line->text += Text_BomSize;
+        line->length -= Text_BomSize;
+    }
+    return true;
+}
+
+// The header and menus part, decided as the loader reads it.
+PartScan MenuPart;
+
+bool ReadPartLine(FileLine* line) {
+    if (!ReadLineIn(line)) return false;
+    Part_Line(&MenuPart, line->text, line->length, line->ended);
+    return true;
+}
+
+// A header text kept as read becomes the text it shows.
+void ConvertText(char*& text) {
+    if (text == nullptr) return;
+    std::string shown = Text_FromPart(text, HelpState.menusUtf8);
+    Str_Free(text);
+    text = CopyOrDie(FileLine{shown.c_str(), shown.size(), false, false});
+}
+
+// The header and menus part has ended: its encoding is known.
+void DecideMenuPart() {
+    HelpState.menusUtf8 = Part_IsUtf8(MenuPart);
+    if (!MenuPart.high && !HelpState.menusUtf8) return; // ASCII reads the same either way
+    ConvertText(HelpState.loadMessage);
+    ConvertText(HelpState.lastLine);
+    ConvertText(HelpState.introTitle);
+    for (char*& l : HelpState.introLines) ConvertText(l);
+}
 
 int ScreenCols() { return VideoState.cols; }
 
@@ -108,7 +150,7 @@ void Header_Line(Header& h, const FileLine& line) {
 // `line`, false when the file ended first.
 bool ReadHeader(FileLine* line) {
     Header h;
-    while (ReadLineIn(line)) {
+    while (ReadPartLine(line)) {
         if (IsLine(*line, "::MENU") || IsLine(*line, "::SCREEN")) return true;
         Header_Line(h, *line);
     }
@@ -137,29 +179,97 @@ bool ReadMenus(FileLine* line) {
             AddMenuLine(*line, index);
             if (index < CounterCap) index++;
         }
-        if (!ReadLineIn(line)) return false;
+        if (!ReadPartLine(line)) return false;
     }
     return true;
 }
 
 // ---- Full pass over the screens ----------------------------------------------
 
-// A line is never narrower than its length, and only a TAB makes it wider, so
-// the full pass measures only the lines that might be too wide.
-bool TooWide(const FileLine& line, int allowed) {
-    if (line.length > static_cast<size_t>(allowed)) return true;
-    if (!line.tab) return false;
-    int width = 0;
-    for (size_t i = 0; i < line.length; ++i) width = Str_NextColumn(width, line.text[i]);
-    return width > allowed;
+// A line is never narrower in columns than its length in bytes allows, and only
+// a TAB makes it wider: a character of two columns takes three or four bytes.
+// So the full pass measures only the lines that might be too wide.
+bool MightBeTooWide(const FileLine& line, int allowed) {
+    return line.length > static_cast<size_t>(allowed) || line.tab;
 }
 
-void CheckWidth(const FileLine& line, int64_t lineNo) {
-    int allowed = Help_WidthAllowed();
-    if (!TooWide(line, allowed)) return;
+// The columns of a line as its part shows it: code page 437 a column a byte,
+// tabs going on to the next tab stop.
+int LineColumns(std::string_view text, bool utf8) {
+    if (utf8) return Text_ColumnsFrom(Text_FromPart(text, true), 0);
+    int width = 0;
+    for (char c : text) width = Str_NextColumn(width, c);
+    return width;
+}
+
+void WarnTooWide(int64_t lineNo, int allowed) {
     int shown = lineNo > INT_MAX ? INT_MAX : static_cast<int>(lineNo);
     LoadWarn_Show(LoadWarning::LineTooWide, Help_Text(HT_LineTooWide), shown,
                   static_cast<const char*>(HelpState.helpPath), allowed);
+}
+
+// A line of the header and menus part, whose encoding the loader already knows.
+void CheckWidth(const FileLine& line, int64_t lineNo) {
+    int allowed = Help_WidthAllowed();
+    if (!MightBeTooWide(line, allowed)) return;
+    if (LineColumns(std::string_view(line.text, line.length), HelpState.menusUtf8) > allowed)
+        WarnTooWide(lineNo, allowed);
+}
+
+// The lines of the screen part being read that might be too wide: a part's
+// encoding is known only at its end, and so is how wide they are. As code page
+// 437 a line without a tab is as wide as its length; as UTF-8 it takes at most
+// a column for a character of one or two bytes and two for a longer one, so
+// only a line past that bound keeps its text to be measured (as does a tab
+// line, a piece of a long line, and any line of a file with a byte-order
+// mark, whose invalid bytes count a column each).
+struct WideLine {
+    int64_t lineNo;
+    size_t length;
+    bool tab;
+    bool measure; // as UTF-8 it may be too wide: `text` holds it
+    std::string text;
+};
+
+struct ScreenPart {
+    PartScan scan;
+    std::vector<WideLine> candidates;
+};
+
+size_t Utf8ColumnsAtMost(const char* text, size_t length) {
+    size_t cols = 0;
+    for (size_t i = 0; i < length; ++i) {
+        auto b = static_cast<unsigned char>(text[i]);
+        if ((b & 0xC0) != 0x80) cols += b >= 0xE0 ? 2 : 1;
+    }
+    return cols;
+}
+
+void ScreenPart_Line(ScreenPart& part, const FileLine& line, int64_t lineNo) {
+    Part_Line(&part.scan, line.text, line.length, line.ended);
+    int allowed = Help_WidthAllowed();
+    if (!MightBeTooWide(line, allowed)) return;
+    bool measure = line.tab || part.scan.bom || !line.ended ||
+                   Utf8ColumnsAtMost(line.text, line.length) > static_cast<size_t>(allowed);
+    part.candidates.push_back({lineNo, line.length, line.tab, measure,
+                               measure ? std::string(line.text, line.length) : std::string()});
+}
+
+// The part has ended: its lines too wide are reported, and a new part begins.
+void ScreenPart_End(ScreenPart& part) {
+    int allowed = Help_WidthAllowed();
+    bool utf8 = Part_IsUtf8(part.scan);
+    for (const WideLine& l : part.candidates) {
+        bool wide = false;
+        if (l.measure) {
+            wide = LineColumns(l.text, utf8) > allowed;
+        } else if (!utf8) {
+            wide = !l.tab && l.length > static_cast<size_t>(allowed);
+        }
+        if (wide) WarnTooWide(l.lineNo, allowed);
+    }
+    part.candidates.clear();
+    part.scan = Part_Begin(HelpState.bom);
 }
 
 enum class Block { None, Screen, Menu };
@@ -169,6 +279,7 @@ struct Scan {
     int64_t lineNo = 0;
     Block block = Block::None;
     int64_t counter = 1;
+    ScreenPart part;
 };
 
 // The text lines of the open screen: the lines since its ::SCREEN line, less
@@ -197,8 +308,10 @@ enum class Step { Next, End, Fail };
 
 // One line of the screen part.
 Step Scan_Line(Scan& s, const FileLine& line) {
-    CheckWidth(line, s.lineNo);
-    if (Help_EndsScreenText(line.text, line.length)) {
+    bool ends = Help_EndsScreenText(line.text, line.length);
+    if (ends) ScreenPart_End(s.part);
+    ScreenPart_Line(s.part, line, s.lineNo);
+    if (ends) {
         if (IsLine(line, "::SCREEN")) {
             Scan_CloseScreen(s);
             s.counter = 0;
@@ -214,6 +327,10 @@ Step Scan_Line(Scan& s, const FileLine& line) {
     }
     if (s.counter == 0 && s.block == Block::Screen) {
         if (Help_AddScreen(s.fileSize) == Help_EndInMenus) return Step::Fail;
+        // The name line is the first of the screen's part.
+        const char* name = HelpState.screenTail->name;
+        size_t length = std::strlen(name);
+        Part_Line(&s.part.scan, name, length, length + 1 < static_cast<size_t>(ReadSize));
         s.lineNo++;
     }
     if (s.counter == 1 && s.block == Block::Menu) {
@@ -230,6 +347,7 @@ Step Scan_Line(Scan& s, const FileLine& line) {
 
 int ScanScreens() {
     Scan s;
+    s.part.scan = Part_Begin(HelpState.bom);
     FileLine line{};
     s.fileSize = File_Size(HelpState.helpFile);
     File_Seek(HelpState.helpFile, 0);
@@ -243,19 +361,25 @@ int ScanScreens() {
             if (step == Step::End || !ReadLineIn(&line)) break;
         }
     }
+    ScreenPart_End(s.part);
     Scan_CloseScreen(s);
     Index_Write(HelpState.menuHead, HelpState.screenHead, s.fileSize, HelpState.helpPath);
     return Help_Ok;
 }
 
 // Everything after the header, while the load message's area is saved.
+// The menus are read before the intro shows, as the header's texts are
+// converted only once the whole header and menus part has been seen.
 int LoadBody(FileLine* line, bool headerEnded) {
+    bool screenFirst = headerEnded && IsLine(*line, "::SCREEN");
+    bool menusEnded = headerEnded && ReadMenus(line);
+    DecideMenuPart();
     if (Help_ShowIntro() == Dialog_Esc) return Help_IntroEsc;
-    if (headerEnded && IsLine(*line, "::SCREEN")) {
+    if (screenFirst) {
         Msg_Show(Help_Text(HT_ScreenFirst), static_cast<const char*>(HelpState.helpPath));
         return Help_ScreenFirst;
     }
-    if (!headerEnded || !ReadMenus(line)) {
+    if (!menusEnded) {
         Msg_Show(Help_Text(HT_EndInMenus), static_cast<const char*>(HelpState.helpPath));
         return Help_EndInMenus;
     }
@@ -278,6 +402,12 @@ int Help_Load(const char* path) {
         Msg_Show(Help_Text(HT_CannotOpen), path);
         return Help_CannotOpen;
     }
+    HelpState.bom = false;
+    FileLine first{};
+    if (File_ReadLineIn(HelpState.helpFile, ReadSize, &first))
+        HelpState.bom = Text_HasBom(std::string_view(first.text, first.length));
+    File_Seek(HelpState.helpFile, 0);
+    MenuPart = Part_Begin(HelpState.bom);
     FileLine line{};
     bool headerEnded = ReadHeader(&line);
     Window* saveUnder = Win_OpenOver(LoadBoxRows, ScreenCols() - 8, LoadBoxTop, LoadBoxLeft);
@@ -295,15 +425,17 @@ int Help_Load(const char* path) {
 }
 
 int Help_ShowIntro() {
-    char buffer[Help_LineSize];
     if (HelpState.introLines[0] != nullptr) {
         int count = 0;
         while (count < IntroLineCap && HelpState.introLines[count] != nullptr) count++;
         if (count < 5) count = 5;
         const char* title = HelpState.introTitle != nullptr ? HelpState.introTitle : "";
-        // A title line of 254 characters and its two blanks would need 257 bytes.
-        std::snprintf(buffer, sizeof buffer, " %s ", title);
-        if (Pager_Show(buffer, HelpState.introLines, HelpState.lastLine, count + 2, ScreenCols()) != Dialog_Ok) {
+        // As the title buffer of 256 bytes held it: the title cut to 253 columns.
+        std::string_view text(title);
+        std::string decorated = " ";
+        decorated.append(text.substr(0, Text_CutToColumns(text, Help_LineSize - 3)));
+        decorated += ' ';
+        if (Pager_Show(decorated.c_str(), HelpState.introLines, HelpState.lastLine, count + 2, ScreenCols()) != Dialog_Ok) {
             return Dialog_Esc;
         }
     }
@@ -311,10 +443,10 @@ int Help_ShowIntro() {
     Window* w = Win_OpenColored(LoadBoxRows, ScreenCols() - 8, LoadBoxTop, LoadBoxLeft, Colour_Black, Colour_Cyan);
     if (w == nullptr) Fatal_Exit();
     Win_Frame(w);
-    std::snprintf(buffer, sizeof buffer, "%s", HelpState.loadMessage);
-    Str_FitWidth(buffer, ScreenCols() - 12);
+    std::string_view message(HelpState.loadMessage);
+    message = message.substr(0, Text_FitColumns(message, ScreenCols() - 12));
     Win_Goto(w, 1, 2);
-    Win_PutText(w, buffer);
+    Show_PutText(w, message);
     Win_Refresh(w);
     Win_Free(w);
     return 0;

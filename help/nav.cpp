@@ -6,6 +6,8 @@
 #include "base/path.h"
 #include "base/result.h"
 #include "base/str.h"
+#include "base/text.h"
+#include "help/part.h"
 #include "platform/platform.h"
 #include "screen/video.h"
 #include "screen/winlist.h"
@@ -15,6 +17,8 @@
 
 #include <cstdint>
 #include <cstring>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -27,15 +31,11 @@ constexpr int TitleSize = 128;
 // the loader reads them, so line counts agree with the loader's.
 constexpr int ReadSize = Help_LineSize - 1;
 
-// " " + name + " ", the name cut so the decoration always fits the buffer.
-void Decorate(const char* name, char (&out)[TitleSize]) {
-    const size_t room = TitleSize - 3;
-    size_t len = name == nullptr ? 0 : std::strlen(name);
-    if (len > room) len = room;
-    out[0] = ' ';
-    if (len > 0) std::memcpy(out + 1, name, len);
-    out[len + 1] = ' ';
-    out[len + 2] = '\0';
+// " " + name + " ", the name (shown text) cut to the columns the title's
+// buffer of 128 bytes held.
+std::string Decorate(const std::string& name) {
+    std::string cut = name.substr(0, Text_CutToColumns(name, TitleSize - 3));
+    return " " + cut + " ";
 }
 
 // Copies a path into one of the path fields; false only for a path longer than
@@ -85,19 +85,34 @@ int EnsureLoaded(const char* name, int* result) {
 // never by the count the record holds, which a stale index may have got wrong.
 // Keeps the first lines the page can hold; returns the count the full pass
 // would have stored.
-int16_t ReadScreenText(TextFile* f) {
+int16_t ReadScreenText(TextFile* f, PartScan* part) {
     FileLine line{};
     int16_t count = 0;
+    bool ended[Help_ScreenLineCap] = {};
     while (count < INT16_MAX && File_ReadLineIn(f, ReadSize, &line)) {
         if (Help_EndsScreenText(line.text, line.length)) break;
+        Part_Line(part, line.text, line.length, line.ended);
         if (count < Help_ScreenLineCap) {
             auto* copy = static_cast<char*>(Plat_Alloc(line.length + 1));
             if (copy == nullptr) Fatal_Exit();
             if (line.length > 0) std::memcpy(copy, line.text, line.length);
             copy[line.length] = '\0';
             HelpState.screenLines[count] = copy;
+            ended[count] = line.ended;
         }
         ++count;
+    }
+    // The lines were read as the file holds them; the page shows them decided.
+    HelpState.screenUtf8 = Part_IsUtf8(*part);
+    if (!part->high && !HelpState.screenUtf8) return count;
+    std::string carry;
+    for (int i = 0; i < Help_ScreenLineCap && HelpState.screenLines[i] != nullptr; ++i) {
+        std::string shown = Part_Convert(&carry, HelpState.screenLines[i], ended[i], HelpState.screenUtf8);
+        Str_Free(HelpState.screenLines[i]);
+        auto* copy = static_cast<char*>(Plat_Alloc(shown.size() + 1));
+        if (copy == nullptr) Fatal_Exit();
+        std::memcpy(copy, shown.c_str(), shown.size() + 1);
+        HelpState.screenLines[i] = copy;
     }
     return count;
 }
@@ -120,12 +135,14 @@ void CorrectCount(HelpScreen* screen, int16_t count) {
     if (HoldsScreen(screen)) Index_Discard(HelpState.helpPath);
 }
 
-void ShowNamed(const char* name) {
+// `utf8` tells how the name shows in the box when there is no such screen.
+void ShowNamed(const char* name, bool utf8) {
     HelpScreen* screen = Help_FindScreen(name);
     if (screen != nullptr) {
         Help_ShowScreen(screen);
     } else {
-        Msg_Show(Help_Text(HT_NotFound), name, HelpState.helpPath);
+        std::string shown = Text_FromPart(name, utf8);
+        Msg_Show(Help_Text(HT_NotFound), shown.c_str(), HelpState.helpPath);
     }
 }
 
@@ -169,10 +186,17 @@ struct WalkLevel {
 // Shows the level's menu one cascade step on; the item chosen, or Dialog_Esc.
 int ShowMenu(WalkLevel& level) {
     Cascade_Move(1);
-    char title[TitleSize];
-    Decorate(level.menu->title, title);
-    MenuChoice choice = Menu_Open(title, level.menu->items, level.selection, HelpState.cascadeRow,
-                                  HelpState.cascadeCol);
+    // The records keep the file's bytes for matching; the menu shows them converted.
+    bool utf8 = HelpState.menusUtf8;
+    std::string title = Decorate(Text_FromPart(level.menu->title != nullptr ? level.menu->title : "", utf8));
+    std::vector<std::string> shown;
+    std::vector<const char*> items;
+    for (int i = 0; i < Help_MenuItems && level.menu->items[i] != nullptr; ++i)
+        shown.push_back(Text_FromPart(level.menu->items[i], utf8));
+    for (const std::string& item : shown) items.push_back(item.c_str());
+    items.push_back(nullptr);
+    MenuChoice choice = Menu_Open(title.c_str(), items.data(), level.selection, HelpState.cascadeRow,
+                                  HelpState.cascadeCol, utf8);
     // A refused menu pushes nothing; counting it would pop a parent's window.
     if (choice.pushed) ++level.windows;
     level.selection = choice.item;
@@ -238,7 +262,8 @@ int Help_RunTopic(const char* screenName, const char* fileName) {
     // the file over the records already held nor shows a screen of another file.
     int result = Help_Ok;
     if (EnsureLoaded(HelpState.helpPath, &result) != 0) return result;
-    ShowNamed(screenName);
+    size_t length = std::strlen(screenName);
+    ShowNamed(screenName, Text_PartIsUtf8(screenName, length, false));
     return Help_Ok;
 }
 
@@ -253,7 +278,7 @@ int Help_Walk(const char* name, int nesting) {
         menu = Help_FindMenu(name);
     }
     if (menu == nullptr) {
-        ShowNamed(name);
+        ShowNamed(name, HelpState.menusUtf8);
         Cascade_Move(-1);
         return Help_Ok;
     }
@@ -262,9 +287,8 @@ int Help_Walk(const char* name, int nesting) {
 
 int Help_ShowScreen(HelpScreen* screen) {
     Help_ReadScreenLines(screen);
-    char title[TitleSize];
-    Decorate(screen->name, title);
-    int r = Pager_Show(title, HelpState.screenLines, HelpState.lastLine, VideoState.rows,
+    std::string title = Decorate(Text_FromPart(screen->name, HelpState.screenUtf8));
+    int r = Pager_Show(title.c_str(), HelpState.screenLines, HelpState.lastLine, VideoState.rows,
                        VideoState.cols);
     Help_FreeScreenLines(screen);
     return r == Dialog_Ok ? 0 : 1;
@@ -274,8 +298,12 @@ void Help_ReadScreenLines(HelpScreen* screen) {
     for (char*& line : HelpState.screenLines) line = nullptr;
     TextFile* f = HelpState.helpFile;
     FileLine name{};
+    HelpState.screenUtf8 = HelpState.bom;
     if (f == nullptr || !File_Seek(f, screen->offset) || !File_ReadLineIn(f, ReadSize, &name)) return;
-    CorrectCount(screen, ReadScreenText(f));
+    // The name line is the first line of the screen's part.
+    PartScan part = Part_Begin(HelpState.bom);
+    Part_Line(&part, name.text, name.length, name.ended);
+    CorrectCount(screen, ReadScreenText(f, &part));
 }
 
 void Help_FreeScreenLines(HelpScreen*) {

@@ -2,6 +2,7 @@ set(HELP_SOURCES
     help/texts.cpp
     help/state.cpp
     help/loadwarn.cpp
+    help/part.cpp
     help/load.cpp
     help/index.cpp
     help/nav.cpp

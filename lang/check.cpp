@@ -1,5 +1,7 @@
 #include "lang/check.h"
 
+#include "base/text.h"
+
 #include "lang/lang.h"
 #include "platform/platform.h"
 
@@ -319,12 +321,17 @@ bool LangCheck_FitsBox(const char* text) {
         p = ReadConversion(p + 1, &kind, &width);
         shown.append(width, ' ');
     }
+    // Columns of the text as the loader converts it; a character that would
+    // reach past a row goes to the next one whole, as the box puts it.
+    shown = Text_FromPart(shown, Text_PartIsUtf8(shown.data(), shown.size(), false));
     size_t pos = 0;
     for (int row = 0; row < 2; ++row) {
         size_t used = 0;
-        while (pos < shown.size() && shown[pos] != '\n' && used < BoxRowWidth) {
-            ++pos;
-            ++used;
+        while (pos < shown.size() && shown[pos] != '\n') {
+            TextCluster c = Text_NextCluster(shown, pos);
+            if (used + static_cast<size_t>(c.width) > BoxRowWidth) break;
+            pos += c.bytes;
+            used += static_cast<size_t>(c.width);
         }
         if (pos < shown.size() && shown[pos] == '\n') ++pos;
     }

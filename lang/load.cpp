@@ -4,6 +4,7 @@
 #include "base/path.h"
 #include "base/result.h"
 #include "base/str.h"
+#include "base/text.h"
 #include "platform/platform.h"
 #include "ui/msg.h"
 
@@ -49,11 +50,30 @@ struct Loader {
     int items = 0;   // items of the current list so far
     char line[LineSize] = {};
     char addition[LineSize] = {};
+    // The file is one part: it began with a byte-order mark (not text), and it
+    // reads as UTF-8 rather than code page 437.
+    bool bom = false;
+    bool utf8 = false;
 };
+
+// Decides the file's encoding from all of its bytes, then starts again at the top.
+void DecidePart(Loader& l) {
+    std::string all;
+    FileLine line{};
+    while (File_ReadLineIn(l.file, ReadSize, &line)) {
+        all.append(line.text, line.length);
+        if (line.ended) all.push_back('\n');
+    }
+    l.bom = Text_HasBom(all);
+    l.utf8 = Text_PartIsUtf8(all.data(), all.size(), l.bom);
+    File_Seek(l.file, 0);
+}
 
 bool ReadLine(Loader& l, char* buf) {
     std::memset(buf, 0, LineSize);
+    bool atStart = File_Tell(l.file) == 0;
     if (!File_ReadLine(l.file, buf, ReadSize)) return false;
+    if (atStart && l.bom) std::memmove(buf, buf + Text_BomSize, LineSize - Text_BomSize);
     ++l.lineNo;
     return true;
 }
@@ -150,8 +170,9 @@ void SetNumber(Loader& l) {
     l.number = n;
 }
 
-int Replace(char*& slot, const char* text) {
-    char* copy = Str_Dup(text);
+int Replace(const Loader& l, char*& slot, const char* text) {
+    std::string shown = Text_FromPart(text, l.utf8);
+    char* copy = Str_Dup(shown.c_str());
     if (copy == nullptr) return Lang_NoMemory;
     Plat_Free(slot);
     slot = copy;
@@ -160,7 +181,7 @@ int Replace(char*& slot, const char* text) {
 
 // A text for a slot the tables lack is dropped, so nothing is written past them.
 int StoreNumbered(const Loader& l, char** table, long slots, const char* tableName, const char* text) {
-    if (l.number < slots) return Replace(table[l.number], text);
+    if (l.number < slots) return Replace(l, table[l.number], text);
     Msg_Show("Line %d of \"%s\" file: the number of this text is outside %s 0 to %d; the text is ignored.",
              l.lineNo, l.path.c_str(), tableName, static_cast<int>(slots - 1));
     return Lang_Ok;
@@ -172,7 +193,7 @@ int StoreListItem(Loader& l, const char* text) {
                  l.path.c_str(), ListKeys[l.key], ListItemMax);
         return Lang_Ok;
     }
-    int status = Replace(MessageText.lists[l.key][l.items], text);
+    int status = Replace(l, MessageText.lists[l.key][l.items], text);
     if (status == 0) ++l.items;
     return status;
 }
@@ -181,7 +202,7 @@ int StoreText(Loader& l, const char* text) {
     switch (l.kind) {
     case Kind::Errors: return StoreNumbered(l, MessageText.errors, Lang_ErrorSlots, "ERRORS", text);
     case Kind::Messages: return StoreNumbered(l, MessageText.messages, Lang_MessageSlots, "MESSAGES", text);
-    case Kind::Title: return Replace(MessageText.titles[l.key], text);
+    case Kind::Title: return Replace(l, MessageText.titles[l.key], text);
     case Kind::List: return StoreListItem(l, text);
     case Kind::None:
     case Kind::End: return Lang_Ok;
@@ -251,6 +272,7 @@ int ReadBody(Loader& l) {
 }
 
 int LoadOpened(Loader& l, char* sectionName) {
+    DecidePart(l);
     int status = ReadHeader(l);
     if (status != Lang_Ok) return status;
     Str_Upper(sectionName);

@@ -1,4 +1,5 @@
 #include "base/fatal.h"
+#include "base/text.h"
 #include "base/result.h"
 #include "base/str.h"
 #include "platform/platform.h"
@@ -250,7 +251,8 @@ void Win_Frame(Window* w) {
 
 int Win_Title(Window* w, const char* title) {
     if (title == nullptr) return -1;
-    int len = static_cast<int>(std::strlen(title));
+    // Columns, not bytes: a title may hold accented or double-width characters.
+    int len = Text_Width(title);
     if (len > w->cols - 1) {
         std::string text = "Internal Window Error: Title is longer than window: \"";
         Report_Show((text + title + "\".").c_str());

@@ -8,22 +8,28 @@
 
 namespace {
 
-constexpr size_t MaxOut = 255; // the 256-byte message buffer, less its NUL
+constexpr size_t MaxOut = 255; // characters: the 256-byte message buffer, less its NUL
+// A character takes at most four bytes, so this bounds text of any encoding.
+constexpr size_t MaxBytes = 4 * MaxOut;
 constexpr int MaxNumber = 1 << 30;
 
-// Output that stops at MaxOut characters, or at a NUL (which would end the text
-// in a C buffer).
+// Output that stops at MaxOut characters (a byte that continues a UTF-8
+// sequence is no new one, so a character is never cut), or at a NUL (which
+// would end the text in a C buffer).
 struct Out {
     std::string text;
+    size_t characters = 0;
     bool ended = false;
 
-    bool Full() const { return ended || text.size() >= MaxOut; }
+    bool Full() const { return ended; }
     void Put(char c) {
         if (Full()) return;
-        if (c == '\0') {
+        bool continues = (static_cast<unsigned char>(c) & 0xC0) == 0x80 && !text.empty();
+        if (c == '\0' || text.size() >= MaxBytes || (!continues && characters >= MaxOut)) {
             ended = true;
             return;
         }
+        if (!continues) ++characters;
         text.push_back(c);
     }
     void Put(const char* s, size_t n) {

@@ -2,6 +2,7 @@
 
 #include "base/fatal.h"
 #include "base/result.h"
+#include "base/text.h"
 
 #include "platform/platform.h"
 #include "screen/video.h"
@@ -9,9 +10,11 @@
 #include "screen/winlist.h"
 #include "ui/key.h"
 #include "ui/msg.h"
+#include "ui/show.h"
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -22,6 +25,7 @@ constexpr size_t LengthCap = 0x7FFF;
 struct MenuState {
     Window* window;
     const char* const* items;
+    bool anyScript;
     int width;
     int count;
     int visible;
@@ -30,10 +34,10 @@ struct MenuState {
     int last;
 };
 
-int CappedLength(const char* s) {
+// The columns a title or item takes.
+int CappedWidth(const char* s) {
     if (s == nullptr) return 0;
-    size_t len = strnlen(s, LengthCap);
-    return static_cast<int>(len);
+    return Text_Width(std::string_view(s, strnlen(s, LengthCap)));
 }
 
 // One item row: a blank, the text (at most width bytes of it), blanks up to
@@ -41,16 +45,10 @@ int CappedLength(const char* s) {
 void DrawItem(Window* w, const char* item, int windowRow, int width) {
     Win_Goto(w, windowRow, 1);
     Win_PutChar(w, ' ');
-    int end = width + 3;
-    TextChars text = Win_TextChars(item, strnlen(item, static_cast<size_t>(std::max(width, 0))));
-    char32_t ch = 0;
-    while (w->curCol < end - 1 && Win_NextChar(&text, &ch)) {
-        // A double-width character that would reach the blank before the
-        // frame is left out.
-        if (Plat_CharShape(Plat_ShownChar(ch)) == Char_Wide && w->curCol + 2 > end - 1) break;
-        Win_PutChar(w, ch);
-    }
-    for (int n = end - w->curCol; n > 0; --n) Win_PutChar(w, ' ');
+    std::string_view text(item, strnlen(item, LengthCap));
+    text = text.substr(0, Text_CutToColumns(text, width));
+    Show_PutString(w, text);
+    for (int col = Text_Width(text); col <= width; ++col) Win_PutChar(w, ' ');
 }
 
 bool CheckCall(const char* title, const char* const* items, int row, int col) {
@@ -168,7 +166,8 @@ int HandleKey(MenuState& m, KeyCode key) {
     case Key_Enter: return m.selected;
     case Key_Esc: return Dialog_Esc;
     default: {
-        int hot = Menu_FindHotKey(m.items, key);
+        int hot = m.anyScript ? Menu_FindHotChar(m.items, Menu_KeyChar(key), true)
+                              : Menu_FindHotKey(m.items, key);
         return hot >= 0 ? hot : StayOpen;
     }
     }
@@ -184,7 +183,7 @@ Window* OpenMenu(const char* title, const MenuState& m, int rows, int row, int c
         Fatal_Exit();
     }
     Win_Frame(w);
-    Win_Title(w, title);
+    Show_Title(w, title);
     NormalColours(w);
     return w;
 }
@@ -192,10 +191,10 @@ Window* OpenMenu(const char* title, const MenuState& m, int rows, int row, int c
 } // namespace
 
 void Menu_Measure(const char* title, const char* const* items, int* width, int* last) {
-    int w = CappedLength(title);
+    int w = CappedWidth(title);
     int n = 0;
     for (; items != nullptr && items[n] != nullptr; ++n) {
-        int len = CappedLength(items[n]);
+        int len = CappedWidth(items[n]);
         if (len > w) w = len;
     }
     *width = w;
@@ -218,17 +217,43 @@ int Menu_FindHotKey(const char* const* items, int key) {
     return -1;
 }
 
+char32_t Menu_KeyChar(int key) {
+    if (key < 0x80 || key > 0xFF) return key < 0 ? 0 : static_cast<char32_t>(key);
+    std::string utf8;
+    Text_AppendCp437(&utf8, std::string(1, static_cast<char>(key)));
+    char32_t ch = 0;
+    Text_Decode(utf8, 0, &ch);
+    return ch;
+}
+
+int Menu_FindHotChar(const char* const* items, char32_t key, bool anyScript) {
+    if (!anyScript) return key < 0x80 ? Menu_FindHotKey(items, static_cast<int>(key)) : -1;
+    char32_t folded = Text_Fold(key);
+    for (int i = 0; items[i] != nullptr; ++i) {
+        std::string_view item(items[i]);
+        for (size_t pos = 0; pos < item.size();) {
+            char32_t ch = 0;
+            pos += Text_Decode(item, pos, &ch);
+            bool eligible = Text_IsUpper(ch) || Text_IsDigit(ch);
+            if (eligible && Text_Fold(ch) == folded) return i;
+        }
+    }
+    return -1;
+}
+
 int Menu_Popup(const char* title, const char* const* items, int initial, int row, int col) {
     return Menu_Open(title, items, initial, row, col).item;
 }
 
-MenuChoice Menu_Open(const char* title, const char* const* items, int initial, int row, int col) {
+MenuChoice Menu_Open(const char* title, const char* const* items, int initial, int row, int col,
+                     bool anyScript) {
     if (!CheckCall(title, items, row, col)) return {Dialog_Esc, false};
     MenuState m{};
     int lastIndex = 0;
     Menu_Measure(title, items, &m.width, &lastIndex);
     m.count = lastIndex + 1;
     m.items = items;
+    m.anyScript = anyScript;
     if (!CheckPlace(m, initial, row, col)) return {Dialog_Esc, false};
 
     int screenRows = VideoState.rows;

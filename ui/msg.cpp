@@ -2,11 +2,13 @@
 
 #include "base/fatal.h"
 #include "base/result.h"
+#include "base/text.h"
 
 #include "platform/platform.h"
 #include "screen/video.h"
 #include "screen/win.h"
 #include "ui/key.h"
+#include "ui/show.h"
 
 #include <cstddef>
 
@@ -21,16 +23,16 @@ void ToConsole(const std::string& text) {
     Plat_ConsoleOut("\n");
 }
 
-// Writes text from pos while it lasts and the cursor stays left of the right
-// border column; a newline ends the row and is consumed. Returns where it stopped.
+// Writes text from pos while it lasts and its characters end left of the right
+// border column; a newline ends the row and is consumed. A character that would
+// reach past the row goes to the next one whole. Returns where it stopped.
 size_t PutRow(Window* box, const std::string& text, size_t pos, int endCol) {
-    TextChars chars = Win_TextChars(text.data(), text.size());
-    chars.at += pos;
-    char32_t ch = 0;
-    while (box->curCol < endCol && Win_NextChar(&chars, &ch)) {
-        pos = static_cast<size_t>(chars.at - text.data());
-        if (ch == '\n') return pos;
-        Win_PutChar(box, ch);
+    while (pos < text.size() && box->curCol < endCol) {
+        if (text[pos] == '\n') return pos + 1;
+        TextCluster c = Text_NextCluster(text, pos);
+        if (box->curCol + c.width > endCol) break;
+        Show_PutString(box, std::string_view(text).substr(pos, c.bytes));
+        pos += c.bytes;
     }
     // A row filled exactly up to its newline: the newline still only ends it.
     if (pos < text.size() && text[pos] == '\n') ++pos;

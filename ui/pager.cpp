@@ -4,17 +4,20 @@
 #include "base/result.h"
 #include "base/str.h"
 #include "platform/platform.h"
+#include "base/text.h"
 
 #include "screen/video.h"
 #include "screen/win.h"
 #include "ui/key.h"
+#include "ui/show.h"
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 namespace {
 
-constexpr int WorkSize = 256; // a line, the footer or the page label, with its NUL
+constexpr int WorkSize = 32; // the page label, with its NUL
 constexpr int MinSide = 3;    // a frame around at least one text cell
 constexpr uint8_t FrameHorizontal = 205; // code page 437
 
@@ -35,31 +38,27 @@ struct Pager {
     bool fullRedraw;
     int lineToDraw; // -1: none
     char work[WorkSize];
+    std::string row; // a line as the pane shows it
 };
 
-// Copies into the work buffer, cut to its 255 characters.
-void CopyToWork(Pager& p, const char* text) {
-    size_t len = strnlen(text, WorkSize - 1);
-    std::memcpy(p.work, text, len);
-    p.work[len] = '\0';
-}
-
-// Str_FitWidth keeps a tab that starts inside the width even when it reaches
+// Text_FitColumns keeps a tab that starts inside the width even when it reaches
 // past it; on a pane row that would spill blanks onto the row below, so such a
 // tab becomes the blanks up to the edge.
-void FitToPane(char* text, int width) {
-    Str_FitWidth(text, width);
+std::string FitToPane(std::string_view text, int width) {
+    std::string fitted(text.substr(0, Text_FitColumns(text, width)));
     int col = 0;
-    for (char* c = text; *c != '\0'; ++c) {
-        int next = Str_NextColumn(col, *c);
+    for (size_t pos = 0; pos < fitted.size();) {
+        TextCluster c = Text_NextCluster(fitted, pos);
+        int next = c.ch == U'\t' ? Str_NextColumn(col, '\t') : col + c.width;
         if (next > width) {
-            int blanks = width - col;
-            std::memset(c, ' ', static_cast<size_t>(blanks));
-            c[blanks] = '\0';
-            return;
+            fitted.resize(pos);
+            fitted.append(static_cast<size_t>(width - col), ' ');
+            break;
         }
         col = next;
+        pos += c.bytes;
     }
+    return fitted;
 }
 
 int Fit(int value, int screen) {
@@ -91,13 +90,13 @@ void DrawFrame(Pager& p, const char* title, const char* footer) {
         Win_SetColor(p.frame, Colour_Foreground, Colour_Yellow, Blink_Off);
     }
     Win_Frame(p.frame);
-    Win_Title(p.frame, title);
+    Show_Title(p.frame, title);
     if (footer == nullptr) return;
-    CopyToWork(p, footer);
-    Str_FitWidth(p.work, p.cols - 6);
+    std::string_view text(footer);
+    text = text.substr(0, Text_FitColumns(text, p.cols - 6));
     Win_Goto(p.frame, p.rows - 1, 2);
     Win_PutChar(p.frame, ' ');
-    Win_PutText(p.frame, p.work);
+    Show_PutText(p.frame, text);
     Win_PutChar(p.frame, ' ');
 }
 
@@ -121,16 +120,13 @@ void ShowPageLabel(Pager& p) {
     p.shownPage = page;
 }
 
-void DrawLine(Pager& p, int index) {
-    CopyToWork(p, p.lines[index]);
-    FitToPane(p.work, p.cols - 2);
-}
+void DrawLine(Pager& p, int index) { p.row = Show_Cells(FitToPane(p.lines[index], p.cols - 2)); }
 
 void RedrawPane(Pager& p) {
     for (int i = 0; i < p.pageSize && p.first + i < p.count; ++i) {
         DrawLine(p, p.first + i);
         Win_Goto(p.pane, i, 0);
-        if (Win_PutText(p.pane, p.work) == 1) Win_ClearEol(p.pane);
+        if (Win_PutText(p.pane, p.row.c_str()) == 1) Win_ClearEol(p.pane);
     }
 }
 
@@ -139,7 +135,7 @@ void Show(Pager& p) {
     if (p.fullRedraw) RedrawPane(p);
     if (p.lineToDraw >= 0) {
         DrawLine(p, p.lineToDraw);
-        Win_PutText(p.pane, p.work);
+        Win_PutText(p.pane, p.row.c_str());
     }
     Win_Refresh(p.frame);
     p.fullRedraw = false;

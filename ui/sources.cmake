@@ -4,4 +4,5 @@ set(UI_SOURCES
     ui/msg.cpp
     ui/menu.cpp
     ui/pager.cpp
+    ui/show.cpp
 )

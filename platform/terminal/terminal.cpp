@@ -400,18 +400,41 @@ const char* Plat_GetEnv(const char* name) { return std::getenv(name); }
 
 const char* Plat_DataDir() { return TAVRINO_DATA_DIR; }
 
+namespace {
+
+// The program's text is UTF-8; a terminal in another encoding gets ASCII as it
+// is and a '?' for each other character, never bytes it would misread.
+std::string ConsoleText(const char* text) {
+    static const bool utf8 = LocaleIsUtf8();
+    if (utf8) return text;
+    std::string out;
+    for (const char* p = text; *p != '\0'; ++p) {
+        auto b = static_cast<unsigned char>(*p);
+        if (b < 0x80) {
+            out.push_back(*p);
+        } else if ((b & 0xC0) != 0x80) {
+            out.push_back('?'); // the lead byte of a character (or a stray byte)
+        }
+    }
+    return out;
+}
+
+} // namespace
+
 void Plat_ConsoleOut(const char* text) {
+    std::string shown = ConsoleText(text);
     if (Term.taken)
-        Term_Hold(false, text);
+        Term_Hold(false, shown.c_str());
     else
-        std::fputs(text, stdout);
+        std::fputs(shown.c_str(), stdout);
 }
 
 void Plat_ConsoleErr(const char* text) {
+    std::string shown = ConsoleText(text);
     if (Term.taken)
-        Term_Hold(true, text);
+        Term_Hold(true, shown.c_str());
     else
-        std::fputs(text, stderr);
+        std::fputs(shown.c_str(), stderr);
 }
 
 void Plat_Exit(int code) {

@@ -5,6 +5,7 @@
 
 #include "base/path.h"
 #include "ui/msg.h"
+#include "base/text.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -70,11 +71,16 @@ std::vector<Needed> NeededTexts() {
 
 using LangDataTest = LangTest;
 
-TEST_F(LangDataTest, EnglishLoadsCleanlyWithEveryNeededText) {
-    std::string path = DataDir + "english.ost";
+// The shipped translations: English, and Greek in UTF-8 (measured in columns).
+TEST_F(LangDataTest, EveryShippedLanguageLoadsCleanlyWithEveryNeededText) {
+  for (const char* language : {"english.ost", "greek.ost"}) {
+    SCOPED_TRACE(language);
+    Lang_Release();
+    size_t before = Headless::ConsoleOut().size();
+    std::string path = DataDir + language;
     char section[] = "Tavrino";
     ASSERT_EQ(Lang_Load(path.c_str(), section), 0);
-    EXPECT_EQ(Headless::ConsoleOut(), "");
+    EXPECT_EQ(Headless::ConsoleOut().substr(before), "");
     constexpr size_t BoxRow = 76;
     for (const Needed& t : NeededTexts()) {
         bool errors = t.table == LangTable::Errors;
@@ -84,8 +90,31 @@ TEST_F(LangDataTest, EnglishLoadsCleanlyWithEveryNeededText) {
         EXPECT_EQ(Conversions(text), t.conversions) << text;
         std::string shown = Msg_Format(text, t.args.data(), static_cast<int>(t.args.size()));
         EXPECT_EQ(shown.find('\n'), std::string::npos) << shown;
-        EXPECT_LE(shown.size(), 2 * BoxRow) << shown;
+        EXPECT_LE(static_cast<size_t>(Text_Width(shown)), 2 * BoxRow) << shown;
+        EXPECT_TRUE(Text_IsValidUtf8(shown)) << shown;
     }
+  }
+}
+
+TEST_F(LangDataTest, GreekTextsAreReadAsUtf8AndCodePage437AsBefore) {
+    std::string path = DataDir + "greek.ost";
+    char section[] = "Tavrino";
+    ASSERT_EQ(Lang_Load(path.c_str(), section), 0);
+    EXPECT_STREQ(MessageText.errors[14],
+                 "Χρήση: tavrino [-V<λειτουργία>] [όνομα οθόνης]   (λειτουργία 0 έως 32)");
+    // A code page 437 file (0x82 is é, the box run CD CD stays double lines).
+    TempDir dir;
+    dir.Write("cp.ost", "SPEC ERRORS MESSAGES AND MENUS VERSION 033-188\n!\nTAVRINO\nERRORS\n"
+                        "14\n\"Caf\x82 \xCD\xCD\xBB\"\nEND\n");
+    char again[] = "Tavrino";
+    ASSERT_EQ(Lang_Load((dir.path + "/cp.ost").c_str(), again), 0);
+    EXPECT_STREQ(MessageText.errors[14], "Café ══╗");
+    // A byte-order mark is no part of the header line.
+    dir.Write("bom.ost", "\xEF\xBB\xBFSPEC ERRORS MESSAGES AND MENUS VERSION 033-188\n!\nTAVRINO\n"
+                         "ERRORS\n14\n\"\xCE\xA9 \xE9\"\nEND\n");
+    char third[] = "Tavrino";
+    ASSERT_EQ(Lang_Load((dir.path + "/bom.ost").c_str(), third), 0);
+    EXPECT_STREQ(MessageText.errors[14], "Ω Θ"); // the broken byte as its CP437 glyph
 }
 
 TEST_F(LangDataTest, ConfigSelectsEnglish) {

@@ -90,6 +90,27 @@ TEST_F(TextTest, Utf8TextTakesColumns) {
     }
 }
 
+// A title is centred by its columns: Greek takes two bytes a letter, CJK two
+// columns a character.
+TEST_F(TextTest, TitlesAreCentredByColumns) {
+    const struct {
+        const char* title;
+        const char* row;
+    } cases[] = {
+        {"Menu", "   Menu   "},
+        {"Ελλάδα", "  Ελλάδα  "},
+        {"中文", "   中文   "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.row);
+        Window* w = Win_Open(2, 10, 0, 0);
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(Win_Title(w, c.title), 0);
+        EXPECT_EQ(WinRow(w, 0), c.row);
+        Win_Free(w);
+    }
+}
+
 // A double-width character is never cut at the right edge: a blank takes the
 // last cell and the character is left out.
 TEST_F(TextTest, WideCharacterAtTheRightEdge) {

@@ -383,3 +383,61 @@ TEST_F(MenuTest, NoMemoryForTheMenuEndsTheProgram) {
 }
 
 } // namespace
+
+// In UTF-8 items a capital of any script is a hot key, typed in either case;
+// without anyScript only A-Z and 0-9 count, as for code page 437 items.
+TEST(MenuHotChar, CapitalsOfEveryScript) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> items;
+        char32_t key;
+        bool anyScript;
+        int expected;
+    };
+    const std::vector<Case> cases = {
+        {"Greek capital", {"\xCE\x88\xCE\xBE\xCE\xBF\xCE\xB4\xCE\xBF\xCF\x82", "\xCE\x92\xCE\xBF\xCE\xAE\xCE\xB8\xCE\xB5\xCE\xB9\xCE\xB1"}, U'\u03B2', true, 1},
+        {"Greek capital typed as capital", {"\xCE\x92\xCE\xBF\xCE\xAE\xCE\xB8\xCE\xB5\xCE\xB9\xCE\xB1"}, U'\u0392', true, 0},
+        {"Greek small letter is no hot key", {"\xCE\xB2\xCE\xBF"}, U'\u03B2', true, -1},
+        {"final sigma folds with Sigma", {"x", "\xCE\xA3\xCF\x8D\xCE\xBD\xCE\xB4\xCE\xB5\xCF\x83\xCE\xB7"}, U'\u03C2', true, 1},
+        {"Cyrillic", {"\xD0\x92\xD1\x8B\xD1\x85\xD0\xBE\xD0\xB4", "\xD0\x9F\xD0\xBE\xD0\xBC\xD0\xBE\xD1\x89\xD1\x8C"}, U'\u043F', true, 1},
+        {"accented Latin", {"\xC3\x89t\xC3\xA9"}, U'\u00E9', true, 0},
+        {"ASCII as before", {"Get Started", "Setup"}, U's', true, 0},
+        {"digit", {"Intro", "Part 2"}, U'2', true, 1},
+        {"code page 437 items keep ASCII keys", {"\xC3\x89t\xC3\xA9"}, U'\u00E9', false, -1},
+        {"code page 437 items, ASCII key", {"Quit"}, U'q', false, 0},
+    };
+    for (const Case& c : cases) {
+        TextList items(c.items);
+        EXPECT_EQ(Menu_FindHotChar(items.get(), c.key, c.anyScript), c.expected) << c.what;
+    }
+}
+
+TEST(MenuHotChar, KeyCodesOfCodePage437AreTheirCharacters) {
+    EXPECT_EQ(Menu_KeyChar('a'), U'a');
+    EXPECT_EQ(Menu_KeyChar(0x82), U'\u00E9');
+    EXPECT_EQ(Menu_KeyChar(0xE2), U'\u0393'); // Γ
+    EXPECT_EQ(Menu_KeyChar(Key_Home), 0u);
+}
+
+// Widths are columns: two bytes of an accent are one column, a CJK character two.
+TEST(MenuMeasure, WidthsAreColumns) {
+    TextList items({"Quit", "Caf\xC3\xA9", "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E"});
+    int width = 0, last = 0;
+    Menu_Measure("\xCE\x9C\xCE\xB5\xCE\xBD\xCE\xBF\xCF\x8D", items.get(), &width, &last);
+    EXPECT_EQ(width, 6); // the three CJK characters
+    EXPECT_EQ(last, 2);
+    TextList accents({"\xC3\xA9\xC3\xA9\xC3\xA9"});
+    Menu_Measure("T", accents.get(), &width, &last);
+    EXPECT_EQ(width, 3);
+}
+
+// The right-edge test counts columns: 36 two-column characters need 72 + 4.
+TEST_F(MenuTest, RightEdgeTestCountsColumns) {
+    std::string wide;
+    for (int i = 0; i < 36; ++i) wide += "\xE6\x97\xA5";
+    TextList items({wide});
+    Enter();
+    EXPECT_EQ(Menu_Popup("T", items.get(), 0, 6, 4), 0); // 72 + 4 + 4 = 80 fits
+    Enter(); // the internal error's box
+    EXPECT_EQ(Menu_Popup("T", items.get(), 0, 6, 5), -1); // one column too far
+}

@@ -187,3 +187,26 @@ TEST_F(MsgTest, NoMemoryForTheBoxEndsTheProgram) {
 }
 
 } // namespace
+
+// The rows hold 76 columns, not bytes, and a character never splits: a
+// double-width one that would reach past the row starts the next.
+TEST_F(MsgTest, RowsCountColumnsAndKeepCharactersWhole) {
+    StartScreen(3);
+    std::string e80;
+    for (int i = 0; i < 80; ++i) e80 += "é";
+    Headless::PushKey(27, 1);
+    Msg_Show("%s", e80.c_str());
+    std::string e76, e4;
+    for (int i = 0; i < 76; ++i) e76 += "é";
+    for (int i = 0; i < 4; ++i) e4 += "é";
+    EXPECT_EQ(Headless::RowOf(Box(), 19), "│ " + e76 + " │");
+    EXPECT_EQ(Headless::RowOf(Box(), 20), "│ " + e4 + std::string(73, ' ') + "│");
+
+    std::string cjk;
+    for (int i = 0; i < 37; ++i) cjk += "日";
+    Headless::PushKey(27, 1);
+    Msg_Show("%s", (cjk + "a本b").c_str());
+    const std::string row1 = Headless::RowOf(Box(), 19), row2 = Headless::RowOf(Box(), 20);
+    EXPECT_EQ(row1.substr(row1.size() - std::string("a  │").size()), "a  │");
+    EXPECT_EQ(row2.substr(row2.size() - 78), "b" + std::string(74, ' ') + "│");
+}

@@ -1,0 +1,19 @@
+#!/bin/bash
+# The shipped Greek translation, a UTF-8 language file, selected through
+# config.dez: the usage text after a rejected option is the Greek one, written
+# as UTF-8 in a UTF-8 locale and as '?' per character in the C locale.
+source "$(dirname "$0")/lang_lib.sh"
+lang_init
+cp "$TAVRINO_SOURCE_DIR/data/english.ost" "$TAVRINO_SOURCE_DIR/data/greek.ost" "$LANG_DIR/"
+{ head -n 5 "$TAVRINO_SOURCE_DIR/data/config.dez"; echo 'greek'; } >"$LANG_DIR/config.dez"
+
+E2E_CWD="$LANG_DIR" E2E_TERM=xterm-256color e2e_run KORAM= LC_ALL=C.UTF-8 -- "$TAVRINO_BIN" -X
+e2e_expect_exit 1
+lang_expect_pane 'Χρήση: tavrino [-V<λειτουργία>] [όνομα οθόνης]   (λειτουργία 0 έως 32)'
+e2e_expect_restored
+
+E2E_CWD="$LANG_DIR" E2E_TERM=xterm-256color e2e_run KORAM= LC_ALL=C -- "$TAVRINO_BIN" -X
+e2e_expect_exit 1
+lang_expect_pane '?????: tavrino [-V<??????????>] [????? ??????]   (?????????? 0 ??? 32)'
+e2e_expect_restored
+e2e_pass
