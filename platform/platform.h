@@ -125,6 +125,12 @@ bool Plat_LastMouse(MouseEvent* out);
 // Called before the screen is first taken, when the backend asks for reports.
 void Plat_SetMouse(bool on);
 
+// A character typed that code page 437 lacks (Greek, Cyrillic, CJK in a UTF-8
+// locale) has no PC key pair: it arrives as (0, Plat_CharScan), which no PC key
+// gives either, and Plat_LastChar then tells which character it was.
+constexpr uint8_t Plat_CharScan = 0xFE;
+bool Plat_LastChar(char32_t* out);
+
 // DOS function 0Bh: the point where a pending break runs the installed routine.
 void Plat_StdinStatus();
 

@@ -61,6 +61,7 @@ constexpr KeyCode ControlKeys[32] = {
 // clang-format on
 
 MouseEvent LastMouse{}; // the event behind the last Key_Mouse
+char32_t LastChar = 0;  // the character behind the last Key_Char
 
 constexpr int CtrlC = 3;
 constexpr int CtrlBackspace = 127;
@@ -99,6 +100,7 @@ KeyCode Key_Get() {
     int16_t scan = 0;
     int16_t v = Key_ReadBios(&scan);
     if (v == 0 && scan == Plat_MouseScan && Plat_LastMouse(&LastMouse)) return Key_Mouse;
+    if (v == 0 && scan == Plat_CharScan && Plat_LastChar(&LastChar)) return Key_Char;
     if (v >= 32 && v != CtrlBackspace) return v;
     if (v < 0) {
         if (IsAltCharacterScan(scan)) return static_cast<KeyCode>(v & 0x00FF);
@@ -109,3 +111,5 @@ KeyCode Key_Get() {
 }
 
 MouseEvent Key_LastMouse() { return LastMouse; }
+
+char32_t Key_LastChar() { return LastChar; }

@@ -41,6 +41,8 @@ constexpr KeyCode Key_AltF1 = Key_Code(0xE0);
 // Not a key: a wheel turn or a click, which Key_LastMouse describes. A loop
 // that knows no mouse passes over it as over any code it does not use.
 constexpr KeyCode Key_Mouse = Key_Code(0xF0);
+// A typed character that code page 437 lacks; Key_LastChar tells which.
+constexpr KeyCode Key_Char = Key_Code(0xF1);
 
 extern int16_t Key_Extended;              // 1 when the last code came from an extended key
 extern const uint8_t Key_ScanTable[133];  // scan code -> low byte of the key code
@@ -52,6 +54,8 @@ KeyCode Key_Get();
 // The event behind the last Key_Mouse that Key_Get returned: what happened and
 // the cell of the logical screen (outside it in a centred picture's margin).
 MouseEvent Key_LastMouse();
+// The character behind the last Key_Char that Key_Get returned.
+char32_t Key_LastChar();
 // The keyboard BIOS read: the character, or the key code's low byte as a
 // negative number for an extended key (its scan in *scan); 0 when none came.
 int16_t Key_ReadBios(int16_t* scan);

@@ -166,8 +166,10 @@ int HandleKey(MenuState& m, KeyCode key) {
     case Key_Enter: return m.selected;
     case Key_Esc: return Dialog_Esc;
     default: {
-        int hot = m.anyScript ? Menu_FindHotChar(m.items, Menu_KeyChar(key), true)
-                              : Menu_FindHotKey(m.items, key);
+        char32_t ch = key == Key_Char ? Key_LastChar() : Menu_KeyChar(key);
+        int hot = m.anyScript       ? Menu_FindHotChar(m.items, ch, true)
+                  : key == Key_Char ? -1
+                                    : Menu_FindHotKey(m.items, key);
         return hot >= 0 ? hot : StayOpen;
     }
     }

@@ -6,6 +6,7 @@ struct MouseState {
     bool wanted = true;
     bool lastWasMouse = false;
     MouseEvent last{};
+    char32_t typed = 0; // the character behind the last pair, or 0
 };
 
 MouseState M;
@@ -14,9 +15,22 @@ MouseState M;
 
 KeyPair Mouse_Deliver(const MouseEvent* event, KeyPair key) {
     M.lastWasMouse = event != nullptr;
+    M.typed = 0;
     if (event == nullptr) return key;
     M.last = *event;
     return {0, Plat_MouseScan};
+}
+
+KeyPair Mouse_DeliverChar(char32_t ch) {
+    M.lastWasMouse = false;
+    M.typed = ch;
+    return {0, Plat_CharScan};
+}
+
+bool Plat_LastChar(char32_t* out) {
+    if (M.typed == 0) return false;
+    *out = M.typed;
+    return true;
 }
 
 bool Mouse_Wanted() { return M.wanted; }

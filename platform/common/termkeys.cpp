@@ -154,6 +154,7 @@ struct Decoded {
     int mods = 0;
     bool isMouse = false;
     MouseEvent mouse{};
+    char32_t typed = 0; // a character code page 437 lacks
 };
 
 Decoded KeyOf(TermKey key, int mods) { return {key, -1, mods}; }
@@ -500,8 +501,12 @@ Parsed ParseUtf8(std::string_view s, bool timedOut) {
         cp = (cp << 6) | (b & 0x3F);
     }
     int code = Cp437_FromUnicode(cp);
-    // Codes below 0x80 would arrive as control keys; typed text never does that.
-    return Sequence(length, code >= 0x80 ? CharOf(code, 0) : Decoded{});
+    if (code >= 0x80) return Sequence(length, CharOf(code, 0));
+    // A character the page lacks (or one it holds only as a control code, which
+    // typed text never is) is delivered as itself.
+    Decoded typed;
+    typed.typed = cp;
+    return Sequence(length, typed);
 }
 
 // ---- Delivery ----------------------------------------------------------------
@@ -509,6 +514,10 @@ Parsed ParseUtf8(std::string_view s, bool timedOut) {
 void Emit(const TermKeyDecoder& d, const Decoded& what, std::vector<TermEvent>* out) {
     if (what.isMouse) {
         out->push_back({true, {}, what.mouse});
+        return;
+    }
+    if (what.typed != 0) {
+        out->push_back({false, {0, Plat_CharScan}, {}, what.typed});
         return;
     }
     KeyPair pair{};
@@ -685,7 +694,7 @@ namespace {
 
 void KeysOnly(const std::vector<TermEvent>& events, std::vector<KeyPair>* out) {
     for (const TermEvent& e : events) {
-        if (!e.isMouse) out->push_back(e.key);
+        if (!e.isMouse && e.typed == 0) out->push_back(e.key);
     }
 }
 

@@ -73,6 +73,7 @@ struct TermEvent {
     bool isMouse;
     KeyPair key;
     MouseEvent mouse;
+    char32_t typed = 0; // with key (0, Plat_CharScan): a character code page 437 lacks
 };
 
 // The largest row or column a report may name; a larger one is malformed.

@@ -20,6 +20,7 @@ struct QueuedKey {
     bool isBreak;
     bool isMouse;
     MouseEvent mouse;
+    char32_t typed = 0;
 };
 
 struct HeadlessState {
@@ -94,6 +95,7 @@ void PushBreak() { S.keys.push_back({{0, 0}, true, false, {}}); }
 void PushMouse(MouseAction action, int row, int col) {
     S.keys.push_back({{0, Plat_MouseScan}, false, true, {action, row, col}});
 }
+void PushChar(char32_t ch) { S.keys.push_back({{0, Plat_CharScan}, false, false, {}, ch}); }
 bool MouseWanted() { return Mouse_Wanted(); }
 void PlantSignal(int sig, long nth) {
     S.plantedSignal = sig;
@@ -183,6 +185,7 @@ KeyPair Plat_ReadKey() {
     QueuedKey k = S.keys.front();
     S.keys.pop_front();
     if (k.isBreak) S.breakPending = true;
+    if (k.typed != 0) return Mouse_DeliverChar(k.typed);
     return Mouse_Deliver(k.isMouse ? &k.mouse : nullptr, k.key);
 }
 

@@ -32,6 +32,8 @@ void PushBreak();                // a SIGINT during the wait for this key
 // A mouse event at a cell of the logical screen (outside it: the margin), in
 // order with the keys; Plat_ReadKey gives it as (0, Plat_MouseScan).
 void PushMouse(MouseAction action, int row, int col);
+// A typed character code page 437 lacks, as a UTF-8 terminal delivers it.
+void PushChar(char32_t ch);
 bool MouseWanted(); // what the core last asked with Plat_SetMouse
 // A signal that arrives just before the nth service point from now (1 = the
 // next): SIGINT is a break, which runs the installed routine; any other ends

@@ -255,6 +255,7 @@ KeyPair Plat_ReadKey() {
         if (!Queue.empty()) {
             TermEvent e = Queue.front();
             Queue.pop_front();
+            if (e.typed != 0) return Mouse_DeliverChar(e.typed);
             if (!e.isMouse) return Mouse_Deliver(nullptr, e.key);
             if (OnLogicalScreen(&e.mouse)) return Mouse_Deliver(&e.mouse, {});
             continue;

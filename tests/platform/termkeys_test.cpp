@@ -371,6 +371,8 @@ std::string ShowEvents(const std::vector<TermEvent>& events) {
         if (e.isMouse)
             s += std::string(Actions[static_cast<int>(e.mouse.action)]) + " " +
                  std::to_string(e.mouse.row) + "," + std::to_string(e.mouse.col) + " ";
+        else if (e.typed != 0)
+            s += "U+" + std::to_string(static_cast<uint32_t>(e.typed)) + " ";
         else
             s += "(" + std::to_string(e.key.ch) + "," + std::to_string(e.key.scan) + ") ";
     }
@@ -608,3 +610,28 @@ TEST(TermKeyDecoder, RandomBytesNeverGiveTheBreakPair) {
 }
 
 } // namespace
+
+// In a UTF-8 locale a character code page 437 lacks is delivered as itself,
+// as the pair (0, Plat_CharScan) with the character beside it; one the page
+// holds keeps its PC pair. The keys-only decoding above drops them.
+TEST(TypedCharacters, ArriveAsThemselves) {
+    const struct {
+        const char* what;
+        std::vector<std::string> pieces;
+        std::string want;
+    } cases[] = {
+        {"greek capital lambda", {"\xce\x9b"}, "U+923 "},
+        {"greek alpha is in the page", {"\xce\xb1"}, "(224,0) "},
+        {"cyrillic capital", {"\xd0\x96"}, "U+1046 "},
+        {"euro sign", {"\xe2\x82\xac"}, "U+8364 "},
+        {"a smiley the page holds only as a control code", {"\xe2\x98\xba"}, "U+9786 "},
+        {"four bytes, split across reads", {"\xf0\x9f", "\x98\x80"}, "U+128512 "},
+        {"a code page 437 letter keeps its pair", {"\xc3\xa9"}, "(130,0) "},
+        {"an overlong form is dropped", {"\xc0\xaf"}, "nothing"},
+    };
+    for (const auto& c : cases) {
+        TermKeyDecoder d;
+        TermKeys_Init(&d, XtermBindings(), 0x7F, true);
+        EXPECT_EQ(ShowEvents(DecodeEvents(&d, c.pieces)), c.want) << c.what;
+    }
+}

@@ -419,6 +419,27 @@ TEST(MenuHotChar, KeyCodesOfCodePage437AreTheirCharacters) {
     EXPECT_EQ(Menu_KeyChar(Key_Home), 0u);
 }
 
+// A typed letter the code page lacks reaches an open menu as itself and picks
+// the item it is the hot key of, in either case; without anyScript it picks none.
+TEST_F(MenuTest, TypedCharacterPicksItsItem) {
+    TextList items({"Back", "\xCE\x9B\xCE\xAD\xCE\xBE\xCE\xB5\xCE\xB9\xCF\x82",
+                    "\xD0\x96\xD0\xB8\xD0\xB7\xD0\xBD\xD1\x8C"});
+    const struct {
+        char32_t typed;
+        bool anyScript;
+        int expected;
+    } cases[] = {{U'\u03BB', true, 1}, {U'\u039B', true, 1}, {U'\u0436', true, 2},
+                 {U'\u03BB', false, -1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<uint32_t>(c.typed));
+        Headless::PushChar(c.typed);
+        if (c.expected < 0) PcKeys::Esc();
+        MenuChoice choice = Menu_Open("T", items.get(), 0, 6, 10, c.anyScript);
+        EXPECT_EQ(choice.item, c.expected);
+        while (PopupStack != nullptr) Popup_Pop();
+    }
+}
+
 // Widths are columns: two bytes of an accent are one column, a CJK character two.
 TEST(MenuMeasure, WidthsAreColumns) {
     TextList items({"Quit", "Caf\xC3\xA9", "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E"});
