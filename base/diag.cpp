@@ -68,7 +68,7 @@ const TextRow Texts[] = {
     {CheckText::MenuCycle, "menu \"%s\" can reach itself through its items"},
     {CheckText::ItemControl, "\"%s\" holds a tab or a control character"},
     {CheckText::InvalidUtf8, "invalid UTF-8 in a file that begins with a byte-order mark"},
-    {CheckText::LooksUtf8, "text looks like UTF-8, but without a byte-order mark the file is read as code page 437; add one (EF BB BF) if the file is UTF-8"},
+    {CheckText::LooksUtf8, "text looks like UTF-8, but its part is not UTF-8 throughout and is shown as code page 437; mend the bad bytes, or add a byte-order mark (EF BB BF) if the file is UTF-8"},
     {CheckText::LangNoHeader, "no header line"},
     {CheckText::LangBadHeader, "the header line must read \"%s\""},
     {CheckText::LangNoSection, "no section %s"},

@@ -1,12 +1,14 @@
 #include "help/check.h"
 
 #include "base/str.h"
+#include "base/text.h"
 #include "help/help.h"
 #include "platform/platform.h"
 
 #include <cstring>
 #include <functional>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -45,6 +47,22 @@ const Keyword MenuKeywords[] = {{"::MENU", "a menu line"}, {"::SCREEN", "a menu 
 const Keyword ScreenKeywords[] = {{"::SCREEN", "screen text"}, {"::MENU", "screen text"},
                                   {"::END", "screen text"}};
 
+// A line that may be too wide, measured both ways until its part is decided.
+struct WideLine {
+    int64_t lineNo;
+    int cp437Columns;
+    int utf8Columns;
+};
+
+// The part being read (the header and menus, or one screen): whether it is
+// UTF-8 is known only at its end, as the viewer decides it.
+struct Part {
+    bool high = false;      // a byte of 0x80 or more
+    bool invalid = false;   // a line that is not UTF-8
+    int64_t firstMulti = -1; // the first line holding a UTF-8 sequence
+    std::vector<WideLine> wide;
+};
+
 struct Scanner {
     const HelpCheckOptions* options = nullptr;
     HelpOutline* out = nullptr;
@@ -69,8 +87,9 @@ struct Scanner {
     int64_t screenLine = 0; // the ::SCREEN line waiting for its name
     bool inScreen = false;
     int64_t screenLines = 0; // of the open screen
-    bool utf8 = false;
+    bool utf8 = false; // a byte-order mark: every part is UTF-8
     bool looksWarned = false;
+    Part text; // the part being read, for its encoding
 };
 
 void Warn(Scanner& s, int64_t line, CheckText id, auto... args) {
@@ -157,35 +176,56 @@ bool HasHighBit(std::string_view text) {
 }
 
 void CheckBytes(Scanner& s) {
-    if ((!s.utf8 && s.looksWarned) || !HasHighBit(s.line)) return;
+    if (!HasHighBit(s.line)) return;
     int kind = Utf8Kind(reinterpret_cast<const unsigned char*>(s.line.data()), s.line.size());
     if (s.utf8) {
         if (kind < 0) Warn(s, s.lineNo, CheckText::InvalidUtf8);
-    } else if (kind > 0) {
-        s.looksWarned = true;
-        Warn(s, s.lineNo, CheckText::LooksUtf8);
+        return;
     }
+    s.text.high = true;
+    if (kind < 0) s.text.invalid = true;
+    if (kind > 0 && s.text.firstMulti < 0) s.text.firstMulti = s.lineNo;
 }
 
-int WidthOf(const Scanner& s) {
+int Cp437Columns(std::string_view line) {
     int col = 0;
-    for (char ch : s.line) {
-        unsigned char c = static_cast<unsigned char>(ch);
-        if (s.utf8 && (c & 0xC0) == 0x80) continue;
-        col = Str_NextColumn(col, static_cast<char>(c));
-    }
+    for (char c : line) col = Str_NextColumn(col, c);
     return col;
 }
 
-// A line is never narrower than its length, and only a tab makes it wider.
+void ReportWide(Scanner& s, int64_t lineNo, int width) {
+    int allowed = s.options->width - 2;
+    if (width > allowed) Warn(s, lineNo, CheckText::LineTooWide, width, allowed, s.options->width);
+}
+
+// A line is never narrower than its length, and only a tab makes it wider; in
+// columns a UTF-8 line is never wider than in bytes but for its tabs.
 void CheckWidth(Scanner& s) {
     int allowed = s.options->width - 2;
     if (s.line.size() <= static_cast<size_t>(allowed) && !s.tab) return;
     if (s.lastWide == s.lineNo) return; // a line read in pieces is reported once
-    int width = WidthOf(s);
-    if (width <= allowed) return;
+    int cp437 = Cp437Columns(s.line);
+    int utf8 = HasHighBit(s.line) ? Text_ColumnsFrom(s.line, 0) : cp437;
+    if (cp437 <= allowed && utf8 <= allowed) return;
     s.lastWide = s.lineNo;
-    Warn(s, s.lineNo, CheckText::LineTooWide, width, allowed, s.options->width);
+    if (s.utf8) {
+        ReportWide(s, s.lineNo, utf8);
+    } else {
+        s.text.wide.push_back({s.lineNo, cp437, utf8});
+    }
+}
+
+// The end of a part: it is UTF-8 when it holds a high byte and is UTF-8
+// throughout, and its wide lines are measured so. A part that is not, though
+// some of it reads as UTF-8, is shown as code page 437: said once a file.
+void ClosePart(Scanner& s) {
+    bool utf8 = s.text.high && !s.text.invalid;
+    for (const WideLine& w : s.text.wide) ReportWide(s, w.lineNo, utf8 ? w.utf8Columns : w.cp437Columns);
+    if (s.text.invalid && s.text.firstMulti >= 0 && !s.looksWarned) {
+        s.looksWarned = true;
+        Warn(s, s.text.firstMulti, CheckText::LooksUtf8);
+    }
+    s.text = Part{};
 }
 
 // A line that is one of the keywords but for its case or blanks after it.
@@ -227,6 +267,7 @@ void CloseScreen(Scanner& s) {
 }
 
 void StartScreenPart(Scanner& s) {
+    ClosePart(s);
     s.phase = Phase::Screens;
     s.expectName = true;
     s.screenLine = s.lineNo;
@@ -314,6 +355,7 @@ void ScreenLine(Scanner& s) {
 }
 
 void Finish(Scanner& s) {
+    ClosePart(s);
     int64_t last = s.lineNo > 0 ? s.lineNo : 1;
     switch (s.phase) {
     case Phase::Header:

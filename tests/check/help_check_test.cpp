@@ -124,9 +124,9 @@ INSTANTIATE_TEST_SUITE_P(
         Row{"InvalidUtf8", "\xEF\xBB\xBFhelp\n" + Menus + "::SCREEN\nAlpha\nbad \xC3(\n" +
                                "::SCREEN\nBeta\nb\n::END\n",
             "t.hlp:9: warning: invalid UTF-8 in a file that begins with a byte-order mark"},
-        Row{"LooksUtf8", Menus + "::SCREEN\nAlpha\nna\xC3\xAFve\n::SCREEN\nBeta\nb\n::END\n",
-            "t.hlp:8: warning: text looks like UTF-8, but without a byte-order mark the file is read as "
-            "code page 437; add one (EF BB BF) if the file is UTF-8"}),
+        Row{"LooksUtf8", Menus + "::SCREEN\nAlpha\nna\xC3\xAFve\nbox \xCD\xCD\n::SCREEN\nBeta\nb\n::END\n",
+            "t.hlp:8: warning: text looks like UTF-8, but its part is not UTF-8 throughout and is shown "
+            "as code page 437; mend the bad bytes, or add a byte-order mark (EF BB BF) if the file is UTF-8"}),
     [](const ::testing::TestParamInfo<Row>& row) { return std::string(row.param.name); });
 
 class HelpCheck : public HeadlessTest {};
@@ -134,6 +134,16 @@ class HelpCheck : public HeadlessTest {};
 TEST_F(HelpCheck, GoodFileSilent) {
     DiagList diag;
     EXPECT_EQ(Check(Good, 80, &diag), std::vector<std::string>{});
+}
+
+// A screen of UTF-8 with no byte-order mark is UTF-8 by the part rule: its
+// width is counted in columns and nothing is said about it.
+TEST_F(HelpCheck, Utf8PartWithoutMarkIsSilent) {
+    DiagList diag;
+    std::string wide(66, 'x'); // 76 columns in 81 bytes
+    std::string file = Menus + "::SCREEN\nAlpha\nna\xC3\xAFve " + wide +
+                       "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\n::SCREEN\nBeta\nb\n::END\n";
+    EXPECT_EQ(Check(file, 80, &diag), std::vector<std::string>{});
 }
 
 TEST_F(HelpCheck, BundledManualSilent) {
