@@ -4,4 +4,8 @@ set(UI_SOURCES
     ui/msg.cpp
     ui/menu.cpp
     ui/pager.cpp
+    ui/uitext.cpp
+    ui/pagesearch.cpp
+    ui/pagekeys.cpp
+    ui/keyhelp.cpp
 )
