@@ -29,7 +29,7 @@ void SplitInto(std::vector<std::string>* out, const char* text) {
 std::vector<std::string> KeyHelp_Lines(KeyHelpPlace place) {
     bool page = place == KeyHelpPlace::Page;
     int from = page ? UiText_PageKeys1 : UiText_MenuKeys1;
-    int to = page ? UiText_PageKeys6 : UiText_MenuKeys4;
+    int to = page ? UiText_PageKeys6 : UiText_MenuKeys5;
     std::vector<std::string> lines;
     for (int id = from; id <= to; ++id) SplitInto(&lines, UiText_Get(static_cast<UiTextId>(id)));
     return lines;

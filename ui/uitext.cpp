@@ -18,22 +18,22 @@ const char* const English[UiText_Count] = {
     "Down, Up, Ctrl-K        a line down, up; the wheel: three lines\n"
     "PgDn, Ctrl-D            a page down",
     "PgUp, Ctrl-U, b         a page back\n"
-    "Home, Ctrl-B, g         the first page\n"
-    "End, Ctrl-N, G          the last page",
-    "/                       find in the page (Enter keeps, Esc drops)\n"
-    "n, F3                   the next match",
-    "N, Shift-F3             the previous match\n"
-    "Enter, Space, Ctrl-J    close the page",
+    "Home, Ctrl-B, g         the first page",
+    "End, Ctrl-N, G          the last page\n"
+    "/                       find in the page (Enter keeps, Esc drops)",
+    "n, F3                   the next match\n"
+    "N, Shift-F3             the previous match",
+    "Enter, Space, Ctrl-J    close the page\n"
     "Esc, q                  close the page (the intro: leave)",
     "h, ?, F1                these keys",
     "Down, Up, Ctrl-J, Ctrl-K  move the bar; the wheel as well\n"
     "Home, End               the first, the last item",
     "Enter, a click          open the item under the bar\n"
-    "A letter or digit       the item it is the hot key of:\n"
-    "                        the first capital or digit of each",
-    "The first item          back one menu\n"
-    "Esc                     close the menus",
-    "/, F7                   find in every screen\n"
+    "A letter or digit       the item it is the hot key of:",
+    "                        the first capital or digit of each\n"
+    "The first item          back one menu",
+    "Esc                     close the menus\n"
+    "/, F7                   find in every screen",
     "F1, ?                   these keys",
 };
 // clang-format on

@@ -22,6 +22,7 @@ enum UiTextId : int {
     UiText_MenuKeys2,
     UiText_MenuKeys3,
     UiText_MenuKeys4,
+    UiText_MenuKeys5,
     UiText_Count,
 };
 
