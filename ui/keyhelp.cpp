@@ -29,7 +29,7 @@ void SplitInto(std::vector<std::string>* out, const char* text) {
 std::vector<std::string> KeyHelp_Lines(KeyHelpPlace place) {
     bool page = place == KeyHelpPlace::Page;
     int from = page ? UiText_PageKeys1 : UiText_MenuKeys1;
-    int to = page ? UiText_PageKeys6 : UiText_MenuKeys5;
+    int to = page ? UiText_PageKeys6 : UiText_MenuKeys4;
     std::vector<std::string> lines;
     for (int id = from; id <= to; ++id) SplitInto(&lines, UiText_Get(static_cast<UiTextId>(id)));
     return lines;
@@ -48,7 +48,8 @@ void KeyHelp_Show(KeyHelpPlace place) {
     for (const std::string& l : shown) width = std::max(width, Text_ColumnsFrom(l, 0));
     for (const std::string& l : shown) list.push_back(l.c_str());
     list.push_back(nullptr);
-    int rows = std::min(static_cast<int>(lines.size()) + FrameRows, static_cast<int>(VideoState.rows));
+    int rows =
+        std::min(static_cast<int>(lines.size()) + FrameRows, static_cast<int>(VideoState.rows));
     int cols = std::min(width + FrameAndMargin - 1, static_cast<int>(VideoState.cols));
     Pager_Show(title, list.data(), nullptr, rows, cols);
     Showing = false;

@@ -128,7 +128,8 @@ PageStep PageSearch_Step(PageSearch* s, bool forward, const PageView& v) {
 
 PageStep PageSearch_Start(PageSearch* s, const char* pattern, int line, const PageView& v) {
     PageSearch_Open(s, std::max(line, 0));
-    for (const char* p = pattern; p != nullptr && *p != '\0' && s->typedChars < PageSearch_PatternMax;) {
+    for (const char* p = pattern;
+         p != nullptr && *p != '\0' && s->typedChars < PageSearch_PatternMax;) {
         char32_t ch = 0;
         size_t len = Text_Decode(p, 0, &ch);
         s->typed.append(p, len);

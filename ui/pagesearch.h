@@ -33,10 +33,10 @@ struct PageSearch {
     bool prompting;
     std::string typed; // the pattern in the prompt, UTF-8
     int typedChars;
-    int startFirst;    // the top line when the prompt opened
+    int startFirst;                 // the top line when the prompt opened
     std::vector<PageMatch> matches; // of the pattern shown; highlighted
-    int current;       // index into matches, -1 for none
-    PageNotice notice; // for the turn after the key that caused it
+    int current;                    // index into matches, -1 for none
+    PageNotice notice;              // for the turn after the key that caused it
 };
 
 // Opens the prompt over a page whose top line is `first`.

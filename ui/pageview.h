@@ -11,7 +11,7 @@ struct PageView {
     int count;    // lines in all
     int pageSize; // pane rows
     int maxFirst;
-    int first;    // the line on the pane's first row
+    int first; // the line on the pane's first row
 };
 
 // Close with `result`, or stay with `first` on top (the pager keeps it within

@@ -29,11 +29,10 @@ const char* const English[UiText_Count] = {
     "Down, Up, Ctrl-J, Ctrl-K  move the bar; the wheel as well\n"
     "Home, End               the first, the last item",
     "Enter, a click          open the item under the bar\n"
-    "A letter or digit       the item it is the hot key of:",
-    "                        the first capital or digit of each\n"
-    "The first item          back one menu",
-    "Esc                     close the menus\n"
-    "/, F7                   find in every screen",
+    "A capital or a digit    the first item that holds it, in either case",
+    "The first item          back one menu\n"
+    "Esc                     close every menu",
+    "/, F7                   find in every screen\n"
     "F1, ?                   these keys",
 };
 // clang-format on

@@ -18,11 +18,10 @@ enum UiTextId : int {
     UiText_PageKeys4,
     UiText_PageKeys5,
     UiText_PageKeys6,
-    UiText_MenuKeys1,     // the key help of a menu, likewise
+    UiText_MenuKeys1, // the key help of a menu, likewise
     UiText_MenuKeys2,
     UiText_MenuKeys3,
     UiText_MenuKeys4,
-    UiText_MenuKeys5,
     UiText_Count,
 };
 

@@ -14,11 +14,12 @@
 namespace {
 
 class DialogTextsTest : public HeadlessTest {
-  protected:
+protected:
     std::vector<std::string> BuiltIn() {
         UiText_Reset();
         std::vector<std::string> t;
-        for (int id = 0; id < UiText_Count; ++id) t.push_back(UiText_Get(static_cast<UiTextId>(id)));
+        for (int id = 0; id < UiText_Count; ++id)
+            t.push_back(UiText_Get(static_cast<UiTextId>(id)));
         return t;
     }
 };

@@ -5,8 +5,8 @@
 #include "support/fixture.h"
 
 #include "screen/video.h"
-#include "ui/keyhelp.h"
 #include "ui/key.h"
+#include "ui/keyhelp.h"
 #include "ui/pager.h"
 #include "ui/pagesearch.h"
 #include "ui/ui_support.h"
@@ -42,7 +42,7 @@ bool Holds(const Headless::Snapshot& s, const std::string& text) {
 }
 
 class PageKeysTest : public HeadlessTest {
-  protected:
+protected:
     void SetUp() override {
         HeadlessTest::SetUp();
         StartScreen(3);
@@ -80,30 +80,76 @@ TEST_P(PageMoveTest, LandsOnItsLine) {
 
 const MoveCase MoveCases[] = {
     {"G", [] { Key('G'); }, 77},
-    {"GthenG", [] { Key('G'); Key('G'); }, 77},
-    {"Gtheng", [] { Key('G'); Key('g'); }, 0},
-    {"PgDnPgDnb", [] { PgDn(); PgDn(); Key('b'); }, 23},
+    {"GthenG",
+     [] {
+         Key('G');
+         Key('G');
+     },
+     77},
+    {"Gtheng",
+     [] {
+         Key('G');
+         Key('g');
+     },
+     0},
+    {"PgDnPgDnb",
+     [] {
+         PgDn();
+         PgDn();
+         Key('b');
+     },
+     23},
     {"bAtTop", [] { Key('b'); }, 0},
-    {"GthenbAsPgUp", [] { Key('G'); Key('b'); }, 54},
+    {"GthenbAsPgUp",
+     [] {
+         Key('G');
+         Key('b');
+     },
+     54},
     {"WheelDown", [] { Headless::PushMouse(MouseAction::WheelDown, 5, 5); }, 3},
-    {"WheelDownTwiceUp", [] {
+    {"WheelDownTwiceUp",
+     [] {
          Headless::PushMouse(MouseAction::WheelDown, 5, 5);
          Headless::PushMouse(MouseAction::WheelDown, 30, 200);
          Headless::PushMouse(MouseAction::WheelUp, 5, 5);
-     }, 3},
+     },
+     3},
     {"WheelUpAtTop", [] { Headless::PushMouse(MouseAction::WheelUp, 5, 5); }, 0},
-    {"WheelAtTheEnd", [] { End(); Headless::PushMouse(MouseAction::WheelDown, 5, 5); }, 77},
-    {"ClickDoesNothing", [] { PgDn(); Headless::PushMouse(MouseAction::LeftClick, 3, 3); }, 23},
-    {"OtherLetters", [] { Key('x'); Key('Q'); Key('B'); }, 0},
+    {"WheelAtTheEnd",
+     [] {
+         End();
+         Headless::PushMouse(MouseAction::WheelDown, 5, 5);
+     },
+     77},
+    {"ClickDoesNothing",
+     [] {
+         PgDn();
+         Headless::PushMouse(MouseAction::LeftClick, 3, 3);
+     },
+     23},
+    {"OtherLetters",
+     [] {
+         Key('x');
+         Key('Q');
+         Key('B');
+     },
+     0},
 };
 INSTANTIATE_TEST_SUITE_P(Keys, PageMoveTest, ::testing::ValuesIn(MoveCases),
                          [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(PageKeysTest, QClosesAsEscAndTheOthersKeepTheirMeaning) {
     TextList lines = NumberedLines(30);
-    struct Close { void (*key)(); int result; const char* name; };
-    const Close closes[] = {{[] { Key('q'); }, -1, "q"}, {Esc, -1, "Esc"}, {Enter, 0, "Enter"},
-                            {[] { Key(' '); }, 0, "Space"}, {CtrlJ, 0, "Ctrl-J"}};
+    struct Close {
+        void (*key)();
+        int result;
+        const char* name;
+    };
+    const Close closes[] = {{[] { Key('q'); }, -1, "q"},
+                            {Esc, -1, "Esc"},
+                            {Enter, 0, "Enter"},
+                            {[] { Key(' '); }, 0, "Space"},
+                            {CtrlJ, 0, "Ctrl-J"}};
     for (const Close& c : closes) {
         c.key();
         EXPECT_EQ(Run(lines), c.result) << c.name;
@@ -145,11 +191,10 @@ TEST_F(PageKeysTest, KeyHelpListsEveryKeyOnlyOnce) {
         EXPECT_NE(page.find(key), std::string::npos) << key;
     std::string menu;
     for (const std::string& l : KeyHelp_Lines(KeyHelpPlace::Menu)) menu += l + "\n";
-    for (const char* key : {"Down", "Home, End", "Enter", "hot key", "first capital or digit",
+    for (const char* key : {"Down", "Home, End", "Enter", "A capital or a digit", "either case",
                             "The first item", "Esc", "/, F7", "F1, ?"})
         EXPECT_NE(menu.find(key), std::string::npos) << key;
-    for (const std::string& l : KeyHelp_Lines(KeyHelpPlace::Page))
-        EXPECT_LE(l.size(), 76u) << l;
+    for (const std::string& l : KeyHelp_Lines(KeyHelpPlace::Page)) EXPECT_LE(l.size(), 76u) << l;
 }
 
 TEST_F(PageKeysTest, KeyHelpOfAMenuPutsTheScreenBack) {
@@ -158,7 +203,7 @@ TEST_F(PageKeysTest, KeyHelpOfAMenuPutsTheScreenBack) {
     Key('q');
     KeyHelp_Show(KeyHelpPlace::Menu);
     EXPECT_EQ(CurrentPage(), before);
-    EXPECT_TRUE(Holds(Shown(1), "the item it is the hot key of"));
+    EXPECT_TRUE(Holds(Shown(1), "the first item that holds it"));
 }
 
 TEST_F(PageKeysTest, KeyHelpTextsFromTheLanguage) {
@@ -183,11 +228,12 @@ TEST_F(PageKeysTest, PositionRightOfTheFooterOnLongPages) {
     End();
     Esc();
     Run(lines);
-    EXPECT_EQ(Bottom(Wait(2)), "╘═ footer " + std::string() + [] {
-        std::string r;
-        for (int i = 0; i < 49; ++i) r += "═";
-        return r;
-    }() + " lines 1-23 of 120 ═╛");
+    EXPECT_EQ(
+        Bottom(Wait(2)), "╘═ footer " + std::string() + [] {
+            std::string r;
+            for (int i = 0; i < 49; ++i) r += "═";
+            return r;
+        }() + " lines 1-23 of 120 ═╛");
     EXPECT_NE(Bottom(Wait(1)).find(" lines 24-46 of 120 ═╛"), std::string::npos);
     EXPECT_NE(Bottom(Wait(0)).find(" lines 98-120 of 120 ═╛"), std::string::npos);
     EXPECT_EQ(TextAt(Wait(0), 0, 75, 3), " 5 ") << "the page label stays";
@@ -213,12 +259,12 @@ TEST_F(PageKeysTest, PositionInSmallerPagers) {
     Esc();
     Pager_Show("T", lines.get(), "foot", 7, 50);
     // rows 7 of 25: top row 12, left column 15; 5 lines a page
-    EXPECT_EQ(TextAt(Wait(0), 18, 15, 50),
-              "╘═ foot " + [] {
-                  std::string r;
-                  for (int i = 0; i < 23; ++i) r += "═";
-                  return r;
-              }() + " lines 2-6 of 40 ═╛");
+    EXPECT_EQ(
+        TextAt(Wait(0), 18, 15, 50), "╘═ foot " + [] {
+            std::string r;
+            for (int i = 0; i < 23; ++i) r += "═";
+            return r;
+        }() + " lines 2-6 of 40 ═╛");
     Esc();
     Pager_Show("T", lines.get(), "foot", 7, 20);
     EXPECT_EQ(TextAt(Wait(0), 18, 30, 20).find("lines"), std::string::npos);
@@ -346,20 +392,28 @@ TEST_F(PageKeysTest, NextAndPreviousWrapWithTheCount) {
     TextList lines = Fruit();
     Key('/');
     Type("apple");
-    Enter();      // 1/5 at line 5: on the first page
-    Key('n');     // 2/5 line 40
-    F3();         // 3/5 line 41, still on the page
-    Key('n');     // 4/5 line 41
-    Key('n');     // 5/5 line 90
-    Key('n');     // wraps to 1/5
-    Key('N');     // wraps back to 5/5
-    ShiftF3();    // 4/5
+    Enter();   // 1/5 at line 5: on the first page
+    Key('n');  // 2/5 line 40
+    F3();      // 3/5 line 41, still on the page
+    Key('n');  // 4/5 line 41
+    Key('n');  // 5/5 line 90
+    Key('n');  // wraps to 1/5
+    Key('N');  // wraps back to 5/5
+    ShiftF3(); // 4/5
     Esc();
     Run(lines);
-    struct Want { int top; const char* label; };
-    const Want want[] = {{0, " 1/5 "}, {40, " 2/5 "}, {40, " 3/5 "}, {40, " 4/5 "},
-                         {77, " 5/5 "}, {5, " search wrapped around  1/5 "},
-                         {77, " search wrapped around  5/5 "}, {41, " 4/5 "}};
+    struct Want {
+        int top;
+        const char* label;
+    };
+    const Want want[] = {{0, " 1/5 "},
+                         {40, " 2/5 "},
+                         {40, " 3/5 "},
+                         {40, " 4/5 "},
+                         {77, " 5/5 "},
+                         {5, " search wrapped around  1/5 "},
+                         {77, " search wrapped around  5/5 "},
+                         {41, " 4/5 "}};
     for (int i = 0; i < 8; ++i) {
         const Headless::Snapshot& s = Wait(7 - i);
         EXPECT_EQ(Top(s), want[i].top) << "step " << i;
@@ -387,7 +441,7 @@ TEST_F(PageKeysTest, NoMatchKeepsThePageAndSaysSo) {
 TEST_F(PageKeysTest, EmptyPatternDoesNothing) {
     TextList lines = Fruit();
     Key('/');
-    Enter(); // stays open
+    Enter();  // stays open
     Key('q'); // typed
     Backspace();
     Esc();

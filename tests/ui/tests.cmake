@@ -13,3 +13,4 @@ tavrino_add_test(test_ui
 tavrino_add_e2e(ui_keys.sh)
 tavrino_add_e2e(ui_msgbox.sh)
 tavrino_add_e2e(ui_break.sh)
+tavrino_add_e2e(ui_pagesearch.sh)
