@@ -8,4 +8,5 @@ set(HELP_SOURCES
     help/nav.cpp
     help/check.cpp
     help/find.cpp
+    help/pageaids.cpp
 )

@@ -9,6 +9,7 @@
 #include "base/result.h"
 #include "help/help.h"
 #include "help/loadwarn.h"
+#include "help/pageaids.h"
 #include "help/texts.h"
 #include "lang/lang.h"
 #include "platform/platform.h"
@@ -18,6 +19,8 @@
 #include "screen/winlist.h"
 #include "ui/key.h"
 #include "ui/msg.h"
+#include "ui/pagesearch.h"
+#include "ui/uitext.h"
 
 #include <climits>
 #include <cstdio>
@@ -128,6 +131,7 @@ void Shell_InstallHooks() {
     FatalHook = Mem_Report;
     CloseHook = CloseDisplay;
     ReportHook = ShowReport;
+    PageSearch_Finder = Help_FindInPage;
 }
 
 void Shell_ResetForTests() {
@@ -138,6 +142,7 @@ void Shell_ResetForTests() {
     HelpState = HelpRecord{};
     LoadWarn_Begin();
     Help_ResetTexts();
+    UiText_Reset();
     Lang_Release();
     Path_Release();
     Key_Extended = 0;
@@ -171,6 +176,7 @@ void Shell_Main(int argc, char** argv) {
                           Errors_ScreenFirst, Errors_EndInMenus) == -1) {
         Plat_Exit(1);
     }
+    InitHelp_DialogTexts();
     ShowTitleWindow();
 
     int result = argc >= 2 ? Help_RunTopic(argv[1], Cli_HelpFile()) : Help_Run(Cli_HelpFile(), 0);

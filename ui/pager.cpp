@@ -10,6 +10,7 @@
 #include "screen/win.h"
 #include "ui/key.h"
 #include "ui/show.h"
+#include "ui/pagekeys.h"
 
 #include <cstdio>
 #include <cstring>
@@ -39,6 +40,7 @@ struct Pager {
     int lineToDraw; // -1: none
     char work[WorkSize];
     std::string row; // a line as the pane shows it
+    PageAids aids;
 };
 
 // Text_FitColumns keeps a tab that starts inside the width even when it reaches
@@ -130,6 +132,10 @@ void RedrawPane(Pager& p) {
     }
 }
 
+PageView View(const Pager& p) {
+    return {p.frame, p.pane, p.lines, p.count, p.pageSize, p.maxFirst, p.first};
+}
+
 void Show(Pager& p) {
     if (p.count > p.pageSize) ShowPageLabel(p);
     if (p.fullRedraw) RedrawPane(p);
@@ -137,6 +143,7 @@ void Show(Pager& p) {
         DrawLine(p, p.lineToDraw);
         Win_PutText(p.pane, p.row.c_str());
     }
+    PageKeys_Paint(p.aids, View(p));
     Win_Refresh(p.frame);
     p.fullRedraw = false;
     p.lineToDraw = -1;
@@ -172,7 +179,15 @@ void MoveTo(Pager& p, int first) {
 // Whole key codes are compared, so accented characters never navigate.
 constexpr int StayOpen = 1;
 
+int Apply(Pager& p, PageStep step) {
+    if (step.close) return step.result;
+    MoveTo(p, step.first);
+    if (step.redraw) p.fullRedraw = true;
+    return StayOpen;
+}
+
 int HandleKey(Pager& p, KeyCode key) {
+    if (PageKeys_Prompting(p.aids)) return Apply(p, PageKeys_Handle(&p.aids, key, View(p)));
     switch (key) {
     case Key_Down:
         if (Key_Extended == 0) return Dialog_Ok; // Ctrl-J, Ctrl-Enter
@@ -186,7 +201,7 @@ int HandleKey(Pager& p, KeyCode key) {
     case Key_Enter:
     case Key_Space: return Dialog_Ok;
     case Key_Esc: return Dialog_Esc;
-    default: return StayOpen;
+    default: return Apply(p, PageKeys_Handle(&p.aids, key, View(p)));
     }
 }
 
@@ -201,6 +216,11 @@ int CountLines(const char* const* lines) {
 
 int Pager_Show(const char* title, const char* const* lines, const char* footer, int rows,
                int cols) {
+    return Pager_ShowFound(title, lines, footer, rows, cols, nullptr, 0);
+}
+
+int Pager_ShowFound(const char* title, const char* const* lines, const char* footer, int rows,
+                    int cols, const char* pattern, int line) {
     Pager p{};
     p.rows = Fit(rows, VideoState.rows);
     p.cols = Fit(cols, VideoState.cols);
@@ -215,6 +235,8 @@ int Pager_Show(const char* title, const char* const* lines, const char* footer, 
     p.maxFirst = p.count >= p.pageSize ? p.count - p.pageSize : 0;
     p.fullRedraw = true;
     p.lineToDraw = -1;
+    PageKeys_Open(&p.aids, View(p));
+    if (pattern != nullptr) Apply(p, PageSearch_Start(&p.aids.search, pattern, line, View(p)));
 
     int result = StayOpen;
     while (result == StayOpen) {

@@ -4,3 +4,8 @@
 // Pages through the lines in a frame of rows x cols (0 or too large: the
 // screen's) until Enter, Space or Ctrl-J (Dialog_Ok) or Esc (Dialog_Esc).
 int Pager_Show(const char* title, const char* const* lines, const char* footer, int rows, int cols);
+// Pager_Show opened on a search for `pattern` already made: its matches
+// highlighted, the current one the first on or after `line` and on the page,
+// n and N stepping from there.
+int Pager_ShowFound(const char* title, const char* const* lines, const char* footer, int rows,
+                    int cols, const char* pattern, int line);

@@ -5,4 +5,8 @@ set(UI_SOURCES
     ui/menu.cpp
     ui/pager.cpp
     ui/show.cpp
+    ui/uitext.cpp
+    ui/pagesearch.cpp
+    ui/pagekeys.cpp
+    ui/keyhelp.cpp
 )

@@ -84,9 +84,10 @@ std::vector<Headless::Snapshot> Pictures() {
 }
 
 // Runs the dialog once with only its closing key and once with mouse events
-// in front of that key: the result and every picture are the same.
+// in front of that key (clicks, and a wheel storm unless the dialog scrolls
+// with it): the result and every picture are the same.
 template <typename Dialog>
-void ExpectMouseChangesNothing(Dialog dialog, void (*closeKey)()) {
+void ExpectMouseChangesNothing(Dialog dialog, void (*closeKey)(), bool wheel = true) {
     PaintBackdrop();
     Headless::ClearRefreshes();
     closeKey();
@@ -97,7 +98,7 @@ void ExpectMouseChangesNothing(Dialog dialog, void (*closeKey)()) {
     PaintBackdrop();
     Headless::ClearRefreshes();
     PushClicks();
-    PushWheelStorm(300);
+    if (wheel) PushWheelStorm(300);
     PushClicks();
     closeKey();
     int result = dialog();
@@ -129,8 +130,16 @@ TEST_F(MouseTest, MenuKeysAroundEventsKeepTheirOrder) {
     EXPECT_EQ(Headless::KeysLeft(), 0u);
 }
 
-TEST_F(MouseTest, PagerWithoutMouseUseIgnoresEvents) {
+// The wheel scrolls a page (pagekeys_test); clicks on it do nothing.
+TEST_F(MouseTest, PagerIgnoresClicks) {
     TextList lines = NumberedLines(120);
+    ExpectMouseChangesNothing([&] { return Pager_Show("Title", lines.get(), "footer", 0, 0); },
+                              Esc, false);
+}
+
+// A page no longer than the pane has nothing to scroll: the wheel changes nothing.
+TEST_F(MouseTest, ShortPageIgnoresTheWheel) {
+    TextList lines = NumberedLines(10);
     ExpectMouseChangesNothing([&] { return Pager_Show("Title", lines.get(), "footer", 0, 0); },
                               Esc);
 }

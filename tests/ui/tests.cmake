@@ -6,9 +6,11 @@ tavrino_add_test(test_ui
     ui/menu_test.cpp
     ui/pager_test.cpp
     ui/mouse_test.cpp
+    ui/pagekeys_test.cpp
     ui/ui_support.cpp
 )
 
 tavrino_add_e2e(ui_keys.sh)
 tavrino_add_e2e(ui_msgbox.sh)
 tavrino_add_e2e(ui_break.sh)
+tavrino_add_e2e(ui_pagesearch.sh)

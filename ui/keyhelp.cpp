@@ -1,0 +1,56 @@
+#include "ui/keyhelp.h"
+
+#include "base/text.h"
+#include "screen/video.h"
+#include "ui/pager.h"
+#include "ui/uitext.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr int FrameAndMargin = 4; // the frame and a blank on each side of the text
+constexpr int FrameRows = 2;
+
+bool Showing = false;
+
+void SplitInto(std::vector<std::string>* out, const char* text) {
+    std::string_view rest(text);
+    while (true) {
+        size_t end = rest.find('\n');
+        out->emplace_back(rest.substr(0, end));
+        if (end == std::string_view::npos) return;
+        rest.remove_prefix(end + 1);
+    }
+}
+
+} // namespace
+
+std::vector<std::string> KeyHelp_Lines(KeyHelpPlace place) {
+    bool page = place == KeyHelpPlace::Page;
+    int from = page ? UiText_PageKeys1 : UiText_MenuKeys1;
+    int to = page ? UiText_PageKeys6 : UiText_MenuKeys4;
+    std::vector<std::string> lines;
+    for (int id = from; id <= to; ++id) SplitInto(&lines, UiText_Get(static_cast<UiTextId>(id)));
+    return lines;
+}
+
+void KeyHelp_Show(KeyHelpPlace place) {
+    if (Showing) return;
+    Showing = true;
+    std::vector<std::string> lines = KeyHelp_Lines(place);
+    const char* title =
+        UiText_Get(place == KeyHelpPlace::Page ? UiText_PageKeysTitle : UiText_MenuKeysTitle);
+    int width = Text_Width(title) + 2;
+    std::vector<std::string> shown;
+    std::vector<const char*> list;
+    for (const std::string& l : lines) shown.push_back(" " + l);
+    for (const std::string& l : shown) width = std::max(width, Text_ColumnsFrom(l, 0));
+    for (const std::string& l : shown) list.push_back(l.c_str());
+    list.push_back(nullptr);
+    int rows =
+        std::min(static_cast<int>(lines.size()) + FrameRows, static_cast<int>(VideoState.rows));
+    int cols = std::min(width + FrameAndMargin - 1, static_cast<int>(VideoState.cols));
+    Pager_Show(title, list.data(), nullptr, rows, cols);
+    Showing = false;
+}

@@ -1,0 +1,28 @@
+// The pager's keys beyond paging and closing: q, g, G, b, the key help, the
+// mouse wheel and the page search; and what the bottom frame row shows of
+// them: the prompt, the current match and the count, the position on a page
+// longer than the pane.
+#pragma once
+
+#include "platform/platform.h"
+#include "ui/key.h"
+#include "ui/pagesearch.h"
+#include "ui/pageview.h"
+
+#include <vector>
+
+constexpr int PageKeys_WheelLines = 3;
+
+struct PageAids {
+    PageSearch search;
+    std::vector<Cell> bottom; // the bottom frame row as the pager drew it
+};
+
+// Takes note of the frame as drawn, before the first key.
+void PageKeys_Open(PageAids* a, const PageView& v);
+// True while the prompt takes every key.
+bool PageKeys_Prompting(const PageAids& a);
+// A key the pager's own table does not know, or any key while the prompt is open.
+PageStep PageKeys_Handle(PageAids* a, KeyCode key, const PageView& v);
+// Paints the matches on the pane and the bottom frame row, after the pane is drawn.
+void PageKeys_Paint(const PageAids& a, const PageView& v);

@@ -1,0 +1,60 @@
+#include "ui/uitext.h"
+
+#include "base/str.h"
+
+#include <string>
+
+namespace {
+
+// clang-format off
+const char* const English[UiText_Count] = {
+    "Find:",
+    "not found",
+    "search wrapped around",
+    "lines %d-%d of %d",
+    "%d/%d",
+    "Keys on a page",
+    "Keys in a menu",
+    "Down, Up, Ctrl-K        a line down, up; the wheel: three lines\n"
+    "PgDn, Ctrl-D            a page down",
+    "PgUp, Ctrl-U, b         a page back\n"
+    "Home, Ctrl-B, g         the first page",
+    "End, Ctrl-N, G          the last page\n"
+    "/                       find in the page (Enter keeps, Esc drops)",
+    "n, F3                   the next match\n"
+    "N, Shift-F3             the previous match",
+    "Enter, Space, Ctrl-J    close the page\n"
+    "Esc, q                  close the page (the intro: leave)",
+    "h, ?, F1                these keys",
+    "Down, Up, Ctrl-J, Ctrl-K  move the bar; the wheel as well\n"
+    "Home, End               the first, the last item",
+    "Enter, a click          open the item under the bar\n"
+    "A capital or a digit    the first item that holds it, in either case",
+    "The first item          back one menu\n"
+    "Esc                     close every menu",
+    "/, F7                   find in every screen\n"
+    "F1, ?                   these keys",
+};
+// clang-format on
+
+std::string Set[UiText_Count];
+bool IsSet[UiText_Count];
+
+bool Valid(UiTextId id) { return id >= 0 && id < UiText_Count; }
+
+} // namespace
+
+const char* UiText_Get(UiTextId id) {
+    if (!Valid(id)) return "";
+    return IsSet[id] ? Set[id].c_str() : English[id];
+}
+
+void UiText_Set(UiTextId id, const char* text) {
+    if (!Valid(id)) return;
+    IsSet[id] = text != nullptr && !Str_IsBlank(text);
+    Set[id] = IsSet[id] ? text : "";
+}
+
+void UiText_Reset() {
+    for (int i = 0; i < UiText_Count; ++i) UiText_Set(static_cast<UiTextId>(i), nullptr);
+}
