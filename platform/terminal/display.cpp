@@ -23,6 +23,7 @@
 #include <cstring>
 #include <string>
 #include <tuple>
+#include <unordered_map>
 #include <unistd.h>
 #include <utility>
 #include <vector>
@@ -47,6 +48,9 @@ struct Key {
     uint32_t look = UnknownLook;
     bool operator==(const Key&) const = default;
 };
+
+// Rows of keys are hashed as bytes: no padding may differ between equal keys.
+static_assert(sizeof(Key) == 4 * sizeof(uint32_t));
 
 constexpr Key UnknownKey{};
 
@@ -491,6 +495,33 @@ bool RowsEqual(const Key* a, const Key* b, int cols) {
     return std::equal(a, a + cols, b);
 }
 
+// Numbers the rows of both pictures by their contents, equal rows alike, so
+// that finding moved rows compares numbers: on a large screen of many blank
+// rows, comparing the rows themselves for every shift costs more than the
+// scroll saves.
+void NumberRows(const Key* want, const Key* have, int rows, int cols, std::vector<int>* wantIds,
+                std::vector<int>* haveIds) {
+    std::unordered_map<uint64_t, std::vector<std::pair<const Key*, int>>> seen;
+    int next = 0;
+    auto number = [&](const Key* row) {
+        uint64_t h = 1469598103934665603ull;
+        const auto* bytes = reinterpret_cast<const unsigned char*>(row);
+        for (size_t i = 0; i < static_cast<size_t>(cols) * sizeof(Key); ++i) h = (h ^ bytes[i]) * 1099511628211ull;
+        auto& same = seen[h];
+        for (const auto& [first, id] : same) {
+            if (RowsEqual(first, row, cols)) return id;
+        }
+        same.emplace_back(row, next);
+        return next++;
+    };
+    wantIds->resize(static_cast<size_t>(rows));
+    haveIds->resize(static_cast<size_t>(rows));
+    for (int r = 0; r < rows; ++r) {
+        (*wantIds)[static_cast<size_t>(r)] = number(want + r * cols);
+        (*haveIds)[static_cast<size_t>(r)] = number(have + r * cols);
+    }
+}
+
 // Rows that moved up or down as a block are scrolled on the terminal instead
 // of written again. Only where the logical screen spans the terminal's width,
 // as a scroll moves whole lines.
@@ -517,6 +548,8 @@ void ScrollRows(const Key* want) {
     }
     // What a scroll costs: the region, a move and the line feeds.
     constexpr int ScrollCost = 16;
+    std::vector<int> wantIds, haveIds;
+    NumberRows(want, have, rows, cols, &wantIds, &haveIds);
     int bestGain = 0, bestShift = 0, bestFirst = 0, bestLast = 0;
     for (int k = 1; k < rows; ++k) {
         for (int shift : {k, -k}) { // new row r shows old row r + shift
@@ -524,7 +557,7 @@ void ScrollRows(const Key* want) {
             for (int r = 0; r <= rows; ++r) {
                 int old = r + shift;
                 if (r < rows && old >= 0 && old < rows &&
-                    RowsEqual(row(want, r), row(have, old), cols)) {
+                    wantIds[static_cast<size_t>(r)] == haveIds[static_cast<size_t>(old)]) {
                     if (first < 0) first = r;
                     continue;
                 }
