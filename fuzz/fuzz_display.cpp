@@ -115,9 +115,10 @@ void CheckShown(const Cell* row, int col) {
 
 void CheckPage(ColorScheme scheme) {
     const Cell* page = Headless::Page();
-    for (int i = 0; i < Plat_PageCells; ++i) {
+    int cols = Headless::PageCols();
+    for (int i = 0; i < Headless::PageRows() * cols; ++i) {
         CheckLook(scheme, page[i].attr);
-        CheckShown(page + (i - i % 80), i % 80);
+        CheckShown(page + (i - i % cols), i % cols);
         int code = Cp437_FromUnicode(page[i].ch);
         if (code >= 0) CheckCell(scheme, static_cast<uint8_t>(code), page[i].attr);
     }

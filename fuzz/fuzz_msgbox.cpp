@@ -15,6 +15,7 @@
 #include <array>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -27,8 +28,8 @@ void StartHelpTexts(const int* m, const int* e) {
 
 // One box; the text page must be as it was once the key closed it.
 template <class... A> void Box(const char* text, const A&... args) {
-    std::array<Cell, Plat_PageCells> before;
-    std::copy_n(Headless::Page(), before.size(), before.data());
+    const Cell* page = Headless::Page();
+    std::vector<Cell> before(page, page + Headless::PageRows() * Headless::PageCols());
     Msg_Show(text, args...);
     if (!std::equal(before.begin(), before.end(), Headless::Page())) {
         std::fprintf(stderr, "fuzz_msgbox: the box left cells behind: %s\n", text);

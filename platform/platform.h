@@ -28,9 +28,16 @@ struct Cell {
     bool operator==(const Cell&) const = default;
 };
 
-// The cells of the text page: its rows x columns, the largest screen the
-// adapter shows (25 rows of 80).
-constexpr int Plat_PageCells = 25 * 80;
+// The largest text page: a terminal's size is taken up to this many rows and
+// columns, and the page never holds more cells.
+constexpr int Plat_MaxRows = 100;
+constexpr int Plat_MaxCols = 250;
+constexpr int Plat_MaxPageCells = Plat_MaxRows * Plat_MaxCols;
+
+struct ScreenSize {
+    int rows;
+    int cols;
+};
 
 struct VideoModePage {
     int mode;
@@ -43,9 +50,17 @@ void Plat_SetCursorShape(uint8_t start, uint8_t end); // AH=01h
 void Plat_SetCursorPos(int row, int col);            // AH=02h, page 0
 void Plat_SelectPage(int page);                      // AH=05h
 
-// The text page at segment B800h or B000h. Both name the same Plat_PageCells
-// cells, row after row; the segment is recorded so the headless backend can
-// tell which one was used.
+// The terminal's size in cells when the screen was first taken, as the BIOS
+// data area tells the rows and columns; later resizes do not change it.
+ScreenSize Plat_TerminalSize();
+// The text page becomes rows x cols cells, at most Plat_MaxRows x
+// Plat_MaxCols, blank when the size changes. A mode set gives the mode's own
+// size: 25 rows of 80 columns, or of 40 in modes 0 and 1.
+void Plat_SetPageSize(int rows, int cols);
+
+// The text page at segment B800h or B000h. Both name the same cells, the
+// page's rows x columns, row after row; the segment is recorded so the
+// headless backend can tell which one was used.
 Cell* Plat_VideoPage(unsigned segment);
 
 // The one code page 437 table: the character a code stands for (0x00 for 0x00,

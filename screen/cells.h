@@ -13,10 +13,10 @@
 
 #include <algorithm>
 
-// Cells in every window buffer (and so in the screen image); never more than
-// the text page holds.
+// Cells in every window buffer (and so in the screen image): the screen's
+// rows x columns, never more than the largest text page holds.
 inline int Cells_Total() {
-    return std::clamp(VideoState.rows * VideoState.cols, 0, Plat_PageCells);
+    return std::clamp(VideoState.rows * VideoState.cols, 0, Plat_MaxPageCells);
 }
 
 // Linear cell index of window position (r, c); may lie outside the buffer.

@@ -4,6 +4,7 @@
 #include "platform/platform.h"
 #include "screen/win.h"
 
+#include <algorithm>
 #include <cstdio>
 
 VideoRecord VideoState;
@@ -17,6 +18,21 @@ int ChooseMode() {
     int mode = VideoState.startMode;
     if (mode >= 4 && mode <= 6) return Mode_Colour80; // colour graphics: run in colour text
     return mode;
+}
+
+constexpr int ModeRows = 25;
+constexpr int ModeCols = 80;
+constexpr int NarrowModeCols = 40; // modes 0 and 1
+
+// Asked for with -V, a mode keeps its own size, the classic look at any
+// terminal size; otherwise an 80-column mode takes the terminal's size, never
+// less than the mode's own and never more than the page holds.
+ScreenSize ChooseSize(int mode) {
+    bool narrow = mode == 0 || mode == 1;
+    ScreenSize own{ModeRows, narrow ? NarrowModeCols : ModeCols};
+    if (VideoState.requestedMode <= UnknownMode || narrow || mode > UnknownMode) return own;
+    ScreenSize term = Plat_TerminalSize();
+    return {std::clamp(term.rows, ModeRows, Plat_MaxRows), std::clamp(term.cols, ModeCols, Plat_MaxCols)};
 }
 
 void ReportUnknownMode(int mode) {
@@ -64,8 +80,10 @@ int Scr_Init() {
     VideoState.mode = static_cast<int16_t>(ChooseMode());
     VideoModePage now = Plat_ReadMode();
     if (now.mode != VideoState.mode) Plat_SetMode(VideoState.mode);
-    VideoState.cols = static_cast<int16_t>(VideoState.mode == 0 || VideoState.mode == 1 ? 40 : 80);
-    VideoState.rows = 25;
+    ScreenSize size = ChooseSize(VideoState.mode);
+    Plat_SetPageSize(size.rows, size.cols);
+    VideoState.rows = static_cast<int16_t>(size.rows);
+    VideoState.cols = static_cast<int16_t>(size.cols);
 
     VideoState.screenImage = Win_Open(0, 0, 0, 0);
     if (VideoState.screenImage == nullptr) {

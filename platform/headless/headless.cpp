@@ -6,6 +6,7 @@
 #include "platform/common/textfile.h"
 #include "platform/platform.h"
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -27,7 +28,11 @@ struct HeadlessState {
     int startMode = 3;
     int startPage = 0;
     int mode = 3;
-    std::array<Cell, Plat_PageCells> page{};
+    int termRows = 25;
+    int termCols = 80;
+    int pageRows = 25;
+    int pageCols = 80;
+    std::vector<Cell> page;
     std::deque<QueuedKey> keys;
     int dryReads = 0;
     bool endlessKeys = false;
@@ -66,7 +71,28 @@ void WriteConsole() {
 }
 
 void ClearPage() {
-    S.page.fill(Cell{U' ', {0, 0}, 0x07, 0, 0});
+    S.page.assign(static_cast<size_t>(S.pageRows * S.pageCols), Cell{U' ', {0, 0}, 0x07, 0, 0});
+}
+
+void SizePage(int rows, int cols) {
+    rows = std::clamp(rows, 1, Plat_MaxRows);
+    cols = std::clamp(cols, 1, Plat_MaxCols);
+    if (rows == S.pageRows && cols == S.pageCols && !S.page.empty()) return;
+    S.pageRows = rows;
+    S.pageCols = cols;
+    ClearPage();
+}
+
+Cell PageCell(const std::vector<Cell>& page, int rows, int cols, int row, int col) {
+    if (row < 0 || row >= rows || col < 0 || col >= cols) return Cell{};
+    return page[static_cast<size_t>(row * cols + col)];
+}
+
+std::string PageText(const std::vector<Cell>& page, int rows, int cols, int row, int col, int len) {
+    if (row < 0 || row >= rows) return {};
+    int from = std::clamp(col, 0, cols);
+    int to = std::clamp(col + std::max(len, 0), from, cols);
+    return Glyph_RowText(page.data() + row * cols, cols, from, to);
 }
 
 } // namespace
@@ -85,6 +111,11 @@ void SetStartMode(int mode, int page) {
     S.startMode = mode;
     S.startPage = page;
     S.mode = mode;
+}
+
+void SetTerminalSize(int rows, int cols) {
+    S.termRows = rows;
+    S.termCols = cols;
 }
 
 void PushKey(uint8_t ch, uint8_t scan) { S.keys.push_back({{ch, scan}, false, false, {}}); }
@@ -118,13 +149,19 @@ const std::vector<Snapshot>& Refreshes() { return S.refreshes; }
 void ClearRefreshes() { S.refreshes.clear(); }
 
 const Cell* Page() { return S.page.data(); }
-char32_t Char(int row, int col) { return S.page[static_cast<size_t>(row * 80 + col)].ch; }
-uint8_t Attr(int row, int col) { return S.page[static_cast<size_t>(row * 80 + col)].attr; }
-std::string Row(int row) { return Text(row, 0, 80); }
+int PageRows() { return S.pageRows; }
+int PageCols() { return S.pageCols; }
+char32_t Char(int row, int col) { return PageCell(S.page, S.pageRows, S.pageCols, row, col).ch; }
+uint8_t Attr(int row, int col) { return PageCell(S.page, S.pageRows, S.pageCols, row, col).attr; }
+std::string Row(int row) { return Text(row, 0, S.pageCols); }
 std::string Text(int row, int col, int len) {
-    return Glyph_RowText(S.page.data() + row * 80, 80, col, col + len);
+    return PageText(S.page, S.pageRows, S.pageCols, row, col, len);
 }
-std::string RowOf(const Snapshot& s, int row) { return Glyph_RowText(s.page.data() + row * 80, 80, 0, 80); }
+std::string RowOf(const Snapshot& s, int row) { return TextOf(s, row, 0, s.cols); }
+std::string TextOf(const Snapshot& s, int row, int col, int len) {
+    return PageText(s.page, s.rows, s.cols, row, col, len);
+}
+Cell CellOf(const Snapshot& s, int row, int col) { return PageCell(s.page, s.rows, s.cols, row, col); }
 
 void FailAllocation(long nth, bool allFrom) {
     S.failAt = S.allocations + nth;
@@ -151,8 +188,14 @@ VideoModePage Plat_ReadMode() { return {S.mode, S.startPage}; }
 void Plat_SetMode(int mode) {
     S.mode = mode;
     S.modesSet.push_back(mode);
+    S.pageRows = 25;
+    S.pageCols = mode == 0 || mode == 1 ? 40 : 80;
     ClearPage();
 }
+
+ScreenSize Plat_TerminalSize() { return {S.termRows, S.termCols}; }
+
+void Plat_SetPageSize(int rows, int cols) { SizePage(rows, cols); }
 
 void Plat_SetCursorShape(uint8_t start, uint8_t end) { S.cursorShapes.emplace_back(start, end); }
 
@@ -171,7 +214,9 @@ Cell* Plat_VideoPage(unsigned segment) {
     return S.page.data();
 }
 
-void Plat_VideoUpdated() { S.refreshes.push_back({S.page, S.cursorRow, S.cursorCol}); }
+void Plat_VideoUpdated() {
+    S.refreshes.push_back({S.page, S.cursorRow, S.cursorCol, S.pageRows, S.pageCols});
+}
 
 KeyPair Plat_ReadKey() {
     constexpr KeyPair Esc = {27, 1};

@@ -14,15 +14,19 @@
 namespace Headless {
 
 struct Snapshot {
-    std::array<Cell, Plat_PageCells> page;
+    std::vector<Cell> page; // rows x cols cells, row after row
     int cursorRow;
     int cursorCol;
+    int rows;
+    int cols;
 };
 
 // Back to the start state: mode 3 on page 0, no keys, no records, allocation
 // never fails, tick count 0. Does not touch the core's own state.
 void Reset();
 void SetStartMode(int mode, int page);
+// The terminal's size the core reads at start-up; 25 x 80 after a reset.
+void SetTerminalSize(int rows, int cols);
 
 // Keys. An empty queue answers Esc and counts a dry read, so a broken modal
 // loop closes instead of hanging; a test asserts DryReads() == 0.
@@ -57,14 +61,20 @@ const std::vector<std::pair<uint16_t, uint8_t>>& PortWrites();
 const std::vector<Snapshot>& Refreshes();
 void ClearRefreshes();
 
-// The text page
-// Rows of 80 cells; the text helpers give what the terminal shows of them.
+// The text page: PageRows() rows of PageCols() cells; the text helpers give
+// what the terminal shows of them. A cell outside the page reads as a blank
+// (0 and attribute 0), a row outside it as empty text.
 const Cell* Page();
+int PageRows();
+int PageCols();
 char32_t Char(int row, int col);
 uint8_t Attr(int row, int col);
-std::string Row(int row);                  // the row's 80 cells as UTF-8
+std::string Row(int row);                  // the row's cells as UTF-8
 std::string Text(int row, int col, int len); // part of a row as UTF-8
+// The same of a refresh snapshot, at the size it was taken.
 std::string RowOf(const Snapshot& s, int row);
+std::string TextOf(const Snapshot& s, int row, int col, int len);
+Cell CellOf(const Snapshot& s, int row, int col);
 
 // Memory: fail the nth allocation from now (1 = the next one); with allFrom,
 // that one and every later one.

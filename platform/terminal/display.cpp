@@ -23,14 +23,16 @@
 #include <cstring>
 #include <string>
 #include <tuple>
+#include <unordered_map>
 #include <unistd.h>
 #include <utility>
 #include <vector>
 
 namespace {
 
-constexpr int LogicalRows = 25;
-constexpr int MaxCells = Plat_PageCells;
+// A mode's own size; the core may make the page larger (Plat_SetPageSize).
+constexpr int ModeRows = 25;
+int ModeCols(int mode) { return mode == 0 || mode == 1 ? 40 : 80; }
 
 // What a cell looks like on the terminal: the character and marks it shows,
 // and its attribute and columns (2 a double-width character, 0 the right half
@@ -46,6 +48,9 @@ struct Key {
     uint32_t look = UnknownLook;
     bool operator==(const Key&) const = default;
 };
+
+// Rows of keys are hashed as bytes: no padding may differ between equal keys.
+static_assert(sizeof(Key) == 4 * sizeof(uint32_t));
 
 constexpr Key UnknownKey{};
 
@@ -84,7 +89,7 @@ struct Caps {
 
 // The terminal as the writer last left it.
 struct Screen {
-    std::array<Key, MaxCells> keys{}; // the logical screen's cells
+    std::vector<Key> keys; // the logical screen's cells, as laid out in rows x cols
     bool valid = false;
     Pen pen;
     bool penKnown = false;
@@ -94,14 +99,18 @@ struct Screen {
     int regionBottom = -1;
     int top = -1; // the layout the keys were drawn in
     int left = -1;
+    int rows = 0;
     int cols = 0;
     bool tooSmall = false;
 };
 
 struct DisplayRecord {
     int mode = 3;
-    std::array<Cell, Plat_PageCells> page{};
-    std::array<CellShow, Plat_PageCells> shown{}; // what each cell of the page shows
+    int rows = ModeRows; // the page, and so the logical screen
+    int cols = 80;
+    std::vector<Cell> page;
+    std::vector<CellShow> shown; // what each cell of the page shows
+    std::vector<Key> want;       // what each cell should look like, built at each flush
     bool pageChanged = true;
     bool hardRepaint = true; // the terminal's picture is unknown: clear it
     int cursorRow = 0;
@@ -114,6 +123,8 @@ struct DisplayRecord {
     int top = 0; // where the logical screen starts on the terminal
     int left = 0;
     bool tooSmall = false;
+    int startRows = 0; // the terminal's size when the screen was taken
+    int startCols = 0;
 };
 
 DisplayRecord D;
@@ -121,9 +132,15 @@ Caps C;
 Screen S;
 std::string Out; // the bytes of the flush being built
 
-int LogicalCols() { return D.mode == 0 || D.mode == 1 ? 40 : 80; }
+int LogicalRows() { return D.rows; }
+int LogicalCols() { return D.cols; }
 
-void ClearPage() { D.page.fill(Cell{U' ', {0, 0}, 0x07, 0, 0}); }
+void ClearPage() {
+    auto cells = static_cast<size_t>(D.rows * D.cols);
+    D.page.assign(cells, Cell{U' ', {0, 0}, 0x07, 0, 0});
+    D.shown.assign(cells, CellShow{});
+    D.want.assign(cells, Key{});
+}
 
 // ---- Terminfo ---------------------------------------------------------------
 
@@ -478,6 +495,33 @@ bool RowsEqual(const Key* a, const Key* b, int cols) {
     return std::equal(a, a + cols, b);
 }
 
+// Numbers the rows of both pictures by their contents, equal rows alike, so
+// that finding moved rows compares numbers: on a large screen of many blank
+// rows, comparing the rows themselves for every shift costs more than the
+// scroll saves.
+void NumberRows(const Key* want, const Key* have, int rows, int cols, std::vector<int>* wantIds,
+                std::vector<int>* haveIds) {
+    std::unordered_map<uint64_t, std::vector<std::pair<const Key*, int>>> seen;
+    int next = 0;
+    auto number = [&](const Key* row) {
+        uint64_t h = 1469598103934665603ull;
+        const auto* bytes = reinterpret_cast<const unsigned char*>(row);
+        for (size_t i = 0; i < static_cast<size_t>(cols) * sizeof(Key); ++i) h = (h ^ bytes[i]) * 1099511628211ull;
+        auto& same = seen[h];
+        for (const auto& [first, id] : same) {
+            if (RowsEqual(first, row, cols)) return id;
+        }
+        same.emplace_back(row, next);
+        return next++;
+    };
+    wantIds->resize(static_cast<size_t>(rows));
+    haveIds->resize(static_cast<size_t>(rows));
+    for (int r = 0; r < rows; ++r) {
+        (*wantIds)[static_cast<size_t>(r)] = number(want + r * cols);
+        (*haveIds)[static_cast<size_t>(r)] = number(have + r * cols);
+    }
+}
+
 // Rows that moved up or down as a block are scrolled on the terminal instead
 // of written again. Only where the logical screen spans the terminal's width,
 // as a scroll moves whole lines.
@@ -489,8 +533,9 @@ void ScrollRows(const Key* want) {
     // About the bytes a row costs as it stands, and when a scroll brings it in
     // blank: a cell each, and a move to each stretch of cells to write.
     constexpr int MoveCost = 6;
-    std::array<int, LogicalRows> stay{}, fresh{};
-    for (int r = 0; r < LogicalRows; ++r) {
+    int rows = LogicalRows();
+    std::vector<int> stay(static_cast<size_t>(rows)), fresh(static_cast<size_t>(rows));
+    for (int r = 0; r < rows; ++r) {
         bool inStay = false, inFresh = false;
         for (int c = 0; c < cols; ++c) {
             bool writeStay = row(want, r)[c] != row(have, r)[c];
@@ -503,14 +548,16 @@ void ScrollRows(const Key* want) {
     }
     // What a scroll costs: the region, a move and the line feeds.
     constexpr int ScrollCost = 16;
+    std::vector<int> wantIds, haveIds;
+    NumberRows(want, have, rows, cols, &wantIds, &haveIds);
     int bestGain = 0, bestShift = 0, bestFirst = 0, bestLast = 0;
-    for (int k = 1; k < LogicalRows; ++k) {
+    for (int k = 1; k < rows; ++k) {
         for (int shift : {k, -k}) { // new row r shows old row r + shift
             int first = -1;
-            for (int r = 0; r <= LogicalRows; ++r) {
+            for (int r = 0; r <= rows; ++r) {
                 int old = r + shift;
-                if (r < LogicalRows && old >= 0 && old < LogicalRows &&
-                    RowsEqual(row(want, r), row(have, old), cols)) {
+                if (r < rows && old >= 0 && old < rows &&
+                    wantIds[static_cast<size_t>(r)] == haveIds[static_cast<size_t>(old)]) {
                     if (first < 0) first = r;
                     continue;
                 }
@@ -623,7 +670,8 @@ std::vector<std::string> WrapPhrases(const std::vector<std::string>& phrases, si
 void DrawRequest() {
     std::string sizes = std::to_string(COLS) + "x" + std::to_string(LINES);
     std::vector<std::vector<std::string>> parts = {
-        {"Tavrino needs " + std::to_string(LogicalCols()) + "x25;", "this terminal is " + sizes + "."},
+        {"Tavrino needs " + std::to_string(LogicalCols()) + "x" + std::to_string(LogicalRows()) + ";",
+         "this terminal is " + sizes + "."},
         {"Enlarge the terminal,", "or press Esc to leave."},
     };
     std::vector<std::string> lines;
@@ -643,8 +691,8 @@ void DrawRequest() {
 
 void Layout() {
     int cols = LogicalCols();
-    D.tooSmall = LINES < LogicalRows || COLS < cols;
-    D.top = D.tooSmall ? 0 : (LINES - LogicalRows) / 2;
+    D.tooSmall = LINES < LogicalRows() || COLS < cols;
+    D.top = D.tooSmall ? 0 : (LINES - LogicalRows()) / 2;
     D.left = D.tooSmall ? 0 : (COLS - cols) / 2;
 }
 
@@ -653,41 +701,44 @@ void Layout() {
 void ClearAll() {
     ResetPen();
     SetRegion(0, LINES - 1);
+    auto cells = static_cast<size_t>(LogicalRows() * LogicalCols());
     if (C.clear.empty()) {
-        S.keys.fill(UnknownKey);
+        S.keys.assign(cells, UnknownKey);
     } else {
         Out += C.clear;
         S.row = S.col = 0;
-        S.keys.fill(BlankKey(-1));
+        S.keys.assign(cells, BlankKey(-1));
     }
     S.valid = true;
 }
 
 void Repaint() {
     Layout();
-    bool sameLayout = S.valid && S.top == D.top && S.left == D.left &&
+    bool sameLayout = S.valid && S.top == D.top && S.left == D.left && S.rows == LogicalRows() &&
                       S.cols == LogicalCols() && !S.tooSmall && !D.tooSmall;
     if (D.hardRepaint || !sameLayout) ClearAll();
     D.hardRepaint = false;
     S.top = D.top;
     S.left = D.left;
+    S.rows = LogicalRows();
     S.cols = LogicalCols();
     S.tooSmall = D.tooSmall;
     if (D.tooSmall) DrawRequest();
 }
 
 void DrawPage() {
+    int rows = LogicalRows();
     int cols = LogicalCols();
-    std::array<Key, MaxCells> want{};
-    for (int i = 0; i < LogicalRows * cols; ++i) {
+    std::vector<Key>& want = D.want;
+    for (int i = 0; i < rows * cols; ++i) {
         auto at = static_cast<size_t>(i);
         D.shown[at] = Glyph_Shown(D.page.data() + (i - i % cols), cols, i % cols);
         want[at] = CellKey(D.shown[at], D.page[at].attr);
         if (D.shown[at].columns == 0) want[at].ch = D.page[at - 1].ch; // changes with its character
     }
-    if (RowsEqual(want.data(), S.keys.data(), LogicalRows * cols)) return;
+    if (RowsEqual(want.data(), S.keys.data(), rows * cols)) return;
     ScrollRows(want.data());
-    for (int r = 0; r < LogicalRows; ++r) {
+    for (int r = 0; r < rows; ++r) {
         const Key* w = want.data() + r * cols;
         if (!RowsEqual(w, S.keys.data() + r * cols, cols)) DrawRow(r, w);
     }
@@ -697,7 +748,7 @@ void DrawPage() {
 // follow it.
 int PlaceCursor() {
     if (D.tooSmall) return 0;
-    int row = std::clamp(D.cursorRow, 0, LogicalRows - 1);
+    int row = std::clamp(D.cursorRow, 0, LogicalRows() - 1);
     int col = std::clamp(D.cursorCol, 0, LogicalCols() - 1);
     MoveTo(D.top + row, D.left + col);
     return D.cursor == CursorStyle::Hidden ? 0 : D.cursor == CursorStyle::Normal ? 1 : 2;
@@ -728,8 +779,12 @@ bool NeedsRepaint = true;
 } // namespace
 
 void Display_Start() {
-    ClearPage();
     D.mode = Term.startMode;
+    D.rows = ModeRows;
+    D.cols = ModeCols(D.mode);
+    D.startRows = LINES;
+    D.startCols = COLS;
+    ClearPage();
     LoadCaps();
     InitPairs();
     ApplyScheme();
@@ -793,8 +848,26 @@ VideoModePage Plat_ReadMode() {
 void Plat_SetMode(int mode) {
     Term_Open();
     D.mode = mode;
+    D.rows = ModeRows;
+    D.cols = ModeCols(mode);
     ClearPage();
     if (Term.taken) ApplyScheme();
+    Display_Invalidate(false);
+}
+
+ScreenSize Plat_TerminalSize() {
+    Term_Open();
+    return {D.startRows, D.startCols};
+}
+
+void Plat_SetPageSize(int rows, int cols) {
+    Term_Open();
+    rows = std::clamp(rows, 1, Plat_MaxRows);
+    cols = std::clamp(cols, 1, Plat_MaxCols);
+    if (rows == D.rows && cols == D.cols) return;
+    D.rows = rows;
+    D.cols = cols;
+    ClearPage();
     Display_Invalidate(false);
 }
 

@@ -37,16 +37,15 @@ void Downs(int n) {
     for (int i = 0; i < n; ++i) Down();
 }
 
-using Page = std::array<Cell, Plat_PageCells>;
+using Page = std::vector<Cell>;
 
 Page PageNow() {
-    Page p{};
-    std::copy_n(Headless::Page(), p.size(), p.data());
-    return p;
+    const Cell* page = Headless::Page();
+    return Page(page, page + Headless::PageRows() * Headless::PageCols());
 }
 
-uint8_t CharOf(const Headless::Snapshot& s, int row, int col) { return CellCode(s.page[row * 80 + col]); }
-uint8_t AttrOf(const Headless::Snapshot& s, int row, int col) { return s.page[row * 80 + col].attr; }
+uint8_t CharOf(const Headless::Snapshot& s, int row, int col) { return CellCode(Headless::CellOf(s, row, col)); }
+uint8_t AttrOf(const Headless::Snapshot& s, int row, int col) { return Headless::CellOf(s, row, col).attr; }
 
 // The row's characters as the page holds them (code page 437, one byte each).
 std::string RawRow(const Headless::Snapshot& s, int row) {
@@ -93,7 +92,9 @@ struct Peek {
 std::vector<Peek> Peeks;
 void RecordPeek() {
     Peek p{};
-    std::copy_n(Headless::Page(), p.picture.page.size(), p.picture.page.data());
+    p.picture.page = PageNow();
+    p.picture.rows = Headless::PageRows();
+    p.picture.cols = Headless::PageCols();
     p.depth = StackDepth();
     Peeks.push_back(p);
 }

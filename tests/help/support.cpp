@@ -28,7 +28,7 @@ const TextSlot Texts[] = {
     {&MessageText.errors[13], "E13 %s"},
 };
 
-uint8_t CellChar(const Headless::Snapshot& s, int row, int col) { return CellCode(s.page[row * 80 + col]); }
+uint8_t CellChar(const Headless::Snapshot& s, int row, int col) { return CellCode(Headless::CellOf(s, row, col)); }
 
 // A message box, fully drawn: its title " ! " centred on row 18 and its frame
 // reaching both screen edges (the opening animation's frames are narrower).

@@ -8,6 +8,7 @@ tavrino_add_test(test_platform
 
 tavrino_add_e2e(terminal_terms.sh)
 tavrino_add_e2e(terminal_resize.sh)
+tavrino_add_e2e(terminal_size.sh)
 tavrino_add_e2e(terminal_signals.sh)
 tavrino_add_e2e(terminal_tty.sh)
 tavrino_add_e2e(terminal_output.sh)

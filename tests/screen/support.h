@@ -27,13 +27,13 @@ inline std::string WinRow(const Window* w, int r) { return BufText(w, w->top + r
 
 // Part of a row of a refresh snapshot as UTF-8.
 inline std::string SnapText(const Headless::Snapshot& s, int row, int col, int len) {
-    return Glyph_RowText(s.page.data() + row * 80, 80, col, col + len);
+    return Headless::TextOf(s, row, col, len);
 }
 
 // Writes a character straight into the text page, as something else on the
 // screen would, to see whether a refresh overwrites it.
 inline void PlantInPage(int row, int col, char32_t ch) {
-    Plat_VideoPage(0xB800)[row * 80 + col].ch = ch;
+    Plat_VideoPage(0xB800)[row * Headless::PageCols() + col].ch = ch;
 }
 
 // Fills a window's rectangle with ch in its text attribute, cursor left alone;

@@ -6,6 +6,7 @@ tavrino_add_test(test_screen
     screen/text_test.cpp
     screen/winlist_test.cpp
     screen/speaker_test.cpp
+    screen/size_test.cpp
 )
 tavrino_add_e2e(screen_layers.sh)
 tavrino_add_e2e(screen_modes.sh)

@@ -37,6 +37,65 @@ const ModeCase ModeCases[] = {
     {"unknown start mode is kept", 9, 100, 9, 80, 0xB800, {}, {}},
 };
 
+// Without -V an 80-column mode takes the terminal's size, within 80x25 and
+// 250x100; -V keeps the mode's own size at any terminal size.
+struct SizeCase {
+    const char* name;
+    int startMode;
+    int requested; // 100: none
+    int termRows, termCols;
+    int rows, cols;
+};
+
+const SizeCase SizeCases[] = {
+    {"80x25 stays 80x25", 3, 100, 25, 80, 25, 80},
+    {"120x40 is taken", 3, 100, 40, 120, 40, 120},
+    {"200x60 is taken", 3, 100, 60, 200, 60, 200},
+    {"monochrome 120x40", 7, 100, 40, 120, 40, 120},
+    {"1000x300 is capped", 3, 100, 300, 1000, 100, 250},
+    {"wide and short", 3, 100, 20, 300, 25, 250},
+    {"79x25 asks for 80x25", 3, 100, 25, 79, 25, 80},
+    {"80x24 asks for 80x25", 3, 100, 24, 80, 25, 80},
+    {"a zero size", 3, 100, 0, 0, 25, 80},
+    {"-V3 at 200x60", 3, 3, 60, 200, 25, 80},
+    {"-V7 at 120x40", 3, 7, 40, 120, 25, 80},
+    {"-V1 at 200x60", 3, 1, 60, 200, 25, 40},
+    {"-V8 is ignored", 3, 8, 40, 120, 40, 120},
+    {"40-column start mode", 1, 100, 40, 120, 25, 40},
+    {"unknown start mode", 9, 100, 40, 120, 25, 80},
+};
+
+TEST_F(VideoTest, InitTakesTheTerminalsSizeUnlessAModeIsAskedFor) {
+    for (const SizeCase& c : SizeCases) {
+        SCOPED_TRACE(c.name);
+        Headless::Reset();
+        VideoState = VideoRecord{};
+        VideoState.requestedMode = static_cast<int16_t>(c.requested);
+        Headless::SetStartMode(c.startMode, 0);
+        Headless::SetTerminalSize(c.termRows, c.termCols);
+
+        ASSERT_EQ(Scr_Init(), 1);
+        EXPECT_EQ(VideoState.rows, c.rows);
+        EXPECT_EQ(VideoState.cols, c.cols);
+        EXPECT_EQ(Headless::PageRows(), c.rows);
+        EXPECT_EQ(Headless::PageCols(), c.cols);
+        ASSERT_NE(VideoState.background, nullptr);
+        EXPECT_EQ(VideoState.background->rows, c.rows);
+        EXPECT_EQ(VideoState.background->cols, c.cols);
+        // The last cell of the screen is in every buffer and on the page.
+        Window* corner = Win_Open(1, 1, c.rows - 1, c.cols - 1);
+        ASSERT_NE(corner, nullptr);
+        corner->scroll = 0;
+        Win_PutChar(corner, 'Z');
+        Win_Refresh(corner);
+        EXPECT_EQ(Headless::Char(c.rows - 1, c.cols - 1), U'Z');
+        EXPECT_EQ(Headless::Row(c.rows - 1).size(), static_cast<size_t>(c.cols));
+        Win_Free(corner);
+        Scr_Close();
+    }
+    VideoState = VideoRecord{};
+}
+
 TEST_F(VideoTest, InitChoosesModeAndCloseRestoresIt) {
     for (const ModeCase& c : ModeCases) {
         SCOPED_TRACE(c.name);

@@ -1,3 +1,4 @@
+#include "screen/cells.h"
 #include "screen/video.h"
 #include "screen/win.h"
 #include "support/fixture.h"
@@ -225,7 +226,7 @@ TEST_F(WinTest, CopyIntoCopiesExactlyTheOverlap) {
         ASSERT_NE(dst, nullptr);
         // Mark the destination's whole buffer, so any byte written outside
         // the overlap shows.
-        std::fill_n(dst->cells, Plat_PageCells, Cell{U'~', {0, 0}, '~', 0, 0});
+        std::fill_n(dst->cells, Cells_Total(), Cell{U'~', {0, 0}, '~', 0, 0});
         src->curRow = static_cast<int16_t>(c.srcCurRow);
         src->curCol = static_cast<int16_t>(c.srcCurCol);
         dst->curRow = 1;
@@ -302,7 +303,7 @@ TEST_F(WinTest, RefreshKeepsTheScreenImageInStepWithThePage) {
     EXPECT_EQ(Headless::Text(2, 2, 10), Repeat('a', 10));
     EXPECT_EQ(Headless::Text(3, 2, 10), Repeat('a', 10));
     EXPECT_EQ(Headless::Text(4, 2, 10), "aaabbbbbbb");
-    EXPECT_TRUE(std::equal(Headless::Page(), Headless::Page() + Plat_PageCells, VideoState.screenImage->cells));
+    EXPECT_TRUE(std::equal(Headless::Page(), Headless::Page() + Cells_Total(), VideoState.screenImage->cells));
     Win_Free(a);
     Win_Free(b);
 }
@@ -341,15 +342,16 @@ TEST_F(WinTest, RefreshInMonochromeWritesSegmentB000) {
     Win_Free(w);
 }
 
-// At 40 columns the buffers hold 1000 cells, so the text page's second half is
-// never written, even by a refresh that moves the whole image.
+// At 40 columns the buffers and the text page hold 1000 cells, and a refresh
+// that moves the whole image moves exactly those (the sanitizer build sees a
+// write past the page).
 TEST_F(WinTest, FortyColumnScreenUsesHalfThePage) {
     Scr_Close();
     Headless::Reset();
     VideoState = VideoRecord{};
     StartScreen(1);
     ASSERT_EQ(VideoState.cols, 40);
-    PlantInPage(20, 0, '#'); // byte offset 3200
+    ASSERT_EQ(Headless::PageRows() * Headless::PageCols(), 1000);
     Window* line = Win_Open(1, 10, 1, 0);
     ASSERT_NE(line, nullptr);
     Win_PutString(line, "hello");
@@ -361,7 +363,6 @@ TEST_F(WinTest, FortyColumnScreenUsesHalfThePage) {
     Win_Refresh(big);
     EXPECT_TRUE(std::equal(Headless::Page(), Headless::Page() + 1000, VideoState.screenImage->cells));
     EXPECT_EQ(Headless::Page()[999].ch, U'b') << "the last cell of the screen";
-    EXPECT_EQ(Headless::Char(20, 0), '#');
     Win_Free(line);
     Win_Free(big);
 }

@@ -20,12 +20,11 @@ protected:
     }
 };
 
-using Page = std::array<Cell, Plat_PageCells>;
+using Page = std::vector<Cell>;
 
 Page CurrentPage() {
-    Page p;
-    std::copy_n(Headless::Page(), p.size(), p.data());
-    return p;
+    const Cell* page = Headless::Page();
+    return Page(page, page + Headless::PageRows() * Headless::PageCols());
 }
 
 // Shows a menu-like window over a rectangle and returns its save-under window,

@@ -1,3 +1,4 @@
+#include "screen/cells.h"
 #include "screen/video.h"
 #include "screen/win.h"
 #include "support/fixture.h"
@@ -351,7 +352,7 @@ TEST_F(WinOutTest, SmallFramesStayInsideTheirWindow) {
         SCOPED_TRACE(testing::Message() << s.rows << " x " << s.cols);
         Window* w = Win_Open(3, 3, 10, 10);
         ASSERT_NE(w, nullptr);
-        std::fill_n(w->cells, Plat_PageCells, Cell{U'~', {0, 0}, '~', 0, 0});
+        std::fill_n(w->cells, Cells_Total(), Cell{U'~', {0, 0}, '~', 0, 0});
         w->rows = static_cast<int16_t>(s.rows);
         w->cols = static_cast<int16_t>(s.cols);
         Win_Frame(w);
@@ -422,10 +423,10 @@ TEST_F(WinOutTest, TitleOfAWindowWithoutRowsWritesNothing) {
     Window* w = Win_Open(3, 10, 10, 10);
     ASSERT_NE(w, nullptr);
     const Cell mark{U'~', {0, 0}, '~', 0, 0};
-    std::fill_n(w->cells, Plat_PageCells, mark);
+    std::fill_n(w->cells, Cells_Total(), mark);
     w->rows = 0;
     EXPECT_EQ(Win_Title(w, "abc"), 0);
-    for (int i = 0; i < Plat_PageCells; ++i) ASSERT_EQ(w->cells[i], mark) << i;
+    for (int i = 0; i < Cells_Total(); ++i) ASSERT_EQ(w->cells[i], mark) << i;
     Win_Free(w);
 }
 

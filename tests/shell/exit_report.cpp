@@ -47,11 +47,12 @@ void ReportEnd() {
 
 // The first refresh with the title on row 0: its frame rows, notice row and colour.
 void ReportTitle() {
-    int cols = VideoState.cols > 0 ? VideoState.cols : 80;
     for (const auto& s : Headless::Refreshes()) {
+        int cols = s.cols;
         std::string row0 = ExitReport_Row(s.page.data(), 0, cols);
         if (row0.find(" Tavrino ") == std::string::npos) continue;
-        for (int row : {0, 1, 22, 23, 24}) {
+        // The first two rows and the last three, where the notice stands.
+        for (int row : {0, 1, s.rows - 3, s.rows - 2, s.rows - 1}) {
             std::fprintf(stderr, "title row %d: [%s]\n", row,
                          ExitReport_Row(s.page.data(), row, cols).c_str());
         }

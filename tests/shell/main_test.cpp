@@ -120,6 +120,44 @@ TEST_F(ShellMainTest, FortyColumnModeKeepsTheNoticeInsideTheFrame) {
             "title row 24: \\[#{40}\\]\n");
 }
 
+// On a larger terminal the title window frames all of it and the notice
+// stays on the row above the bottom frame; -V3 keeps the 80x25 picture.
+TEST_F(ShellMainTest, TitleFramesTheWholeTerminal) {
+    AddHelpFile();
+    struct Case {
+        int rows, cols;
+        std::vector<std::string> args;
+        std::string title;
+    };
+    auto frame = [](int rows, int cols) {
+        auto n = [](int v) { return std::to_string(v); };
+        int left = (cols - 9) / 2;
+        int notice = (cols - 31) / 2;
+        return "title row 0: \\[#{" + n(left) + "} Tavrino #{" + n(cols - 9 - left) + "}\\]\n" +
+               "title row 1: \\[# {" + n(cols - 2) + "}#\\]\n" + "title row " + n(rows - 3) +
+               ": \\[# {" + n(cols - 2) + "}#\\]\n" + "title row " + n(rows - 2) + ": \\[# {" +
+               n(notice - 1) + "}Enter opens an item, Esc leaves {" + n(cols - notice - 32) +
+               "}#\\]\n" + "title row " + n(rows - 1) + ": \\[#{" + n(cols) + "}\\]\n" +
+               "title attr: 4e\n";
+    };
+    ASSERT_EQ(frame(25, 80), Title80);
+    const Case cases[] = {
+        {40, 120, {}, frame(40, 120)},
+        {60, 200, {}, frame(60, 200)},
+        {60, 200, {"-V3"}, Title80},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EXIT(
+            {
+                Headless::SetTerminalSize(c.rows, c.cols);
+                Headless::PushKey(Esc, EscScan);
+                Run(c.args, {"Top menu"});
+            },
+            ExitedWithCode(0), "^\n" + Restored + c.title + "seen: Top menu\n$")
+            << c.cols << "x" << c.rows << (c.args.empty() ? "" : " -V3");
+    }
+}
+
 TEST_F(ShellMainTest, ScreenNameShowsThatScreenAloneWhereverTheOptionStands) {
     AddHelpFile();
     const std::vector<std::vector<std::string>> lines = {

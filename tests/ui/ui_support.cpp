@@ -40,10 +40,8 @@ void ReportRefreshesAtFatalExit() {
 }
 
 PagePicture CurrentPage() {
-    PagePicture p;
     const Cell* src = Headless::Page();
-    for (size_t i = 0; i < p.size(); ++i) p[i] = src[i];
-    return p;
+    return PagePicture(src, src + Headless::PageRows() * Headless::PageCols());
 }
 
 TextList::TextList(std::vector<std::string> t) : texts(std::move(t)) {
@@ -58,15 +56,15 @@ TextList NumberedLines(int n, const std::string& prefix) {
 }
 
 char32_t CharAt(const Headless::Snapshot& s, int row, int col) {
-    return s.page[static_cast<size_t>(row * 80 + col)].ch;
+    return Headless::CellOf(s, row, col).ch;
 }
 
 uint8_t AttrAt(const Headless::Snapshot& s, int row, int col) {
-    return s.page[static_cast<size_t>(row * 80 + col)].attr;
+    return Headless::CellOf(s, row, col).attr;
 }
 
 std::string TextAt(const Headless::Snapshot& s, int row, int col, int len) {
-    return Glyph_RowText(s.page.data() + row * 80, 80, col, col + len);
+    return Headless::TextOf(s, row, col, len);
 }
 
 const Headless::Snapshot& Shown(int fromLast) {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-using PagePicture = std::array<Cell, Plat_PageCells>;
+using PagePicture = std::vector<Cell>;
 
 // Fills the screen with a row-numbered pattern in mixed attributes and shows it,
 // so that a dialog that fails to put back what it covered is seen.
