@@ -42,7 +42,7 @@ for size in 120x40 200x60; do
     E2E_COLS=$cols E2E_ROWS=$rows e2e_run -- "$TAVRINO_BIN" --file long.hlp Long
     wait_match 1 "^│line 0 +│$"
     wait_match $((rows - 2)) "^│line $((rows - 3)) +│$"
-    wait_match $((rows - 1)) "^╘═ Esc: close ═+╛$"
+    wait_match $((rows - 1)) "^╘═ Esc: close ═+ lines 1-$((rows - 2)) of 300 ═╛$"
     e2e_check '! e2e_has_text "line $((rows - 2))"' "at $size a page should show $((rows - 2)) lines"
     e2e_keys PageDown
     wait_match 1 "^│line $((rows - 2)) +│$"
@@ -55,7 +55,7 @@ done
 E2E_COLS=200 E2E_ROWS=60 e2e_run -- "$TAVRINO_BIN" -V3 --file long.hlp Long
 wait_match 18 "^ {60}│line 0 +│$"
 wait_match 40 "^ {60}│line 22 +│$"
-wait_match 41 "^ {60}╘═ Esc: close ═+╛$"
+wait_match 41 "^ {60}╘═ Esc: close ═+ lines 1-23 of 300 ═╛$"
 e2e_check '! e2e_has_text "line 23"' "with -V3 a page should show 23 lines"
 e2e_keys Escape
 e2e_expect_exit 0
