@@ -25,6 +25,7 @@
 #include "platform/platform.h"
 #include "screen/video.h"
 #include "shell/shell.h"
+#include "ui/pager.h"
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -551,6 +552,27 @@ void Bench_Find(const std::string& dir, int reps) {
         perChar.push_back((Bench_NowMs() - t0) / static_cast<double>(typed.size()));
         ok = ok && found > 0;
     }
+    // The same typing in the pager's prompt, each character to the repainted
+    // page: the page opened and closed with nothing typed is taken off.
+    std::vector<double> perRepaint;
+    for (int r = 0; r < reps && ok; ++r) {
+        Headless::ClearRefreshes();
+        Headless::PushKey(27, 1);
+        double b0 = Bench_NowMs();
+        Pager_Show(" page ", lines.data(), "footer", VideoState.rows, VideoState.cols);
+        double base = Bench_NowMs() - b0;
+        Headless::ClearRefreshes();
+        Headless::PushKey('/', 53);
+        for (char c : typed) Headless::PushKey(static_cast<uint8_t>(c), 0);
+        Headless::PushKey(27, 1);
+        Headless::PushKey(27, 1);
+        double s0 = Bench_NowMs();
+        Pager_Show(" page ", lines.data(), "footer", VideoState.rows, VideoState.cols);
+        double typing = Bench_NowMs() - s0 - base;
+        ok = ok && Headless::KeysLeft() == 0;
+        perRepaint.push_back(typing / static_cast<double>(typed.size()));
+    }
+    Headless::ClearRefreshes();
     Bench_Release();
     std::filesystem::remove(Bench_IndexPath());
     std::filesystem::remove(HelpPath);
@@ -565,6 +587,9 @@ void Bench_Find(const std::string& dir, int reps) {
     double pc = Bench_Median(perChar);
     Row("find in a 736-line page, per typed char", Fmt("%.3f ms", pc), "(matching only)", "",
         "<= 1 ms", Verdict(pc <= 1.0));
+    double pr = Bench_Median(perRepaint);
+    Row("typed char to the repainted page (pager)", Fmt("%.3f ms", pr), "(prompt, match, repaint)", "",
+        "<= 1 ms", Verdict(pr <= 1.0));
     double ln = Bench_Median(loose);
     Row("loose name over every screen name", Fmt("%.2f ms", ln), "", "", "<= 5 ms",
         Verdict(ln <= 5.0));
