@@ -7,4 +7,5 @@ set(HELP_SOURCES
     help/nav.cpp
     help/check.cpp
     help/find.cpp
+    help/findui.cpp
 )

@@ -4,4 +4,6 @@ set(UI_SOURCES
     ui/msg.cpp
     ui/menu.cpp
     ui/pager.cpp
+    ui/field.cpp
+    ui/listwin.cpp
 )
