@@ -8,6 +8,7 @@ tavrino_add_test(test_help
     help/warn_test.cpp
     help/diff_test.cpp
     help/find_test.cpp
+    help/findui_test.cpp
 )
 
 tavrino_add_e2e(help_walk.sh)
