@@ -192,6 +192,9 @@ bool Index_PathFor(const char* helpPath, char* out, int size);
 int Help_Run(const char* fileName, int startFlag);
 // Shows the screen of that name (a box when there is none): the results of Help_Run.
 int Help_RunTopic(const char* screenName, const char* fileName);
+// Loads the file as Help_RunTopic does and shows the list of the screens that
+// hold the text, until it is closed; results as Help_RunTopic's.
+int Help_RunFind(const char* text, const char* fileName);
 // One level of the walk (nesting 0 loads the file and opens the top menu):
 // Help_Ok when the level ends normally, Help_Unwind when every level is to close.
 int Help_Walk(const char* name, int nesting);

@@ -1,6 +1,7 @@
 // The viewer's front end: the recursive menu walk, the screens it pages through,
 // and the direct display of one named screen.
 #include "help/help.h"
+#include "help/findui.h"
 
 #include "base/fatal.h"
 #include "base/path.h"
@@ -181,9 +182,40 @@ struct WalkLevel {
     HelpMenu* menu;
     int selection = 0;
     int windows = 0;
+    MenuPlace place{};
+    bool shown = false;   // place holds where its menu is on screen
+    bool clicked = false; // the next pass chooses `selection` at once, for a click
 };
 
+// The levels whose menus are open, the front one last, so that a click on a
+// menu further back reaches the level that owns it.
+std::vector<WalkLevel*> OpenLevels;
+// Set while the levels in front of the clicked menu unwind to it.
+WalkLevel* ClickTarget = nullptr;
+
+// The front-most open menu behind the current one whose window holds the cell;
+// the item there, or -1 (a frame, or a cell no menu holds).
+int ItemBehind(int row, int col, WalkLevel** owner) {
+    for (size_t i = OpenLevels.size() - 1; i-- > 0;) {
+        const MenuPlace& p = OpenLevels[i]->place;
+        if (!OpenLevels[i]->shown) continue;
+        if (row < p.row || row >= p.row + p.rows || col < p.col || col >= p.col + p.cols) continue;
+        *owner = OpenLevels[i];
+        return Menu_ItemAt(p, row, col);
+    }
+    return -1;
+}
+
+bool TakesClick(void*, int row, int col) {
+    WalkLevel* owner = nullptr;
+    return ItemBehind(row, col, &owner) >= 0;
+}
+
+void FindFromMenu(void*) { FindUI_FromMenu(); }
+
 // Shows the level's menu one cascade step on; the item chosen, or Dialog_Esc.
+// A click on a menu further back marks that level and gives Dialog_Esc, which
+// unwinds the levels in front of it.
 int ShowMenu(WalkLevel& level) {
     Cascade_Move(1);
     // The records keep the file's bytes for matching; the menu shows them converted.
@@ -195,12 +227,31 @@ int ShowMenu(WalkLevel& level) {
         shown.push_back(Text_FromPart(level.menu->items[i], utf8));
     for (const std::string& item : shown) items.push_back(item.c_str());
     items.push_back(nullptr);
-    MenuChoice choice = Menu_Open(title.c_str(), items.data(), level.selection, HelpState.cascadeRow,
-                                  HelpState.cascadeCol, utf8);
+    MenuHooks hooks;
+    hooks.find = FindFromMenu;
+    hooks.takesClick = TakesClick;
+    hooks.chooseInitial = level.clicked;
+    hooks.anyScript = utf8;
+    level.clicked = false;
+    MenuOutcome out = Menu_OpenWith(title.c_str(), items.data(), level.selection,
+                                    HelpState.cascadeRow, HelpState.cascadeCol, hooks);
     // A refused menu pushes nothing; counting it would pop a parent's window.
-    if (choice.pushed) ++level.windows;
-    level.selection = choice.item;
-    return choice.item;
+    if (out.choice.pushed) ++level.windows;
+    if (out.choice.pushed) {
+        level.place = out.place;
+        level.shown = true;
+    }
+    if (out.elsewhere) {
+        WalkLevel* owner = nullptr;
+        int item = ItemBehind(out.clickRow, out.clickCol, &owner);
+        owner->selection = item;
+        owner->clicked = true;
+        ClickTarget = owner;
+        level.selection = out.choice.item;
+        return Dialog_Esc;
+    }
+    level.selection = out.choice.item;
+    return out.choice.item;
 }
 
 // Takes the level's menus off the screen.
@@ -220,23 +271,50 @@ void KeepBottomWindow(WalkLevel& level) {
 // unwind as well below it.
 int Unwind(WalkLevel& level) {
     CloseLevel(level);
+    // On the way to a clicked menu a nested copy of the top menu goes on unwinding.
+    if (ClickTarget != nullptr) return Help_Unwind;
     return level.menu == HelpState.menuHead ? Help_Ok : Help_Unwind;
 }
 
-// The menu loop of one walk level, until the level ends.
-int MenuLoop(HelpMenu* menu) {
-    WalkLevel level{menu};
+// The clicked level shows its menu again at its own place, its click chosen.
+bool TakeClick(WalkLevel& level) {
+    if (ClickTarget != &level) return false;
+    ClickTarget = nullptr;
+    HelpState.cascadeRow = static_cast<int16_t>(level.place.row);
+    HelpState.cascadeCol = static_cast<int16_t>(level.place.col);
+    Cascade_Move(-1);
+    KeepBottomWindow(level);
+    return true;
+}
+
+int LevelLoop(WalkLevel& level) {
+    HelpMenu* menu = level.menu;
     for (;;) {
         int item = ShowMenu(level);
-        if (item == Dialog_Esc) return Unwind(level);
+        if (item == Dialog_Esc) {
+            if (TakeClick(level)) continue;
+            return Unwind(level);
+        }
         if (item == 0) {
             CloseLevel(level);
             Cascade_Move(-2);
             return Help_Ok;
         }
-        if (Help_Walk(menu->items[item], 1) != Help_Ok) return Unwind(level);
+        if (Help_Walk(menu->items[item], 1) != Help_Ok) {
+            if (TakeClick(level)) continue;
+            return Unwind(level);
+        }
         KeepBottomWindow(level);
     }
+}
+
+// The menu loop of one walk level, until the level ends.
+int MenuLoop(HelpMenu* menu) {
+    WalkLevel level{menu};
+    OpenLevels.push_back(&level);
+    int r = LevelLoop(level);
+    OpenLevels.pop_back();
+    return r;
 }
 
 } // namespace
@@ -262,8 +340,20 @@ int Help_RunTopic(const char* screenName, const char* fileName) {
     // the file over the records already held nor shows a screen of another file.
     int result = Help_Ok;
     if (EnsureLoaded(HelpState.helpPath, &result) != 0) return result;
-    size_t length = std::strlen(screenName);
-    ShowNamed(screenName, Text_PartIsUtf8(screenName, length, false));
+    FindUI_ShowLoose(screenName);
+    return Help_Ok;
+}
+
+int Help_RunFind(const char* text, const char* fileName) {
+    if (initialized == 0) {
+        Msg_Show(NotInitialised);
+        return Help_NotInitialised;
+    }
+    int r = Locate(fileName);
+    if (r != Help_Ok) return r;
+    int result = Help_Ok;
+    if (EnsureLoaded(HelpState.helpPath, &result) != 0) return result;
+    FindUI_Results(text);
     return Help_Ok;
 }
 

@@ -9,4 +9,5 @@ set(HELP_SOURCES
     help/check.cpp
     help/find.cpp
     help/pageaids.cpp
+    help/findui.cpp
 )

@@ -27,6 +27,8 @@ struct CliRecord {
     std::string helpGiven;                  // as -f named it
     std::string dumpName;
     std::string reference;
+    std::string findText;
+    bool find = false;
     bool strict = false;
     int width = 80;
     std::vector<char*> tail;   // the arguments after "--"
@@ -120,6 +122,12 @@ int TakeOption(char** argv, int i) {
     if ((used = ValueOption(argv, i, "--reference", &value)) != 0) {
         if (used < 0 || *value == '\0') return 0;
         Cli.reference = value;
+        return used;
+    }
+    if ((used = ValueOption(argv, i, "--find", &value)) != 0) {
+        if (used < 0) return 0;
+        Cli.find = true;
+        Cli.findText = value;
         return used;
     }
     if ((used = ValueOption(argv, i, "--width", &value)) != 0) {
@@ -253,6 +261,8 @@ void Cli_Run(int* argc, char** argv) {
 }
 
 const char* Cli_HelpFile() { return Cli.helpFile.c_str(); }
+
+const char* Cli_FindText() { return Cli.find ? Cli.findText.c_str() : nullptr; }
 
 int Cli_Check(const char* const* files, int count) {
     std::vector<std::string> names;

@@ -12,6 +12,8 @@ void Cli_Prepare(int* argc, char** argv);
 void Cli_Run(int* argc, char** argv);
 // The help file to view: the one -f named, else tavrino.hlp.
 const char* Cli_HelpFile();
+// The text --find asked to search for, or null.
+const char* Cli_FindText();
 
 // The run of --check over the files (none: the help file); the exit code.
 int Cli_Check(const char* const* files, int count);

@@ -179,7 +179,9 @@ void Shell_Main(int argc, char** argv) {
     InitHelp_DialogTexts();
     ShowTitleWindow();
 
-    int result = argc >= 2 ? Help_RunTopic(argv[1], Cli_HelpFile()) : Help_Run(Cli_HelpFile(), 0);
+    int result = Cli_FindText() != nullptr ? Help_RunFind(Cli_FindText(), Cli_HelpFile())
+                 : argc >= 2              ? Help_RunTopic(argv[1], Cli_HelpFile())
+                                          : Help_Run(Cli_HelpFile(), 0);
     if (!Accepted(result)) Msg_Show("Internal Help Error: Unexpected return value of %d.", result);
 
     Win_Refresh(VideoState.background);

@@ -157,7 +157,51 @@ void GoDown(MenuState& m) {
 // Acts on one key; returns the menu's result, or -2 while it stays open.
 constexpr int StayOpen = -2;
 
-int HandleKey(MenuState& m, KeyCode key) {
+constexpr KeyCode Key_F7 = Key_Code(0x86);
+constexpr int ClosedElsewhere = -3;
+
+struct MenuInput {
+    const MenuHooks* hooks;
+    MenuPlace place;
+    int clickRow;
+    int clickCol;
+};
+
+// The wheel stops at the ends: a storm of turns never spins the bar round.
+int HandleMouse(MenuState& m, MenuInput& in) {
+    MouseEvent e = Key_LastMouse();
+    if (e.action == MouseAction::WheelUp) {
+        if (m.selected > 0) GoUp(m);
+        return StayOpen;
+    }
+    if (e.action == MouseAction::WheelDown) {
+        if (m.selected < m.count - 1) GoDown(m);
+        return StayOpen;
+    }
+    in.place.first = m.first;
+    int item = Menu_ItemAt(in.place, e.row, e.col);
+    if (item >= 0) {
+        m.selected = item;
+        return item;
+    }
+    bool inside = e.row >= in.place.row && e.row < in.place.row + in.place.rows &&
+                  e.col >= in.place.col && e.col < in.place.col + in.place.cols;
+    const MenuHooks* h = in.hooks;
+    if (!inside && h != nullptr && h->takesClick != nullptr && h->takesClick(h->context, e.row, e.col)) {
+        in.clickRow = e.row;
+        in.clickCol = e.col;
+        return ClosedElsewhere;
+    }
+    return StayOpen;
+}
+
+int HandleKey(MenuState& m, KeyCode key, MenuInput& in) {
+    if (key == Key_Mouse) return HandleMouse(m, in);
+    if ((key == '/' || (key == Key_F7 && Key_Extended == 1)) && in.hooks != nullptr &&
+        in.hooks->find != nullptr) {
+        in.hooks->find(in.hooks->context);
+        return StayOpen;
+    }
     switch (key) {
     case Key_Home: GoHome(m); return StayOpen;
     case Key_End: GoEnd(m); return StayOpen;
@@ -247,16 +291,33 @@ int Menu_Popup(const char* title, const char* const* items, int initial, int row
     return Menu_Open(title, items, initial, row, col).item;
 }
 
+int Menu_ItemAt(const MenuPlace& place, int row, int col) {
+    int windowRow = row - place.row;
+    int windowCol = col - place.col;
+    if (windowRow < 1 || windowRow > place.rows - 2 || windowCol < 1 || windowCol > place.cols - 2)
+        return -1;
+    int item = place.first + windowRow - 1;
+    return item < place.count ? item : -1;
+}
+
 MenuChoice Menu_Open(const char* title, const char* const* items, int initial, int row, int col,
                      bool anyScript) {
-    if (!CheckCall(title, items, row, col)) return {Dialog_Esc, false};
+    MenuHooks hooks;
+    hooks.anyScript = anyScript;
+    return Menu_OpenWith(title, items, initial, row, col, hooks).choice;
+}
+
+MenuOutcome Menu_OpenWith(const char* title, const char* const* items, int initial, int row,
+                          int col, const MenuHooks& hooks) {
+    MenuOutcome out{{Dialog_Esc, false}, {row, col, 0, 0, 0, 0}, false, -1, -1};
+    if (!CheckCall(title, items, row, col)) return out;
     MenuState m{};
     int lastIndex = 0;
     Menu_Measure(title, items, &m.width, &lastIndex);
     m.count = lastIndex + 1;
     m.items = items;
-    m.anyScript = anyScript;
-    if (!CheckPlace(m, initial, row, col)) return {Dialog_Esc, false};
+    m.anyScript = hooks.anyScript;
+    if (!CheckPlace(m, initial, row, col)) return out;
 
     int screenRows = VideoState.rows;
     int rows = row + m.count + 2 <= screenRows ? m.count + 2 : screenRows - row;
@@ -273,12 +334,23 @@ MenuChoice Menu_Open(const char* title, const char* const* items, int initial, i
     RedrawItems(m);
     Win_Explode(m.window);
 
+    MenuInput in{&hooks, {row, col, rows, m.width + 4, m.first, m.count}, -1, -1};
     int result = StayOpen;
+    if (hooks.chooseInitial) {
+        ShowBar(m);
+        result = m.selected;
+    }
     while (result == StayOpen) {
         ShowBar(m);
-        result = HandleKey(m, Key_Get());
+        result = HandleKey(m, Key_Get(), in);
     }
     Win_Free(m.window);
     Popup_Push(saved);
-    return {result, true};
+    in.place.first = m.first;
+    out.place = in.place;
+    out.elsewhere = result == ClosedElsewhere;
+    out.clickRow = in.clickRow;
+    out.clickCol = in.clickCol;
+    out.choice = {out.elsewhere ? m.selected : result, true};
+    return out;
 }

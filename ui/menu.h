@@ -22,6 +22,40 @@ struct MenuChoice {
 // A-Z and 0-9 count, as in text read as code page 437.
 MenuChoice Menu_Open(const char* title, const char* const* items, int initial, int row, int col,
                      bool anyScript = false);
+
+// Where a menu was shown, for telling later which of its items a screen cell
+// holds: the window's place and size and the first item it showed.
+struct MenuPlace {
+    int row;
+    int col;
+    int rows;
+    int cols;
+    int first;
+    int count;
+};
+// The item whose row holds the cell (inside the frame), or -1.
+int Menu_ItemAt(const MenuPlace& place, int row, int col);
+
+// What a caller adds to a menu. `find` runs on '/' or F7 while the menu stays
+// open; `takesClick` is asked about a click outside the menu and, when it
+// answers true, the menu closes with `elsewhere` set; `chooseInitial` shows
+// the menu and chooses its initial item at once, as Enter would.
+struct MenuHooks {
+    void (*find)(void* context) = nullptr;
+    bool (*takesClick)(void* context, int row, int col) = nullptr;
+    void* context = nullptr;
+    bool chooseInitial = false;
+    bool anyScript = false; // as for Menu_Open
+};
+struct MenuOutcome {
+    MenuChoice choice;
+    MenuPlace place;
+    bool elsewhere; // closed by a click that `takesClick` took, at clickRow/clickCol
+    int clickRow;
+    int clickCol;
+};
+MenuOutcome Menu_OpenWith(const char* title, const char* const* items, int initial, int row,
+                          int col, const MenuHooks& hooks);
 // The widest of the title and the items in columns, and the index of the last item.
 void Menu_Measure(const char* title, const char* const* items, int* width, int* last);
 // Draws items first to last on their rows of the menu window.

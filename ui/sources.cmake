@@ -9,4 +9,6 @@ set(UI_SOURCES
     ui/pagesearch.cpp
     ui/pagekeys.cpp
     ui/keyhelp.cpp
+    ui/field.cpp
+    ui/listwin.cpp
 )

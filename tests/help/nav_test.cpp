@@ -571,7 +571,7 @@ TEST_F(NavTest, TopicShowsThatScreenUntilItIsClosed) {
 
 TEST_F(NavTest, TopicNamingAMenuOrNothingIsReportedAndEndsNormally) {
     std::string path = HelpFile(WalkFile);
-    for (const char* name : {"Alpha", "page a", "Nothing at all"}) {
+    for (const char* name : {"Alpha", "Nothing at all"}) {
         Headless::ClearRefreshes();
         Enter();
         EXPECT_EQ(Help_RunTopic(name, path.c_str()), 0) << name;

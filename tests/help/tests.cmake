@@ -10,6 +10,7 @@ tavrino_add_test(test_help
     help/find_test.cpp
     help/part_test.cpp
     help/pageaids_test.cpp
+    help/findui_test.cpp
 )
 
 tavrino_add_e2e(help_walk.sh)
@@ -17,3 +18,4 @@ tavrino_add_e2e(help_topic.sh)
 tavrino_add_e2e(help_break.sh)
 tavrino_add_e2e(help_index.sh)
 tavrino_add_e2e(help_load.sh)
+tavrino_add_e2e(help_find.sh)

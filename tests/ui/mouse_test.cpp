@@ -84,10 +84,21 @@ std::vector<Headless::Snapshot> Pictures() {
 }
 
 // Runs the dialog once with only its closing key and once with mouse events
-// in front of that key (clicks, and a wheel storm unless the dialog scrolls
-// with it): the result and every picture are the same.
+// in front of that key: the result and every picture are the same.
+void PushEveryEvent() {
+    PushClicks();
+    PushWheelStorm(300);
+    PushClicks();
+}
+
+// For a dialog that scrolls with the wheel: clicks alone.
+void PushClicksOnly() {
+    PushClicks();
+    PushClicks();
+}
+
 template <typename Dialog>
-void ExpectMouseChangesNothing(Dialog dialog, void (*closeKey)(), bool wheel = true) {
+void ExpectMouseChangesNothing(Dialog dialog, void (*closeKey)(), void (*events)() = PushEveryEvent) {
     PaintBackdrop();
     Headless::ClearRefreshes();
     closeKey();
@@ -97,9 +108,7 @@ void ExpectMouseChangesNothing(Dialog dialog, void (*closeKey)(), bool wheel = t
 
     PaintBackdrop();
     Headless::ClearRefreshes();
-    PushClicks();
-    if (wheel) PushWheelStorm(300);
-    PushClicks();
+    events();
     closeKey();
     int result = dialog();
     EXPECT_EQ(Headless::KeysLeft(), 0u) << "the dialog closed before its key";
@@ -114,19 +123,77 @@ void ExpectMouseChangesNothing(Dialog dialog, void (*closeKey)(), bool wheel = t
     EXPECT_EQ(CurrentPage(), plainAfter);
 }
 
-TEST_F(MouseTest, MenuWithoutMouseUseIgnoresEvents) {
+// Clicks beside the menu, on its frame and off the screen choose nothing.
+void PushClicksBesideMenu() {
+    const int cells[][2] = {{6, 10}, {6, 14}, {11, 12}, {8, 9}, {8, 18}, {0, 0}, {24, 79}, {-1, -1}, {30, 200}};
+    for (const auto& c : cells)
+        Headless::PushMouse(MouseAction::LeftClick, c[0], c[1]);
+}
+
+TEST_F(MouseTest, MenuIgnoresClicksBesideItsItems) {
     TextList items({"Alpha", "Beta", "Gamma", "Delta"});
-    ExpectMouseChangesNothing([&] { return Menu_Popup("Top", items.get(), 1, 6, 10); }, Enter);
+    ExpectMouseChangesNothing([&] { return Menu_Popup("Top", items.get(), 1, 6, 10); }, Enter,
+                              PushClicksBesideMenu);
+}
+
+struct WheelCase {
+    const char* name;
+    int items;
+    int initial;
+    int downs;
+    int ups;
+    int chosen;
+};
+
+TEST_F(MouseTest, MenuWheelMovesTheBarAndStopsAtTheEnds) {
+    const WheelCase cases[] = {
+        {"down one", 4, 1, 1, 0, 2},
+        {"down past the end", 4, 1, 9, 0, 3},
+        {"up past the start", 4, 2, 0, 9, 0},
+        {"long list scrolls", 30, 0, 20, 0, 20},
+        {"storm to the end", 30, 0, 300, 0, 29},
+    };
+    for (const WheelCase& c : cases) {
+        std::vector<std::string> texts;
+        for (int i = 0; i < c.items; ++i) texts.push_back("Item " + std::to_string(i));
+        TextList items(texts);
+        for (int i = 0; i < c.downs; ++i) Headless::PushMouse(MouseAction::WheelDown, 8, 12);
+        for (int i = 0; i < c.ups; ++i) Headless::PushMouse(MouseAction::WheelUp, 8, 12);
+        Enter();
+        EXPECT_EQ(Menu_Popup("Top", items.get(), c.initial, 6, 10), c.chosen) << c.name;
+        EXPECT_EQ(Headless::KeysLeft(), 0u) << c.name;
+    }
+}
+
+TEST_F(MouseTest, MenuWheelScrollsALongList) {
+    TextList items = NumberedLines(30, "Item ");
+    for (int i = 0; i < 20; ++i) Headless::PushMouse(MouseAction::WheelDown, 8, 12);
+    Esc();
+    EXPECT_EQ(Menu_Popup("Top", items.get(), 0, 6, 10), -1);
+    // 19 rows at row 6 of 25: items 4 to 20 show, item 20 on the last one.
+    EXPECT_EQ(TextAt(Headless::Refreshes().back(), 7, 12, 6), "Item 4");
+    EXPECT_EQ(TextAt(Headless::Refreshes().back(), 23, 12, 7), "Item 20");
+    EXPECT_EQ(AttrAt(Headless::Refreshes().back(), 23, 12), 0x70);
+}
+
+TEST_F(MouseTest, MenuClickOnAnItemChoosesIt) {
+    TextList items({"Alpha", "Beta", "Gamma", "Delta"});
+    const int clicks[][3] = {{7, 11, 0}, {9, 12, 2}, {10, 17, 3}, {8, 17, 1}};
+    for (const auto& c : clicks) {
+        Headless::PushMouse(MouseAction::LeftClick, c[0], c[1]);
+        EXPECT_EQ(Menu_Popup("Top", items.get(), 0, 6, 10), c[2]) << c[0] << "," << c[1];
+        EXPECT_EQ(Headless::KeysLeft(), 0u);
+    }
 }
 
 TEST_F(MouseTest, MenuKeysAroundEventsKeepTheirOrder) {
     TextList items({"Alpha", "Beta", "Gamma", "Delta"});
     Down();
-    PushWheelStorm(10);
+    PushWheelStorm(10); // four up, six down: two down in all
     Down();
-    PushClicks();
+    PushClicksBesideMenu();
     Enter();
-    EXPECT_EQ(Menu_Popup("Top", items.get(), 0, 6, 10), 2);
+    EXPECT_EQ(Menu_Popup("Top", items.get(), 0, 6, 10), 3);
     EXPECT_EQ(Headless::KeysLeft(), 0u);
 }
 
@@ -134,7 +201,7 @@ TEST_F(MouseTest, MenuKeysAroundEventsKeepTheirOrder) {
 TEST_F(MouseTest, PagerIgnoresClicks) {
     TextList lines = NumberedLines(120);
     ExpectMouseChangesNothing([&] { return Pager_Show("Title", lines.get(), "footer", 0, 0); },
-                              Esc, false);
+                              Esc, PushClicksOnly);
 }
 
 // A page no longer than the pane has nothing to scroll: the wheel changes nothing.

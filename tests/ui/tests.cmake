@@ -7,6 +7,7 @@ tavrino_add_test(test_ui
     ui/pager_test.cpp
     ui/mouse_test.cpp
     ui/pagekeys_test.cpp
+    ui/listwin_test.cpp
     ui/ui_support.cpp
 )
 

@@ -1,0 +1,27 @@
+// A framed list of rows that scrolls: one row under a bar, moved by the cursor
+// keys and the wheel, chosen with Enter or a click. The rows are drawn on
+// demand, so a list of any length costs only its visible rows.
+#pragma once
+
+#include <string>
+
+// One row's text (UTF-8) and the bytes of it shown in the match attribute.
+struct ListRow {
+    std::string text;
+    size_t markStart = 0;
+    size_t markBytes = 0;
+};
+
+struct ListWin {
+    int count = 0;
+    int selected = 0; // kept between runs, so the list opens where it was left
+    int first = 0;
+    void (*row)(void* context, int index, ListRow* out) = nullptr;
+    void* context = nullptr;
+};
+
+// The number of rows the list shows on the screen as it is.
+int ListWin_Visible(const ListWin& list);
+// Shows the list, titled, over the screen until Enter or a click on a row
+// (the index chosen) or Esc (-1), then restores what it covered.
+int ListWin_Run(ListWin* list, const char* title);
