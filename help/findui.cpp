@@ -249,7 +249,15 @@ void RunList(ResultRows& rows, int count, const std::string& title,
     for (;;) {
         int chosen = ListWin_Run(&list, title.c_str());
         if (chosen < 0) return;
-        Help_ShowScreen(const_cast<HelpScreen*>(screenOf(rows, chosen)));
+        auto* screen = const_cast<HelpScreen*>(screenOf(rows, chosen));
+        // A page found by its text opens at its first match, highlighted, with
+        // n and N stepping through the rest.
+        if (rows.results != nullptr) {
+            const FindHit& hit = rows.results->hits[static_cast<size_t>(chosen)];
+            Help_ShowScreenFound(screen, hit.line >= 0 ? rows.pattern.text.c_str() : nullptr, hit.line);
+        } else {
+            Help_ShowScreen(screen);
+        }
         rows.cache.clear(); // the file may have changed under the page
     }
 }

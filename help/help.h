@@ -205,6 +205,9 @@ HelpMenu* Help_FindMenu(const char* name);
 HelpScreen* Help_FindScreen(const char* name);
 // Pages through the screen; 0 when the page was closed, 1 when it was left with Esc.
 int Help_ShowScreen(HelpScreen* screen);
+// Help_ShowScreen opened on a search for `pattern` (null: none), its current
+// match the first on or after line `line`, n and N stepping from there.
+int Help_ShowScreenFound(HelpScreen* screen, const char* pattern, int line);
 // Reads the screen's lines into the help state (up to its keyword line, at most
 // 736); a count that proves wrong drops the index.
 void Help_ReadScreenLines(HelpScreen* screen);

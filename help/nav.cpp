@@ -375,11 +375,16 @@ int Help_Walk(const char* name, int nesting) {
     return MenuLoop(menu);
 }
 
-int Help_ShowScreen(HelpScreen* screen) {
+int Help_ShowScreen(HelpScreen* screen) { return Help_ShowScreenFound(screen, nullptr, 0); }
+
+int Help_ShowScreenFound(HelpScreen* screen, const char* pattern, int line) {
     Help_ReadScreenLines(screen);
     std::string title = Decorate(Text_FromPart(screen->name, HelpState.screenUtf8));
-    int r = Pager_Show(title.c_str(), HelpState.screenLines, HelpState.lastLine, VideoState.rows,
-                       VideoState.cols);
+    int r = pattern == nullptr || *pattern == '\0'
+                ? Pager_Show(title.c_str(), HelpState.screenLines, HelpState.lastLine,
+                             VideoState.rows, VideoState.cols)
+                : Pager_ShowFound(title.c_str(), HelpState.screenLines, HelpState.lastLine,
+                                  VideoState.rows, VideoState.cols, pattern, line < 0 ? 0 : line);
     Help_FreeScreenLines(screen);
     return r == Dialog_Ok ? 0 : 1;
 }

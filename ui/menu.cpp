@@ -9,6 +9,7 @@
 #include "screen/win.h"
 #include "screen/winlist.h"
 #include "ui/key.h"
+#include "ui/keyhelp.h"
 #include "ui/msg.h"
 #include "ui/show.h"
 
@@ -210,6 +211,11 @@ int HandleKey(MenuState& m, KeyCode key, MenuInput& in) {
     case Key_Enter: return m.selected;
     case Key_Esc: return Dialog_Esc;
     default: {
+        // F1 shares its code with the character 0x80: only the extended key is F1.
+        if (key == '?' || (key == Key_F1 && Key_Extended == 1)) {
+            KeyHelp_Show(KeyHelpPlace::Menu);
+            return StayOpen;
+        }
         char32_t ch = key == Key_Char ? Key_LastChar() : Menu_KeyChar(key);
         int hot = m.anyScript       ? Menu_FindHotChar(m.items, ch, true)
                   : key == Key_Char ? -1

@@ -12,7 +12,7 @@ cursor_row() { [ "$(e2e_tmux display -p -t e2e '#{cursor_y}')" = "$1" ]; }
 
 # Key, then the row the cursor stands on afterwards (the top menu's items are
 # rows 7 to 12; Home and End jump, Alt-Up moves as Up, the rest do nothing).
-steps=(Down 8 Down 9 C-Left 9 Home 7 End 12 M-Up 11 C-Right 11 BTab 11 F1 11 M-Left 11
+steps=(Down 8 Down 9 C-Left 9 Home 7 End 12 M-Up 11 C-Right 11 BTab 11 F2 11 M-Left 11
        C-Home 11 C-End 11 M-g 11 PageDown 11 Down 12)
 
 for term in screen xterm-256color tmux-256color vt100; do

@@ -7,6 +7,7 @@
 #include "screen/win.h"
 #include "screen/winlist.h"
 #include "ui/key.h"
+#include "ui/keyhelp.h"
 #include "ui/menu.h"
 #include "ui/ui_support.h"
 
@@ -225,12 +226,39 @@ TEST_F(MenuTest, HotKeys) {
     }
 }
 
+// F1 and ? show the key help over the menu; closing it gives back the menu
+// exactly as it was, its bar where it stood.
+TEST_F(MenuTest, KeyHelpComesAndGoesOverTheMenu) {
+    TextList items({"Get Started", "Setup", "Quit"});
+    Enter();
+    ASSERT_EQ(Menu_Popup("Main", items.get(), 1, 6, 10), 1);
+    std::vector<Cell> menuShown = Headless::Refreshes().back().page;
+    while (PopupStack != nullptr) Popup_Pop();
+    std::string firstLine = KeyHelp_Lines(KeyHelpPlace::Menu).front().substr(0, 20);
+    for (KeyPair help : {KeyPair{0, 59}, KeyPair{'?', 53}}) {
+        SCOPED_TRACE(help.ch);
+        Headless::ClearRefreshes();
+        Headless::PushKey(help.ch, help.scan);
+        Esc(); // closes the key help
+        Enter();
+        EXPECT_EQ(Menu_Popup("Main", items.get(), 1, 6, 10), 1);
+        bool helpShown = false;
+        for (const auto& shot : Headless::Refreshes()) {
+            for (int r = 0; r < shot.rows && !helpShown; ++r)
+                helpShown = Headless::RowOf(shot, r).find(firstLine) != std::string::npos;
+        }
+        EXPECT_TRUE(helpShown) << "the key help should show: " << firstLine;
+        EXPECT_EQ(Headless::Refreshes().back().page, menuShown) << "the menu comes back as it was";
+        while (PopupStack != nullptr) Popup_Pop();
+    }
+}
+
 // A hot key closes the menu at once; keys without an action are ignored.
 TEST_F(MenuTest, HotKeyClosesWithoutEnterAndOtherKeysDoNothing) {
     TextList items({"Get Started", "Setup", "Quit"});
     Headless::PushKey(0, 81); // PgDn
     Headless::PushKey(0, 75); // Left
-    Headless::PushKey(0, 59); // F1
+    Headless::PushKey(0, 60); // F2
     Headless::PushKey(8, 14); // Backspace
     Headless::PushKey(0, 32); // Alt-D, è
     Headless::PushKey('q', 16);
