@@ -108,6 +108,9 @@ struct Progress {
 bool ShowProgress(void* context, int64_t done, int64_t total) {
     auto* p = static_cast<Progress*>(context);
     if (static_cast<uint16_t>(Plat_TickCount() - p->start) < ProgressTicks) return true;
+    // Esc stops a long search, and what was found so far is listed; a break
+    // ends the program here as at any key wait.
+    if (Key_Ready() && Key_Get() == Key_Esc) return false;
     int64_t kb = done / 1024;
     if (kb == p->shownKb) return true;
     p->shownKb = kb;

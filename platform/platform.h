@@ -146,6 +146,11 @@ void Plat_SetMouse(bool on);
 constexpr uint8_t Plat_CharScan = 0xFE;
 bool Plat_LastChar(char32_t* out);
 
+// Int 16h AH=01h: whether a keystroke (or a break) waits to be read, without
+// waiting for one; the screen is shown first, so work that asks as it goes
+// keeps its progress in view.
+bool Plat_KeyReady();
+
 // DOS function 0Bh: the point where a pending break runs the installed routine.
 void Plat_StdinStatus();
 

@@ -110,6 +110,8 @@ KeyCode Key_Get() {
     return TranslateControl(v);
 }
 
+bool Key_Ready() { return Plat_KeyReady(); }
+
 MouseEvent Key_LastMouse() { return LastMouse; }
 
 char32_t Key_LastChar() { return LastChar; }

@@ -51,6 +51,8 @@ extern const uint8_t Key_ScanTable[133];  // scan code -> low byte of the key co
 // meaning), setting Key_Extended; Ctrl-C calls BreakHook first. A mouse event
 // gives Key_Mouse, with Key_Extended 0.
 KeyCode Key_Get();
+// Whether Key_Get would answer at once: a key, a mouse event or a break waits.
+bool Key_Ready();
 // The event behind the last Key_Mouse that Key_Get returned: what happened and
 // the cell of the logical screen (outside it in a centred picture's margin).
 MouseEvent Key_LastMouse();

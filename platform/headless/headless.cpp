@@ -55,6 +55,7 @@ struct HeadlessState {
     bool failFrom = false;
     uint16_t ticks = 0;
     int tickStep = 1;
+    int readStep = 0; // ticks added at every read of the count
     std::string consoleOut;
     std::string consoleErr;
 };
@@ -171,6 +172,7 @@ long Allocations() { return S.allocations; }
 
 void SetTicks(uint16_t ticks) { S.ticks = ticks; }
 void SetTickStep(int step) { S.tickStep = step; }
+void SetTickPerRead(int step) { S.readStep = step; }
 
 std::string ConsoleOut() { return S.consoleOut; }
 std::string ConsoleErr() { return S.consoleErr; }
@@ -234,6 +236,8 @@ KeyPair Plat_ReadKey() {
     return Mouse_Deliver(k.isMouse ? &k.mouse : nullptr, k.key);
 }
 
+bool Plat_KeyReady() { return !S.keys.empty(); }
+
 void Plat_StdinStatus() {
     if (!S.breakPending) return;
     S.breakPending = false;
@@ -290,7 +294,11 @@ void Plat_PortOut(uint16_t port, uint8_t value) {
 
 uint8_t Plat_PortIn(uint16_t port) { return port == 0x61 ? S.port61 : 0; }
 
-uint16_t Plat_TickCount() { return S.ticks; }
+uint16_t Plat_TickCount() {
+    uint16_t now = S.ticks;
+    S.ticks = static_cast<uint16_t>(S.ticks + S.readStep);
+    return now;
+}
 
 void Plat_TickIdle() { S.ticks = static_cast<uint16_t>(S.ticks + S.tickStep); }
 

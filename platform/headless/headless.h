@@ -84,6 +84,9 @@ long Allocations();
 // Timer: each idle step of a polling loop advances the tick count by step.
 void SetTicks(uint16_t ticks);
 void SetTickStep(int step);
+// Every read of the tick count moves it on by `step` (0: it moves only while
+// a loop idles), for work that watches the clock without waiting.
+void SetTickPerRead(int step);
 
 // Console text written by the core.
 std::string ConsoleOut();

@@ -267,6 +267,21 @@ KeyPair Plat_ReadKey() {
     }
 }
 
+bool Plat_KeyReady() {
+    Term_Open();
+    Display_Flush();
+    if (BreakPending != 0 || !Queue.empty()) return true;
+    pollfd fd{Term.inFd, POLLIN, 0};
+    if (poll(&fd, 1, 0) > 0) ReadBytes();
+    // A lone Esc is a key only once the rest of a sequence has had its time.
+    if (Queue.empty() && TermKeys_Waiting(Decoder)) {
+        WaitResult w = Input_Wait(EscapeDelayMs, true);
+        if (w == WaitResult::Timeout) DecideTimedOut();
+        if (w == WaitResult::Input) ReadBytes();
+    }
+    return BreakPending != 0 || !Queue.empty();
+}
+
 void Plat_StdinStatus() {
     if (BreakPending == 0) return;
     BreakPending = 0;

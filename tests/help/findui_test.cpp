@@ -209,6 +209,25 @@ TEST_F(FindUiTest, ResultsListThenPageThenListThenMenusAsTheyWere) {
     ExpectDoneAndRestored(before);
 }
 
+// Esc during a long search stops it and lists what was found so far.
+TEST_F(FindUiTest, EscStopsALongSearchAndListsWhatWasFound) {
+    std::string big = "::MENU\nTop\nLeave\nS0\n";
+    for (int i = 0; i < 3000; ++i) big += "::SCREEN\nS" + std::to_string(i) + "\nan apple a day\n";
+    dir_.Write("big.hlp", big + "::END\n");
+    Headless::SetTickPerRead(1); // every look at the clock moves it one tick on
+    Type("/apple");
+    Enter();
+    Esc();     // seen by the search as it shows its progress
+    PeekKey(); // the list of what was found
+    Esc();
+    Esc();
+    EXPECT_EQ(Help_Run(dir_.File("big.hlp").c_str(), 0), 0);
+    ASSERT_EQ(Peeks.size(), 1u);
+    EXPECT_TRUE(PageShows(Peeks[0].picture, " Screens holding \"apple\": "));
+    EXPECT_FALSE(PageShows(Peeks[0].picture, ": 3000 ")) << "the search went on to the end";
+    EXPECT_TRUE(PageShows(Peeks[0].picture, "S0 ")) << "what was found before Esc is listed";
+}
+
 TEST_F(FindUiTest, FindBoxEditsAndNoMatchSaysSoThenBackToTheBox) {
     Page before = PageNow();
     Headless::PushKey(0, 65); // F7
