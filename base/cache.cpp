@@ -56,7 +56,8 @@ bool Cache_FileName(const char* absolutePath, char* out, int size) {
     }
     if (name.size() + 4 > NameMax) {
         char hash[24];
-        std::snprintf(hash, sizeof hash, "-%016llx", static_cast<unsigned long long>(Hash(absolutePath)));
+        std::snprintf(hash, sizeof hash, "-%016llx",
+                      static_cast<unsigned long long>(Hash(absolutePath)));
         name.resize(KeptStart);
         name += hash;
     }

@@ -7,10 +7,10 @@
 using HookRoutine = void (*)();
 using ReportRoutine = void (*)(const char* text);
 
-extern HookRoutine FatalHook;      // Mem_Report
-extern HookRoutine BreakHook;      // Break_Ignore, then Break_Abort once the screen is up
-extern HookRoutine CloseHook;      // puts the display and the speaker back; none by default
-extern ReportRoutine ReportHook;   // the console until the dialogs take over
+extern HookRoutine FatalHook;    // Mem_Report
+extern HookRoutine BreakHook;    // Break_Ignore, then Break_Abort once the screen is up
+extern HookRoutine CloseHook;    // puts the display and the speaker back; none by default
+extern ReportRoutine ReportHook; // the console until the dialogs take over
 
 // Ends the program on exhausted memory: the report, the screen put back,
 // exit code 1. Never returns.

@@ -50,12 +50,10 @@ void AddKoramEntries(const char* value) {
     char* out = SearchPath.koramBlock;
     const char* p = value;
     while (SearchPath.count < Path_MaxEntries) {
-        while (IsListSeparator(*p))
-            ++p;
+        while (IsListSeparator(*p)) ++p;
         if (*p == '\0') break;
         char* entry = out;
-        while (*p != '\0' && !IsListSeparator(*p))
-            *out++ = *p++;
+        while (*p != '\0' && !IsListSeparator(*p)) *out++ = *p++;
         if (out[-1] != Separator) *out++ = Separator;
         *out++ = '\0';
         Append(entry);

@@ -55,8 +55,9 @@ int Str_Upper(char* s) {
 
 int Char_Upper(int c) {
     if (c >= 'a' && c <= 'z') return c - 'a' + 'A';
-    static const std::pair<int, int> accented[] = {{0x87, 0x80}, {0x84, 0x8E}, {0x86, 0x8F}, {0x82, 0x90},
-                                                   {0x91, 0x92}, {0x94, 0x99}, {0x81, 0x9A}, {0xA4, 0xA5}};
+    static const std::pair<int, int> accented[] = {{0x87, 0x80}, {0x84, 0x8E}, {0x86, 0x8F},
+                                                   {0x82, 0x90}, {0x91, 0x92}, {0x94, 0x99},
+                                                   {0x81, 0x9A}, {0xA4, 0xA5}};
     if (c < -128 || c > 255 || (c >= 0 && c < 0x80)) return c;
     // The byte may arrive widened with its sign or without; the capital keeps that form.
     int byte = c & 0xFF;

@@ -62,11 +62,11 @@ std::string Gen_Line(int i, int l, bool utf8) {
     char line[160];
     if (utf8) {
         std::snprintf(line, sizeof line,
-                      "Ligne %02d du thème %06d : café, naïve, Ærø — 日本語のテキスト、中文。", l + 1,
-                      i + 1);
-    } else {
-        std::snprintf(line, sizeof line, "Line %02d of topic %06d: some text, as a help page holds it.",
+                      "Ligne %02d du thème %06d : café, naïve, Ærø — 日本語のテキスト、中文。",
                       l + 1, i + 1);
+    } else {
+        std::snprintf(line, sizeof line,
+                      "Line %02d of topic %06d: some text, as a help page holds it.", l + 1, i + 1);
     }
     return line;
 }

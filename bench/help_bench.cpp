@@ -96,7 +96,8 @@ double Bench_Spawn(const std::vector<std::string>& args, std::string* out = null
         if (rc == 0) {
             char buf[256];
             ssize_t n = 0;
-            while ((n = read(fds[0], buf, sizeof buf)) > 0) out->append(buf, static_cast<size_t>(n));
+            while ((n = read(fds[0], buf, sizeof buf)) > 0)
+                out->append(buf, static_cast<size_t>(n));
         }
         close(fds[0]);
     }
@@ -233,8 +234,7 @@ void Bench_TimePages(const std::string& first, const std::string& second, double
         double t0 = Bench_NowMs();
         int r = Help_Walk(names[i]->c_str(), 1);
         *times[i] = Bench_NowMs() - t0;
-        *ok = *ok && Bench_Silent(r) && Headless::KeysLeft() == 0 &&
-              !Headless::Refreshes().empty();
+        *ok = *ok && Bench_Silent(r) && Headless::KeysLeft() == 0 && !Headless::Refreshes().empty();
     }
     Bench_Release();
 }
@@ -330,8 +330,8 @@ SizeFigures Bench_MeasureSize(const std::string& dir, int screens, int reps) {
 
     bool found = true;
     f.findScreenNs = Bench_LookupNs(Bench_Names("Topic", screens), Help_FindScreen, &found);
-    f.findMenuNs = Bench_LookupNs(Bench_Names("Chapter", (screens + 37) / 38), Help_FindMenu,
-                                  &found);
+    f.findMenuNs =
+        Bench_LookupNs(Bench_Names("Chapter", (screens + 37) / 38), Help_FindMenu, &found);
     if (!found && f.error.empty()) f.error = "a look-up did not find its name";
 
     std::filesystem::remove(Bench_IndexPath());
@@ -398,8 +398,8 @@ std::string Fmt(const char* format, double v) {
 void Bench_PrintSize(const SizeFigures& f, const ScrollBytes& term) {
     std::printf("\n== %d screens, %.1f MB; medians of %d repetitions (wall clock, cache warm)\n",
                 f.screens, static_cast<double>(f.bytes) / 1e6, f.reps);
-    if (!f.error.empty()) std::printf("!! %s: the figures below are not to be trusted\n",
-                                      f.error.c_str());
+    if (!f.error.empty())
+        std::printf("!! %s: the figures below are not to be trusted\n", f.error.c_str());
     std::printf("floors: wc -l %.2f ms, cat FILE > /dev/null %.2f ms, grep -c ^::SCREEN %.2f ms,"
                 " process start (true) %.2f ms\n\n",
                 f.wc, f.cat, f.grep, f.spawnTrue);
@@ -409,8 +409,7 @@ void Bench_PrintSize(const SizeFigures& f, const ScrollBytes& term) {
         Fmt("wc -l %.2f ms", f.wc), Fmt("%.2fx", full), "<= 2.5x", Verdict(full <= 2.5));
     double index = f.indexStart / f.cat;
     Row("start with a valid index", Fmt("%.2f ms", f.indexStart),
-        Fmt("cat > /dev/null %.2f ms", f.cat), Fmt("%.2fx", index), "<= 2x",
-        Verdict(index <= 2.0));
+        Fmt("cat > /dev/null %.2f ms", f.cat), Fmt("%.2fx", index), "<= 2x", Verdict(index <= 2.0));
     Row("tavrino NAME to the page, over index start", Fmt("%+.2f ms", f.topicAdded),
         Fmt("(whole: %.2f ms)", f.topic), "", "<= +1 ms", Verdict(f.topicAdded <= 1.0));
     Row("first page from a menu after a start", Fmt("%.2f ms", f.firstPage),
@@ -430,7 +429,8 @@ void Bench_PrintSize(const SizeFigures& f, const ScrollBytes& term) {
         Row(p.what, Fmt("%.0f B/screen", perScreen),
             Fmt("(%.1f MB over ", (p.peak - f.peakEmpty) / 1e6) +
                 Fmt("%.1f MB)", f.peakEmpty / 1e6),
-            "", "<= 80 B/screen", p.peak < 0 || f.peakEmpty < 0 ? "----" : Verdict(perScreen <= 80));
+            "", "<= 80 B/screen",
+            p.peak < 0 || f.peakEmpty < 0 ? "----" : Verdict(perScreen <= 80));
     }
     if (!term.error.empty()) {
         Row("terminal bytes, one line scroll (Down)", "--", term.error, "", "", "----");
@@ -441,8 +441,9 @@ void Bench_PrintSize(const SizeFigures& f, const ScrollBytes& term) {
     Row("terminal bytes, one line scroll (Down)", Fmt("%.0f B", down),
         Fmt("changed text %.0f B", static_cast<double>(term.floor)),
         Fmt("%.2fx", down / static_cast<double>(term.floor)), "<= other pager", "----");
-    Row("terminal bytes, a key that changes nothing", Fmt("%.0f B", static_cast<double>(term.idleKey)),
-        "0 B", "", "0 B", Verdict(term.idleKey == 0));
+    Row("terminal bytes, a key that changes nothing",
+        Fmt("%.0f B", static_cast<double>(term.idleKey)), "0 B", "", "0 B",
+        Verdict(term.idleKey == 0));
     std::printf("\nlook-ups once built (for comparison later): Help_FindScreen %.0f ns, "
                 "Help_FindMenu %.0f ns\n",
                 f.findScreenNs, f.findMenuNs);
@@ -524,8 +525,8 @@ void Bench_Find(const std::string& dir, int reps) {
         double t1 = Bench_NowMs();
         LooseName l = Find_ScreenByLooseName("topic 0999");
         double t2 = Bench_NowMs();
-        ok = tf >= 0 && ti >= 0 && res.complete && res.hits.size() == 1 &&
-             l.kind == FindLoose::List;
+        ok =
+            tf >= 0 && ti >= 0 && res.complete && res.hits.size() == 1 && l.kind == FindLoose::List;
         if (r < 0) continue;
         grepF.push_back(tf);
         grepI.push_back(ti);
@@ -578,7 +579,8 @@ void Bench_Find(const std::string& dir, int reps) {
     std::filesystem::remove(HelpPath);
 
     std::printf("\n== finding, %d screens; pattern \"%s\"\n", SmallScreens, pattern);
-    if (!ok) std::printf("!! a search did not give its expected results: do not trust the figures\n");
+    if (!ok)
+        std::printf("!! a search did not give its expected results: do not trust the figures\n");
     double f = Bench_Median(ours), gf = Bench_Median(grepF), gi = Bench_Median(grepI);
     Row("find in every screen (lower case)", Fmt("%.2f ms", f), Fmt("grep -c -F %.2f ms", gf),
         Fmt("%.2fx", f / gf), "<= 1.5x", Verdict(f / gf <= 1.5));
@@ -588,8 +590,8 @@ void Bench_Find(const std::string& dir, int reps) {
     Row("find in a 736-line page, per typed char", Fmt("%.3f ms", pc), "(matching only)", "",
         "<= 1 ms", Verdict(pc <= 1.0));
     double pr = Bench_Median(perRepaint);
-    Row("typed char to the repainted page (pager)", Fmt("%.3f ms", pr), "(prompt, match, repaint)", "",
-        "<= 1 ms", Verdict(pr <= 1.0));
+    Row("typed char to the repainted page (pager)", Fmt("%.3f ms", pr), "(prompt, match, repaint)",
+        "", "<= 1 ms", Verdict(pr <= 1.0));
     double ln = Bench_Median(loose);
     Row("loose name over every screen name", Fmt("%.2f ms", ln), "", "", "<= 5 ms",
         Verdict(ln <= 5.0));

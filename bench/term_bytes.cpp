@@ -20,8 +20,8 @@ namespace {
 
 constexpr int Rows = 25;
 constexpr int Cols = 80;
-constexpr int PageLines = 60;   // longer than the 23 rows of a full-screen page
-constexpr int QuietMs = 300;    // no output for this long: the screen has settled
+constexpr int PageLines = 60; // longer than the 23 rows of a full-screen page
+constexpr int QuietMs = 300;  // no output for this long: the screen has settled
 constexpr int SettleMaxMs = 5000;
 
 long long Term_NowMs() {

@@ -28,10 +28,10 @@ struct Outcome {
     int result = 0;
     bool adopted = false;
     std::string menus;
-    std::string screens;             // name, offset and count of each record
-    std::string texts;               // the lines each record shows
+    std::string screens;                       // name, offset and count of each record
+    std::string texts;                         // the lines each record shows
     std::map<std::string, std::string> textAt; // the same, by name and offset
-    std::vector<std::string> shared; // messages both ways of loading give
+    std::vector<std::string> shared;           // messages both ways of loading give
     std::vector<std::string> fullPassOnly;
     std::vector<std::string> indexOnly;
 };

@@ -7,8 +7,8 @@
 // drawing calls need curses, so the fuzzing stops at these shared tables.
 #include "platform/common/color.h"
 #include "platform/common/cp437.h"
-#include "platform/common/glyph.h"
 #include "platform/common/cursor.h"
+#include "platform/common/glyph.h"
 #include "platform/headless/headless.h"
 #include "screen/video.h"
 #include "screen/win.h"
@@ -50,7 +50,8 @@ void CheckLook(ColorScheme scheme, uint8_t attr) {
     switch (scheme) {
     case ColorScheme::Pairs128:
         Check(look.pair >= 1 && look.pair <= 128, "pair of the 128-pair look", attr);
-        Check(!look.bold && !look.reverse && !look.underline && !look.invisible, "128 attributes", attr);
+        Check(!look.bold && !look.reverse && !look.underline && !look.invisible, "128 attributes",
+              attr);
         break;
     case ColorScheme::Pairs64:
         Check(look.pair >= 0 && look.pair < 64, "pair of the 64-pair look", attr);
@@ -83,7 +84,8 @@ void CheckPairs(ColorScheme scheme) {
     }
     for (int a = 0; a < 256; ++a) {
         CellLook look = Color_Look(scheme, static_cast<uint8_t>(a));
-        Check(scheme == ColorScheme::Mono || numbers.count(look.pair) == 1, "look uses a pair never set up", a);
+        Check(scheme == ColorScheme::Mono || numbers.count(look.pair) == 1,
+              "look uses a pair never set up", a);
     }
 }
 

@@ -30,8 +30,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string_view all(reinterpret_cast<const char*>(data), size);
     size_t cut = all.find(Split);
     std::string_view help = all.substr(0, cut);
-    std::string_view index = cut == std::string_view::npos ? std::string_view() : all.substr(cut + Split.size());
-    std::string path = Fuzz_WriteFile("tavrino.hlp", reinterpret_cast<const uint8_t*>(help.data()), help.size());
+    std::string_view index =
+        cut == std::string_view::npos ? std::string_view() : all.substr(cut + Split.size());
+    std::string path =
+        Fuzz_WriteFile("tavrino.hlp", reinterpret_cast<const uint8_t*>(help.data()), help.size());
     if (cut != std::string_view::npos) {
         Fuzz_WriteFile("tavrino.cks", reinterpret_cast<const uint8_t*>(index.data()), index.size());
     } else {

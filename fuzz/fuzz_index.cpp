@@ -10,15 +10,14 @@
 
 namespace {
 
-const char HelpFile[] =
-    "::LAST_LINE\nEnter: next  Esc: leave\n"
-    "::MENU\nContents\nQuit\nStarting\nSettings\n"
-    "::MENU\nSettings\nBack\nColours\nStarting\n"
-    "::SCREEN\nStarting\nFirst line.\nSecond\tline.\n"
-    "::SCREEN\nColours\nOne line.\n"
-    "::SCREEN\nStarting\nA duplicate.\n"
-    "::SCREEN\nUnlisted\nNamed by no item.\n"
-    "::END\n";
+const char HelpFile[] = "::LAST_LINE\nEnter: next  Esc: leave\n"
+                        "::MENU\nContents\nQuit\nStarting\nSettings\n"
+                        "::MENU\nSettings\nBack\nColours\nStarting\n"
+                        "::SCREEN\nStarting\nFirst line.\nSecond\tline.\n"
+                        "::SCREEN\nColours\nOne line.\n"
+                        "::SCREEN\nStarting\nA duplicate.\n"
+                        "::SCREEN\nUnlisted\nNamed by no item.\n"
+                        "::END\n";
 
 } // namespace
 

@@ -11,12 +11,15 @@ namespace {
 
 const std::vector<TermKeyBinding>& Bindings() {
     static const std::vector<TermKeyBinding> list = {
-        {"\x1b[A", TermKey::Up, 0},    {"\x1bOA", TermKey::Up, 0},     {"\x1b[B", TermKey::Down, 0},
-        {"\x1b[D", TermKey::Left, 0},  {"\x1b[C", TermKey::Right, 0},  {"\x1b[H", TermKey::Home, 0},
-        {"\x1b[1~", TermKey::Home, 0}, {"\x1b[4~", TermKey::End, 0},   {"\x1b[5~", TermKey::PgUp, 0},
-        {"\x1b[6~", TermKey::PgDn, 0}, {"\x1b[2~", TermKey::Ins, 0},   {"\x1b[3~", TermKey::Del, 0},
-        {"\x1bOP", TermKey::F1, 0},    {"\x1b[15~", TermKey::F5, 0},   {"\x1b[Z", TermKey::BackTab, 0},
-        {"\x1b[1;5D", TermKey::Left, TermMod_Ctrl}, {"\x1bOM", TermKey::Enter, 0},
+        {"\x1b[A", TermKey::Up, 0},      {"\x1bOA", TermKey::Up, 0},
+        {"\x1b[B", TermKey::Down, 0},    {"\x1b[D", TermKey::Left, 0},
+        {"\x1b[C", TermKey::Right, 0},   {"\x1b[H", TermKey::Home, 0},
+        {"\x1b[1~", TermKey::Home, 0},   {"\x1b[4~", TermKey::End, 0},
+        {"\x1b[5~", TermKey::PgUp, 0},   {"\x1b[6~", TermKey::PgDn, 0},
+        {"\x1b[2~", TermKey::Ins, 0},    {"\x1b[3~", TermKey::Del, 0},
+        {"\x1bOP", TermKey::F1, 0},      {"\x1b[15~", TermKey::F5, 0},
+        {"\x1b[Z", TermKey::BackTab, 0}, {"\x1b[1;5D", TermKey::Left, TermMod_Ctrl},
+        {"\x1bOM", TermKey::Enter, 0},
     };
     return list;
 }

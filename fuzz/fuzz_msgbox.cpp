@@ -85,8 +85,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (own && numbers.size() >= 13) {
         int m[9];
         int e[4];
-        for (int i = 0; i < 9; ++i) m[i] = static_cast<signed char>(numbers[static_cast<size_t>(i)]);
-        for (int i = 0; i < 4; ++i) e[i] = static_cast<signed char>(numbers[static_cast<size_t>(9 + i)]);
+        for (int i = 0; i < 9; ++i)
+            m[i] = static_cast<signed char>(numbers[static_cast<size_t>(i)]);
+        for (int i = 0; i < 4; ++i)
+            e[i] = static_cast<signed char>(numbers[static_cast<size_t>(9 + i)]);
         StartHelpTexts(m, e);
     }
     StartHelpTexts(Messages, Errors);

@@ -1,9 +1,9 @@
 // The search list: the program's path on the first line of the input, KORAM
 // after it (no line: no program name). The list must hold what the splitter's
 // rule gives, whatever KORAM holds, and a look-up along it must fit its buffer.
+#include "base/path.h"
 #include "platform/headless/headless.h"
 #include "platform/platform.h"
-#include "base/path.h"
 #include "support.h"
 
 #include <cstdlib>

@@ -2,17 +2,17 @@
 // a line "@@LANG@@", with the bundled english.ost beside them as the fallback.
 // Line 6 of the seeds names the fuzzed file ("fuzzlang"); the other names the
 // fuzzer writes there find no file or the fallback.
+#include "base/path.h"
+#include "base/str.h"
 #include "lang/lang.h"
 #include "platform/headless/headless.h"
 #include "platform/platform.h"
-#include "base/path.h"
-#include "base/str.h"
 #include "support.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <cstdio>
 
 namespace {
 
@@ -26,7 +26,8 @@ void Setup() {
     // would be found before the fuzzed one. (A chdir would break the relative
     // corpus paths libFuzzer reads later.)
     if (Plat_Exists("config.dez"))
-        std::fprintf(stderr, "fuzz_select: config.dez in the working directory hides the fuzzed one\n");
+        std::fprintf(stderr,
+                     "fuzz_select: config.dez in the working directory hides the fuzzed one\n");
     Fuzz_WriteText("english.ost", Fuzz_SourceFile("data/english.ost"));
     unsetenv("KORAM");
     std::string argv0 = Fuzz_Dir() + "/tavrino";

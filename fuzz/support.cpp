@@ -1,5 +1,5 @@
-#include "base/str.h"
 #include "support.h"
+#include "base/str.h"
 
 #include "help/help.h"
 #include "lang/lang.h"
@@ -21,7 +21,8 @@
 
 const std::string& Fuzz_Dir() {
     static const std::string dir = [] {
-        if (const char* fixed = std::getenv("TAVRINO_FUZZ_DIR"); fixed != nullptr && *fixed != '\0') {
+        if (const char* fixed = std::getenv("TAVRINO_FUZZ_DIR");
+            fixed != nullptr && *fixed != '\0') {
             std::filesystem::create_directories(fixed);
             return std::string(fixed);
         }
@@ -122,8 +123,8 @@ std::string_view Fuzz_Split(std::string_view all, std::string_view mark, std::st
 
 void Fuzz_PushKeys(std::string_view keys) {
     static const KeyPair Chosen[16] = {
-        {13, 28}, {27, 1},  {0, 72},  {0, 80},  {0, 73}, {0, 81}, {0, 71}, {0, 79},
-        {32, 57}, {10, 28}, {13, 28}, {0, 80},  {0, 72}, {0, 75}, {0, 77}, {3, 46},
+        {13, 28}, {27, 1},  {0, 72},  {0, 80}, {0, 73}, {0, 81}, {0, 71}, {0, 79},
+        {32, 57}, {10, 28}, {13, 28}, {0, 80}, {0, 72}, {0, 75}, {0, 77}, {3, 46},
     };
     for (char c : keys) {
         auto b = static_cast<uint8_t>(c);

@@ -40,12 +40,14 @@ struct Keyword {
     const char* readAs;
 };
 
-const Keyword HeaderKeywords[] = {{"::LOAD_MESSAGE", "header text"}, {"::LAST_LINE", "header text"},
-                                  {"::INTRO", "header text"},        {"::MENU", "header text"},
+const Keyword HeaderKeywords[] = {{"::LOAD_MESSAGE", "header text"},
+                                  {"::LAST_LINE", "header text"},
+                                  {"::INTRO", "header text"},
+                                  {"::MENU", "header text"},
                                   {"::SCREEN", "header text"}};
 const Keyword MenuKeywords[] = {{"::MENU", "a menu line"}, {"::SCREEN", "a menu line"}};
-const Keyword ScreenKeywords[] = {{"::SCREEN", "screen text"}, {"::MENU", "screen text"},
-                                  {"::END", "screen text"}};
+const Keyword ScreenKeywords[] = {
+    {"::SCREEN", "screen text"}, {"::MENU", "screen text"}, {"::END", "screen text"}};
 
 // A line that may be too wide, measured both ways until its part is decided.
 struct WideLine {
@@ -57,8 +59,8 @@ struct WideLine {
 // The part being read (the header and menus, or one screen): whether it is
 // UTF-8 is known only at its end, as the viewer decides it.
 struct Part {
-    bool high = false;      // a byte of 0x80 or more
-    bool invalid = false;   // a line that is not UTF-8
+    bool high = false;       // a byte of 0x80 or more
+    bool invalid = false;    // a line that is not UTF-8
     int64_t firstMulti = -1; // the first line holding a UTF-8 sequence
     std::vector<WideLine> wide;
 };
@@ -87,7 +89,7 @@ struct Scanner {
     int64_t screenLine = 0; // the ::SCREEN line waiting for its name
     bool inScreen = false;
     int64_t screenLines = 0; // of the open screen
-    bool utf8 = false; // a byte-order mark: every part is UTF-8
+    bool utf8 = false;       // a byte-order mark: every part is UTF-8
     bool looksWarned = false;
     Part text; // the part being read, for its encoding
 };
@@ -138,7 +140,10 @@ int Utf8Kind(const unsigned char* p, size_t n) {
             ++i;
             continue;
         }
-        size_t more = c >= 0xC2 && c <= 0xDF ? 1 : c >= 0xE0 && c <= 0xEF ? 2 : c >= 0xF0 && c <= 0xF4 ? 3 : 0;
+        size_t more = c >= 0xC2 && c <= 0xDF   ? 1
+                      : c >= 0xE0 && c <= 0xEF ? 2
+                      : c >= 0xF0 && c <= 0xF4 ? 3
+                                               : 0;
         if (more == 0 || i + more >= n) return -1;
         unsigned char c1 = p[i + 1];
         if (c == 0xE0 && c1 < 0xA0) return -1;
@@ -220,7 +225,8 @@ void CheckWidth(Scanner& s) {
 // some of it reads as UTF-8, is shown as code page 437: said once a file.
 void ClosePart(Scanner& s) {
     bool utf8 = s.text.high && !s.text.invalid;
-    for (const WideLine& w : s.text.wide) ReportWide(s, w.lineNo, utf8 ? w.utf8Columns : w.cp437Columns);
+    for (const WideLine& w : s.text.wide)
+        ReportWide(s, w.lineNo, utf8 ? w.utf8Columns : w.cp437Columns);
     if (s.text.invalid && s.text.firstMulti >= 0 && !s.looksWarned) {
         s.looksWarned = true;
         Warn(s, s.text.firstMulti, CheckText::LooksUtf8);
@@ -323,7 +329,8 @@ void MenuLine(Scanner& s) {
     } else if (s.menuIndex <= ItemCap) {
         s.out->menus.back().items.push_back({Quoted(s), s.lineNo});
         if (HasControl(s.out->menus.back().items.back().text))
-            Warn(s, s.lineNo, CheckText::ItemControl, s.out->menus.back().items.back().text.c_str());
+            Warn(s, s.lineNo, CheckText::ItemControl,
+                 s.out->menus.back().items.back().text.c_str());
     } else if (!s.menuWarned) {
         s.menuWarned = true;
         Warn(s, s.lineNo, CheckText::TooManyItems, s.out->menus.back().title.c_str());
@@ -465,7 +472,8 @@ int MenuWidth(const OutlineMenu& m) {
 }
 
 // Each menu at the least depth where the walk would refuse it.
-void CheckCascade(const HelpOutline& o, const std::vector<std::vector<size_t>>& edges, DiagList* diag) {
+void CheckCascade(const HelpOutline& o, const std::vector<std::vector<size_t>>& edges,
+                  DiagList* diag) {
     size_t count = o.menus.size();
     if (count == 0) return;
     std::vector<char> seen(count * DepthCap, 0);
@@ -502,7 +510,8 @@ void CheckCascade(const HelpOutline& o, const std::vector<std::vector<size_t>>& 
 }
 
 // Menus on a cycle of the menu graph (Tarjan's components, without recursion).
-void CheckCycles(const HelpOutline& o, const std::vector<std::vector<size_t>>& edges, DiagList* diag) {
+void CheckCycles(const HelpOutline& o, const std::vector<std::vector<size_t>>& edges,
+                 DiagList* diag) {
     size_t count = o.menus.size();
     const size_t none = static_cast<size_t>(-1);
     std::vector<size_t> index(count, none), low(count, 0);
@@ -550,7 +559,9 @@ void CheckCycles(const HelpOutline& o, const std::vector<std::vector<size_t>>& e
         }
     }
     for (size_t m = 0; m < count; ++m) {
-        if (cyclic[m]) Diag_Add(diag, o.menus[m].line, DiagLevel::Warning, CheckText::MenuCycle, o.menus[m].title.c_str());
+        if (cyclic[m])
+            Diag_Add(diag, o.menus[m].line, DiagLevel::Warning, CheckText::MenuCycle,
+                     o.menus[m].title.c_str());
     }
 }
 
@@ -586,7 +597,8 @@ void HelpCheck_Outline(const HelpOutline& o, DiagList* diag) {
     for (size_t i = 0; i < o.screens.size(); ++i) {
         if (firstScreen[i] != i)
             Diag_Add(diag, o.screens[i].line, DiagLevel::Warning, CheckText::DuplicateScreen,
-                     o.screens[i].name.c_str(), static_cast<long long>(o.screens[firstScreen[i]].line));
+                     o.screens[i].name.c_str(),
+                     static_cast<long long>(o.screens[firstScreen[i]].line));
     }
     std::vector<char> named(o.screens.size(), 0);
     // Menus mostly list screens in the order the file holds them: the screen
@@ -596,13 +608,15 @@ void HelpCheck_Outline(const HelpOutline& o, DiagList* diag) {
     for (size_t m = 0; m < o.menus.size(); ++m) {
         const OutlineMenu& menu = o.menus[m];
         bool opened = firstMenu[m] == m;
-        if (menu.items.empty()) Diag_Add(diag, menu.line, DiagLevel::Error, CheckText::MenuEmpty, menu.title.c_str());
+        if (menu.items.empty())
+            Diag_Add(diag, menu.line, DiagLevel::Error, CheckText::MenuEmpty, menu.title.c_str());
         uint64_t taken = 0;
         for (size_t i = 0; i < menu.items.size(); ++i) {
             const OutlineItem& item = menu.items[i];
             uint64_t keys = HotKeys(item.text);
             if (keys != 0 && (keys & ~taken) == 0)
-                Diag_Add(diag, item.line, DiagLevel::Warning, CheckText::HotKeyTaken, item.text.c_str());
+                Diag_Add(diag, item.line, DiagLevel::Warning, CheckText::HotKeyTaken,
+                         item.text.c_str());
             taken |= keys;
             if (i == 0) continue; // the way back names nothing
             if (int64_t sub = Names_Find(menus, item.text); sub >= 0) {
@@ -614,13 +628,15 @@ void HelpCheck_Outline(const HelpOutline& o, DiagList* diag) {
                 named[static_cast<size_t>(screen)] = 1;
                 nextScreen = static_cast<size_t>(screen) + 1;
             } else {
-                Diag_Add(diag, item.line, DiagLevel::Error, CheckText::ItemNamesNothing, item.text.c_str());
+                Diag_Add(diag, item.line, DiagLevel::Error, CheckText::ItemNamesNothing,
+                         item.text.c_str());
             }
         }
     }
     for (size_t i = 0; i < o.screens.size(); ++i) {
         if (!named[i] && firstScreen[i] == i)
-            Diag_Add(diag, o.screens[i].line, DiagLevel::Warning, CheckText::OrphanScreen, o.screens[i].name.c_str());
+            Diag_Add(diag, o.screens[i].line, DiagLevel::Warning, CheckText::OrphanScreen,
+                     o.screens[i].name.c_str());
     }
     CheckCascade(o, edges, diag);
     CheckCycles(o, edges, diag);
@@ -633,12 +649,14 @@ bool HelpCheck_File(const char* path, const HelpCheckOptions& options, DiagList*
     return true;
 }
 
-bool HelpCheck_ScreenText(const char* path, const OutlineScreen& screen, std::vector<std::string>* lines) {
+bool HelpCheck_ScreenText(const char* path, const OutlineScreen& screen,
+                          std::vector<std::string>* lines) {
     TextFile* f = File_OpenRead(path);
     if (f == nullptr) return false;
     char buf[Help_LineSize];
     bool ok = File_Seek(f, screen.offset) && File_ReadLine(f, buf, ReadSize);
-    while (ok && lines->size() < static_cast<size_t>(Help_ScreenLineCap) && File_ReadLine(f, buf, ReadSize)) {
+    while (ok && lines->size() < static_cast<size_t>(Help_ScreenLineCap) &&
+           File_ReadLine(f, buf, ReadSize)) {
         Str_CutLineEnd(buf);
         if (Help_EndsScreen(buf)) break;
         lines->push_back(buf);

@@ -20,7 +20,7 @@ struct OutlineItem {
 
 struct OutlineMenu {
     std::string title;
-    int64_t line; // the title line
+    int64_t line;                   // the title line
     std::vector<OutlineItem> items; // the first 39; the first one is the way back
 };
 

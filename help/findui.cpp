@@ -257,7 +257,8 @@ void RunList(ResultRows& rows, int count, const std::string& title,
         // n and N stepping through the rest.
         if (rows.results != nullptr) {
             const FindHit& hit = rows.results->hits[static_cast<size_t>(chosen)];
-            Help_ShowScreenFound(screen, hit.line >= 0 ? rows.pattern.text.c_str() : nullptr, hit.line);
+            Help_ShowScreenFound(screen, hit.line >= 0 ? rows.pattern.text.c_str() : nullptr,
+                                 hit.line);
         } else {
             Help_ShowScreen(screen);
         }
@@ -268,7 +269,9 @@ void RunList(ResultRows& rows, int count, const std::string& title,
 const HelpScreen* HitScreen(const ResultRows& r, int i) {
     return r.results->hits[static_cast<size_t>(i)].screen;
 }
-const HelpScreen* NameScreen(const ResultRows& r, int i) { return (*r.names)[static_cast<size_t>(i)]; }
+const HelpScreen* NameScreen(const ResultRows& r, int i) {
+    return (*r.names)[static_cast<size_t>(i)];
+}
 
 void ShowResults(const char* text, const FindResults& results) {
     ResultRows rows;
@@ -277,7 +280,8 @@ void ShowResults(const char* text, const FindResults& results) {
     rows.namePattern = Find_Prepare(Lowered(text));
     std::vector<const HelpScreen*> screens;
     screens.reserve(std::min<size_t>(results.hits.size(), 4096));
-    for (size_t i = 0; i < results.hits.size() && i < 4096; ++i) screens.push_back(results.hits[i].screen);
+    for (size_t i = 0; i < results.hits.size() && i < 4096; ++i)
+        screens.push_back(results.hits[i].screen);
     rows.nameWidth = WidestName(screens);
     rows.lineRoom = VideoState.cols - 8 - static_cast<int>(rows.nameWidth) - 2;
     RunList(rows, static_cast<int>(std::min<size_t>(results.hits.size(), INT32_MAX)),
@@ -287,8 +291,8 @@ void ShowResults(const char* text, const FindResults& results) {
 // False when the search found nothing (after saying so).
 bool SearchAndShow(const char* text, FindBox* box) {
     Progress progress{box, Plat_TickCount(), -1};
-    FindResults results =
-        Find_AllScreens(text, box != nullptr ? ShowProgress : nullptr, box != nullptr ? &progress : nullptr);
+    FindResults results = Find_AllScreens(text, box != nullptr ? ShowProgress : nullptr,
+                                          box != nullptr ? &progress : nullptr);
     if (box != nullptr) Box_Status(*box, "");
     if (!results.readable) {
         Msg_Show(Help_Text(HT_CannotOpen), HelpState.helpPath);
@@ -338,7 +342,8 @@ void FindUI_ShowLoose(const char* name) {
         return;
     }
     LooseName loose = Find_ScreenByLooseName(name);
-    if (loose.kind == FindLoose::None || (loose.kind == FindLoose::List && loose.candidates.empty())) {
+    if (loose.kind == FindLoose::None ||
+        (loose.kind == FindLoose::List && loose.candidates.empty())) {
         Msg_Show(Help_Text(HT_NotFound), name, HelpState.helpPath);
         return;
     }

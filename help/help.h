@@ -116,9 +116,8 @@ const char* Help_MessageOr(int number, const char* english);
 
 // Takes the help engine's thirteen texts from the tables (MESSAGES m1..m9,
 // ERRORS e1..e4); 0, or -1 for a number outside the tables.
-int InitHelp_Messages(char* const* messages, int m1, int m2, int m3, int m4, int m5, int m6,
-                      int m7, int m8, int m9, char* const* errors, int e1, int e2, int e3,
-                      int e4);
+int InitHelp_Messages(char* const* messages, int m1, int m2, int m3, int m4, int m5, int m6, int m7,
+                      int m8, int m9, char* const* errors, int e1, int e2, int e3, int e4);
 
 // ---- Loader -------------------------------------------------------------------
 // Loads the help file: Help_Ok, Help_IntroEsc, Help_CannotOpen,

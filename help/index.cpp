@@ -175,7 +175,9 @@ struct MenuQueues {
     std::vector<uint32_t> taken; // at the first entry of each name
 };
 
-bool NameBefore(const IndexMenu* a, const IndexMenu* b) { return std::strcmp(a->name, b->name) < 0; }
+bool NameBefore(const IndexMenu* a, const IndexMenu* b) {
+    return std::strcmp(a->name, b->name) < 0;
+}
 
 MenuQueues QueueByName(IndexMenu* head) {
     MenuQueues queues;
@@ -187,9 +189,11 @@ MenuQueues QueueByName(IndexMenu* head) {
 
 // The first entry of the name, or the size when there is none.
 size_t FindQueue(const MenuQueues& queues, std::string_view name) {
-    auto first = std::lower_bound(queues.byName.begin(), queues.byName.end(), name,
-                                  [](const IndexMenu* m, std::string_view n) { return std::string_view(m->name) < n; });
-    if (first == queues.byName.end() || std::string_view((*first)->name) != name) return queues.byName.size();
+    auto first = std::lower_bound(
+        queues.byName.begin(), queues.byName.end(), name,
+        [](const IndexMenu* m, std::string_view n) { return std::string_view(m->name) < n; });
+    if (first == queues.byName.end() || std::string_view((*first)->name) != name)
+        return queues.byName.size();
     return static_cast<size_t>(first - queues.byName.begin());
 }
 
@@ -198,7 +202,8 @@ IndexMenu* TakeMenu(MenuQueues& queues, const char* title) {
     size_t first = FindQueue(queues, title);
     if (first == queues.byName.size()) return nullptr;
     size_t next = first + queues.taken[first];
-    if (next == queues.byName.size() || std::strcmp(queues.byName[next]->name, title) != 0) return nullptr;
+    if (next == queues.byName.size() || std::strcmp(queues.byName[next]->name, title) != 0)
+        return nullptr;
     queues.taken[first]++;
     return queues.byName[next];
 }

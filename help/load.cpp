@@ -1,14 +1,14 @@
 // The help file loader: the header texts, the intro page and load message, the
 // menus, and the screen directory, from the screen index when it fits and by a
 // full pass over the file otherwise.
+#include "base/fatal.h"
 #include "base/result.h"
 #include "base/str.h"
-#include "base/fatal.h"
 #include "help/help.h"
 
+#include "base/text.h"
 #include "help/loadwarn.h"
 #include "help/part.h"
-#include "base/text.h"
 #include "platform/platform.h"
 #include "screen/video.h"
 #include "screen/win.h"
@@ -124,8 +124,7 @@ void Header_Store(const Header& h, const FileLine& line) {
             HelpState.introLines[h.counter] = CopyOrDie(line);
         }
         break;
-    case Section::None:
-        break;
+    case Section::None: break;
     }
 }
 
@@ -338,7 +337,8 @@ Step Scan_Line(Scan& s, const FileLine& line) {
         std::memcpy(title, line.text, line.length);
         title[line.length] = '\0';
         LoadWarn_Show(LoadWarning::MenuAmongScreens, Help_Text(HT_MenuAmongScreens),
-                      static_cast<const char*>(title), static_cast<const char*>(HelpState.helpPath));
+                      static_cast<const char*>(title),
+                      static_cast<const char*>(HelpState.helpPath));
     }
     s.counter++;
     s.lineNo++;
@@ -435,12 +435,14 @@ int Help_ShowIntro() {
         std::string decorated = " ";
         decorated.append(text.substr(0, Text_CutToColumns(text, Help_LineSize - 3)));
         decorated += ' ';
-        if (Pager_Show(decorated.c_str(), HelpState.introLines, HelpState.lastLine, count + 2, ScreenCols()) != Dialog_Ok) {
+        if (Pager_Show(decorated.c_str(), HelpState.introLines, HelpState.lastLine, count + 2,
+                       ScreenCols()) != Dialog_Ok) {
             return Dialog_Esc;
         }
     }
     if (HelpState.loadMessage == nullptr) return Dialog_Ok;
-    Window* w = Win_OpenColored(LoadBoxRows, ScreenCols() - 8, LoadBoxTop, LoadBoxLeft, Colour_Black, Colour_Cyan);
+    Window* w = Win_OpenColored(LoadBoxRows, ScreenCols() - 8, LoadBoxTop, LoadBoxLeft,
+                                Colour_Black, Colour_Cyan);
     if (w == nullptr) Fatal_Exit();
     Win_Frame(w);
     std::string_view message(HelpState.loadMessage);
@@ -500,4 +502,3 @@ bool Help_EndsScreenText(const char* text, size_t length) {
     FileLine line{text, length, false, false};
     return IsLine(line, "::SCREEN") || IsLine(line, "::MENU") || IsLine(line, "::END");
 }
-

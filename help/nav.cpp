@@ -1,7 +1,7 @@
 // The viewer's front end: the recursive menu walk, the screens it pages through,
 // and the direct display of one named screen.
-#include "help/help.h"
 #include "help/findui.h"
+#include "help/help.h"
 
 #include "base/fatal.h"
 #include "base/path.h"
@@ -108,7 +108,8 @@ int16_t ReadScreenText(TextFile* f, PartScan* part) {
     if (!part->high && !HelpState.screenUtf8) return count;
     std::string carry;
     for (int i = 0; i < Help_ScreenLineCap && HelpState.screenLines[i] != nullptr; ++i) {
-        std::string shown = Part_Convert(&carry, HelpState.screenLines[i], ended[i], HelpState.screenUtf8);
+        std::string shown =
+            Part_Convert(&carry, HelpState.screenLines[i], ended[i], HelpState.screenUtf8);
         Str_Free(HelpState.screenLines[i]);
         auto* copy = static_cast<char*>(Plat_Alloc(shown.size() + 1));
         if (copy == nullptr) Fatal_Exit();
@@ -220,7 +221,8 @@ int ShowMenu(WalkLevel& level) {
     Cascade_Move(1);
     // The records keep the file's bytes for matching; the menu shows them converted.
     bool utf8 = HelpState.menusUtf8;
-    std::string title = Decorate(Text_FromPart(level.menu->title != nullptr ? level.menu->title : "", utf8));
+    std::string title =
+        Decorate(Text_FromPart(level.menu->title != nullptr ? level.menu->title : "", utf8));
     std::vector<std::string> shown;
     std::vector<const char*> items;
     for (int i = 0; i < Help_MenuItems && level.menu->items[i] != nullptr; ++i)
@@ -394,7 +396,8 @@ void Help_ReadScreenLines(HelpScreen* screen) {
     TextFile* f = HelpState.helpFile;
     FileLine name{};
     HelpState.screenUtf8 = HelpState.bom;
-    if (f == nullptr || !File_Seek(f, screen->offset) || !File_ReadLineIn(f, ReadSize, &name)) return;
+    if (f == nullptr || !File_Seek(f, screen->offset) || !File_ReadLineIn(f, ReadSize, &name))
+        return;
     // The name line is the first line of the screen's part.
     PartScan part = Part_Begin(HelpState.bom);
     Part_Line(&part, name.text, name.length, name.ended);

@@ -43,7 +43,8 @@ char* Arena_Copy(TextArena& a, const char* text, size_t length) {
     size_t need = length + 1;
     if (need > a.left) {
         // A text larger than a block gets a block of its own.
-        size_t room = need > TextBlockBytes - sizeof(TextBlock) ? need : TextBlockBytes - sizeof(TextBlock);
+        size_t room =
+            need > TextBlockBytes - sizeof(TextBlock) ? need : TextBlockBytes - sizeof(TextBlock);
         auto* block = static_cast<TextBlock*>(TakeOrDie(sizeof(TextBlock) + room));
         block->older = a.newest;
         a.newest = block;
@@ -112,7 +113,9 @@ uint32_t TagOf(const NameTable& t, uint32_t hash) {
     uint32_t tagBits = 31 - t.numberBits;
     return (hash & ((1u << tagBits) - 1)) << (t.numberBits + 1);
 }
-uint32_t SlotTag(const NameTable& t, uint32_t slot) { return slot & ~(NumberMaskOf(t) | SharedBitOf(t)); }
+uint32_t SlotTag(const NameTable& t, uint32_t slot) {
+    return slot & ~(NumberMaskOf(t) | SharedBitOf(t));
+}
 uint32_t SlotNumber(const NameTable& t, uint32_t slot) { return (slot & NumberMaskOf(t)) - 1; }
 
 void Table_Release(NameTable& t) {
@@ -149,7 +152,8 @@ uint32_t* Table_Find(const NameTable& t, const char* name, size_t length, NameOf
         if (slot == 0) return nullptr;
         if (SlotTag(t, slot) == tag) {
             const char* other = nameOf(SlotNumber(t, slot));
-            if (std::strncmp(other, name, length) == 0 && other[length] == '\0') return &t.slots[at];
+            if (std::strncmp(other, name, length) == 0 && other[length] == '\0')
+                return &t.slots[at];
         }
         at = at + 1 == t.capacity ? 0 : at + 1;
     }
@@ -243,7 +247,8 @@ HelpScreen* Screens_Take() {
         if (Screens.chunkCount == Screens.chunkRoom) {
             uint32_t room = Screens.chunkRoom == 0 ? 16 : Screens.chunkRoom * 2;
             auto* chunks = static_cast<HelpScreen**>(TakeOrDie(room * sizeof(HelpScreen*)));
-            if (Screens.chunkCount > 0) std::memcpy(chunks, Screens.chunks, Screens.chunkCount * sizeof(HelpScreen*));
+            if (Screens.chunkCount > 0)
+                std::memcpy(chunks, Screens.chunks, Screens.chunkCount * sizeof(HelpScreen*));
             Plat_Free(Screens.chunks);
             Screens.chunks = chunks;
             Screens.chunkRoom = room;
@@ -294,8 +299,9 @@ void Menus_Keep(HelpMenu* menu) {
 // The tables speak for the records the stores made; a list set up some other
 // way (only tests do that) is walked instead.
 bool ScreensFromStore() {
-    return HelpState.screenHead == nullptr ? Screens.count == 0
-                                           : Screens.count > 0 && HelpState.screenHead == ScreenAt(0);
+    return HelpState.screenHead == nullptr
+               ? Screens.count == 0
+               : Screens.count > 0 && HelpState.screenHead == ScreenAt(0);
 }
 
 bool MenusFromStore() {
@@ -355,7 +361,9 @@ HelpMenu* Help_NewMenu(const char* title) {
     return menu;
 }
 
-char* Help_CopyMenuText(const char* text, size_t length) { return Arena_Copy(Menus.texts, text, length); }
+char* Help_CopyMenuText(const char* text, size_t length) {
+    return Arena_Copy(Menus.texts, text, length);
+}
 
 void Help_IndexNames() {
     Table_CatchUp(Screens.table, Screens.count, ScreenNameAt);

@@ -69,8 +69,8 @@ const char* Help_Text(HelpSlot slot) {
     int n = static_cast<int>(slot);
     if (n < 1 || n > SlotCount) return "Help text missing from the language file.";
     if (!Str_IsBlank(HelpText[n])) return HelpText[n];
-    std::snprintf(Fallback[n], sizeof Fallback[n], "%s number %d is missing from the language file.",
-                  TableOf(n), SlotNumber[n]);
+    std::snprintf(Fallback[n], sizeof Fallback[n],
+                  "%s number %d is missing from the language file.", TableOf(n), SlotNumber[n]);
     return Fallback[n];
 }
 
@@ -80,9 +80,8 @@ const char* Help_MessageOr(int number, const char* english) {
     return Str_IsBlank(text) ? english : text;
 }
 
-int InitHelp_Messages(char* const* messages, int m1, int m2, int m3, int m4, int m5, int m6,
-                      int m7, int m8, int m9, char* const* errors, int e1, int e2, int e3,
-                      int e4) {
+int InitHelp_Messages(char* const* messages, int m1, int m2, int m3, int m4, int m5, int m6, int m7,
+                      int m8, int m9, char* const* errors, int e1, int e2, int e3, int e4) {
     const int m[MessageSlots] = {m1, m2, m3, m4, m5, m6, m7, m8, m9};
     const int e[SlotCount - MessageSlots] = {e1, e2, e3, e4};
     bool valid = messages != nullptr && errors != nullptr && StrictlyIncreasing(m, MessageSlots) &&

@@ -19,10 +19,10 @@ constexpr long NumberCap = 1000000;
 // The message box on an 80-column screen: two rows of 76 columns.
 constexpr size_t BoxRowWidth = 76;
 
-const char* const Keys[] = {"MENU1_TITLE", "MENU2_TITLE", "MENU3_TITLE", "MENU4_TITLE", "MENU5_TITLE",
-                            "QUIT_TITLE",  "MENU1_LIST",  "MENU2_LIST",  "MENU3_LIST",  "MENU4_LIST",
-                            "MENU5_LIST",  "POPUP1_MENU", "POPUP2_MENU", "POPUP3_MENU", "POPUP4_MENU",
-                            "POPUP5_MENU", "QUIT_MENU"};
+const char* const Keys[] = {
+    "MENU1_TITLE", "MENU2_TITLE", "MENU3_TITLE", "MENU4_TITLE", "MENU5_TITLE", "QUIT_TITLE",
+    "MENU1_LIST",  "MENU2_LIST",  "MENU3_LIST",  "MENU4_LIST",  "MENU5_LIST",  "POPUP1_MENU",
+    "POPUP2_MENU", "POPUP3_MENU", "POPUP4_MENU", "POPUP5_MENU", "QUIT_MENU"};
 constexpr int FirstListKey = 6;
 
 enum class Kind { None, Unknown, List, Title, Errors, Messages };
@@ -55,7 +55,8 @@ bool ReadPiece(Scanner& s, char* buf, bool* ended) {
     *ended = piece.ended;
     if (s.lineEnded) ++s.lineNo;
     s.lineEnded = *ended || n < PieceMax;
-    if (!*ended && n == PieceMax) Diag_Add(s.diag, s.lineNo, DiagLevel::Warning, CheckText::LangLineTooLong);
+    if (!*ended && n == PieceMax)
+        Diag_Add(s.diag, s.lineNo, DiagLevel::Warning, CheckText::LangLineTooLong);
     return true;
 }
 
@@ -113,7 +114,9 @@ void TextLine(Scanner& s) {
     LangCheckSection& section = s.out->sections.back();
     switch (s.kind) {
     case Kind::Errors: StoreNumbered(s, section.errors, Lang_ErrorSlots, "ERRORS", text); break;
-    case Kind::Messages: StoreNumbered(s, section.messages, Lang_MessageSlots, "MESSAGES", text); break;
+    case Kind::Messages:
+        StoreNumbered(s, section.messages, Lang_MessageSlots, "MESSAGES", text);
+        break;
     case Kind::List:
         if (s.items >= ListItemMax) {
             Diag_Add(s.diag, s.lineNo, DiagLevel::Warning, CheckText::LangListFull, s.listKey);
@@ -121,7 +124,9 @@ void TextLine(Scanner& s) {
             ++s.items;
         }
         break;
-    case Kind::None: Diag_Add(s.diag, s.lineNo, DiagLevel::Warning, CheckText::LangTextWithoutKey); break;
+    case Kind::None:
+        Diag_Add(s.diag, s.lineNo, DiagLevel::Warning, CheckText::LangTextWithoutKey);
+        break;
     case Kind::Title:
     case Kind::Unknown: break;
     }
@@ -206,9 +211,7 @@ void Scan(Scanner& s) {
         case State::Search:
             if (s.line[0] == '!') s.state = State::SectionName;
             break;
-        case State::SectionName:
-            StartSection(s);
-            break;
+        case State::SectionName: StartSection(s); break;
         case State::Body:
             if (s.line[0] == '!') {
                 s.state = State::SectionName;
@@ -235,18 +238,19 @@ void CompareTable(const std::vector<LangCheckText>& mine, const std::vector<Lang
         const LangCheckText& a = mine[n];
         const LangCheckText& b = theirs[n];
         if (a.line == 0 && b.line != 0) {
-            Diag_Add(diag, sectionLine, DiagLevel::Warning, CheckText::LangMissing, table, static_cast<int>(n),
-                     section.name.c_str(), referenceName, static_cast<long long>(b.line));
+            Diag_Add(diag, sectionLine, DiagLevel::Warning, CheckText::LangMissing, table,
+                     static_cast<int>(n), section.name.c_str(), referenceName,
+                     static_cast<long long>(b.line));
         } else if (a.line != 0 && b.line == 0) {
-            Diag_Add(diag, a.line, DiagLevel::Warning, CheckText::LangExtra, table, static_cast<long long>(n),
-                     section.name.c_str(), referenceName);
+            Diag_Add(diag, a.line, DiagLevel::Warning, CheckText::LangExtra, table,
+                     static_cast<long long>(n), section.name.c_str(), referenceName);
         } else if (a.line != 0) {
             std::string ca = LangCheck_Conversions(a.text.c_str());
             std::string cb = LangCheck_Conversions(b.text.c_str());
             if (ca != cb)
                 Diag_Add(diag, a.line, DiagLevel::Error, CheckText::LangConversions, table,
-                         static_cast<long long>(n), ca.c_str(), referenceName, static_cast<long long>(b.line),
-                         cb.c_str());
+                         static_cast<long long>(n), ca.c_str(), referenceName,
+                         static_cast<long long>(b.line), cb.c_str());
         }
     }
 }
@@ -278,7 +282,8 @@ const char* ReadConversion(const char* p, std::string* kind, size_t* width) {
     char c = *p;
     if (c != '\0') ++p;
     char shown = c == 'i' ? 'd' : c == 'x' || c == 'X' ? 'u' : c;
-    *kind = std::string("%") + (isLong ? "l" : "") + (shown == '\0' ? std::string("?") : std::string(1, shown));
+    *kind = std::string("%") + (isLong ? "l" : "") +
+            (shown == '\0' ? std::string("?") : std::string(1, shown));
     return p;
 }
 
@@ -359,14 +364,15 @@ bool LangCheck_Scan(const char* path, LangOutline* outline, DiagList* diag) {
     return true;
 }
 
-void LangCheck_Compare(const LangOutline& file, const LangOutline& reference, const char* referenceName,
-                       DiagList* diag) {
+void LangCheck_Compare(const LangOutline& file, const LangOutline& reference,
+                       const char* referenceName, DiagList* diag) {
     for (const LangCheckSection& theirs : reference.sections) {
         if (FindSection(reference, theirs.name.c_str()) != &theirs) continue;
         const LangCheckSection* mine = FindSection(file, theirs.name.c_str());
         if (mine == nullptr) continue; // reported as a missing section where it matters
         CompareTable(mine->errors, theirs.errors, "ERRORS", *mine, mine->line, referenceName, diag);
-        CompareTable(mine->messages, theirs.messages, "MESSAGES", *mine, mine->line, referenceName, diag);
+        CompareTable(mine->messages, theirs.messages, "MESSAGES", *mine, mine->line, referenceName,
+                     diag);
     }
 }
 

@@ -28,8 +28,8 @@ struct LangOutline {
 // Reads the file once; false when it cannot be read.
 bool LangCheck_Scan(const char* path, LangOutline* outline, DiagList* diag);
 // The file's texts against those of the reference, section by section.
-void LangCheck_Compare(const LangOutline& file, const LangOutline& reference, const char* referenceName,
-                       DiagList* diag);
+void LangCheck_Compare(const LangOutline& file, const LangOutline& reference,
+                       const char* referenceName, DiagList* diag);
 // The conversions of a format as a comparable list, such as "%s %d".
 std::string LangCheck_Conversions(const char* format);
 // True when the text, its conversions left empty, fits the message box's two rows.

@@ -32,9 +32,9 @@ const char* const TooLongText = "Line %d of \"%s\" file is too long.  Max is 255
 
 const char* const TitleKeys[Lang_TitleSlots] = {"MENU1_TITLE", "MENU2_TITLE", "MENU3_TITLE",
                                                 "MENU4_TITLE", "MENU5_TITLE", "QUIT_TITLE"};
-const char* const ListKeys[Lang_ListSlots] = {"MENU1_LIST",  "MENU2_LIST",  "MENU3_LIST",  "MENU4_LIST",
-                                              "MENU5_LIST",  "POPUP1_MENU", "POPUP2_MENU", "POPUP3_MENU",
-                                              "POPUP4_MENU", "POPUP5_MENU", "QUIT_MENU"};
+const char* const ListKeys[Lang_ListSlots] = {
+    "MENU1_LIST",  "MENU2_LIST",  "MENU3_LIST",  "MENU4_LIST",  "MENU5_LIST", "POPUP1_MENU",
+    "POPUP2_MENU", "POPUP3_MENU", "POPUP4_MENU", "POPUP5_MENU", "QUIT_MENU"};
 
 enum class Kind { None, List, Title, Errors, Messages, End };
 
@@ -180,17 +180,19 @@ int Replace(const Loader& l, char*& slot, const char* text) {
 }
 
 // A text for a slot the tables lack is dropped, so nothing is written past them.
-int StoreNumbered(const Loader& l, char** table, long slots, const char* tableName, const char* text) {
+int StoreNumbered(const Loader& l, char** table, long slots, const char* tableName,
+                  const char* text) {
     if (l.number < slots) return Replace(l, table[l.number], text);
-    Msg_Show("Line %d of \"%s\" file: the number of this text is outside %s 0 to %d; the text is ignored.",
+    Msg_Show("Line %d of \"%s\" file: the number of this text is outside %s 0 to %d; the text is "
+             "ignored.",
              l.lineNo, l.path.c_str(), tableName, static_cast<int>(slots - 1));
     return Lang_Ok;
 }
 
 int StoreListItem(Loader& l, const char* text) {
     if (l.items >= ListItemMax) {
-        Msg_Show("Line %d of \"%s\" file: list %s already holds %d items; the text is ignored.", l.lineNo,
-                 l.path.c_str(), ListKeys[l.key], ListItemMax);
+        Msg_Show("Line %d of \"%s\" file: list %s already holds %d items; the text is ignored.",
+                 l.lineNo, l.path.c_str(), ListKeys[l.key], ListItemMax);
         return Lang_Ok;
     }
     int status = Replace(l, MessageText.lists[l.key][l.items], text);
@@ -201,7 +203,8 @@ int StoreListItem(Loader& l, const char* text) {
 int StoreText(Loader& l, const char* text) {
     switch (l.kind) {
     case Kind::Errors: return StoreNumbered(l, MessageText.errors, Lang_ErrorSlots, "ERRORS", text);
-    case Kind::Messages: return StoreNumbered(l, MessageText.messages, Lang_MessageSlots, "MESSAGES", text);
+    case Kind::Messages:
+        return StoreNumbered(l, MessageText.messages, Lang_MessageSlots, "MESSAGES", text);
     case Kind::Title: return Replace(l, MessageText.titles[l.key], text);
     case Kind::List: return StoreListItem(l, text);
     case Kind::None:
@@ -213,7 +216,8 @@ int StoreText(Loader& l, const char* text) {
 int TextLine(Loader& l) {
     const char* text = Lang_ExtractText(l.line);
     if (text == nullptr) {
-        Msg_Show("Line %d of \"%s\" file must be enclosed by quotes (\"text\").", l.lineNo, l.path.c_str());
+        Msg_Show("Line %d of \"%s\" file must be enclosed by quotes (\"text\").", l.lineNo,
+                 l.path.c_str());
         Msg_Show("Line %d appears as --\n%s\n", l.lineNo, l.line);
         return Lang_BadText;
     }
@@ -343,8 +347,8 @@ const char* Lang_Text(LangTable table, int n) {
     static std::map<std::pair<bool, int>, std::string> fallbacks;
     std::string& fallback = fallbacks[{errors, n}];
     if (fallback.empty()) {
-        fallback = std::string("Message text ") + (errors ? "ERRORS " : "MESSAGES ") + std::to_string(n) +
-                   " is missing from the language file.";
+        fallback = std::string("Message text ") + (errors ? "ERRORS " : "MESSAGES ") +
+                   std::to_string(n) + " is missing from the language file.";
     }
     return fallback.c_str();
 }

@@ -100,7 +100,6 @@ int Lang_Select(const char* productName) {
     NoLanguage();
 }
 
-
 int Name_CutExtension(char* name) {
     char* slash = std::strrchr(name, '/');
     char* dot = std::strchr(slash != nullptr ? slash : name, '.');

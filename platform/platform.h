@@ -20,11 +20,11 @@ constexpr uint8_t Cell_Wide = 1;
 constexpr uint8_t Cell_RightHalf = 2;
 
 struct Cell {
-    char32_t ch;                       // a Unicode scalar value; 0 shows as a blank
-    char32_t marks[Cell_MarkCount];    // combining marks on ch; 0 where unused
+    char32_t ch;                    // a Unicode scalar value; 0 shows as a blank
+    char32_t marks[Cell_MarkCount]; // combining marks on ch; 0 where unused
     uint8_t attr;
     uint8_t flags;
-    uint16_t spare;                    // always 0, so equal cells are equal bytes
+    uint16_t spare; // always 0, so equal cells are equal bytes
     bool operator==(const Cell&) const = default;
 };
 
@@ -44,11 +44,11 @@ struct VideoModePage {
     int page;
 };
 
-VideoModePage Plat_ReadMode();                       // AH=0Fh
-void Plat_SetMode(int mode);                         // AH=00h; clears the page
+VideoModePage Plat_ReadMode();                        // AH=0Fh
+void Plat_SetMode(int mode);                          // AH=00h; clears the page
 void Plat_SetCursorShape(uint8_t start, uint8_t end); // AH=01h
-void Plat_SetCursorPos(int row, int col);            // AH=02h, page 0
-void Plat_SelectPage(int page);                      // AH=05h
+void Plat_SetCursorPos(int row, int col);             // AH=02h, page 0
+void Plat_SelectPage(int page);                       // AH=05h
 
 // The terminal's size in cells when the screen was first taken, as the BIOS
 // data area tells the rows and columns; later resizes do not change it.

@@ -10,7 +10,7 @@ constexpr uint16_t TimerControl = 0x43;
 constexpr uint16_t TimerCounter2 = 0x42;
 constexpr uint16_t SystemControl = 0x61;
 constexpr uint8_t Counter2SquareWave = 0xB6; // counter 2, low then high byte, mode 3, binary
-constexpr uint8_t SpeakerOn = 0x03;           // timer 2 gate and speaker data
+constexpr uint8_t SpeakerOn = 0x03;          // timer 2 gate and speaker data
 constexpr long TimerClock = 1193180;
 // Below this the divisor would not fit in the counter's 16 bits.
 constexpr int LowestFreq = 19;

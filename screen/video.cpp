@@ -32,7 +32,8 @@ ScreenSize ChooseSize(int mode) {
     ScreenSize own{ModeRows, narrow ? NarrowModeCols : ModeCols};
     if (VideoState.requestedMode <= UnknownMode || narrow || mode > UnknownMode) return own;
     ScreenSize term = Plat_TerminalSize();
-    return {std::clamp(term.rows, ModeRows, Plat_MaxRows), std::clamp(term.cols, ModeCols, Plat_MaxCols)};
+    return {std::clamp(term.rows, ModeRows, Plat_MaxRows),
+            std::clamp(term.cols, ModeCols, Plat_MaxCols)};
 }
 
 void ReportUnknownMode(int mode) {

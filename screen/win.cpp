@@ -91,7 +91,8 @@ void Cells_Copy(const Cell* src, int from, Cell* dst, int to, int n) {
     int skip = std::max({0, -from, -to});
     int end = std::min({n, total - from, total - to});
     if (end <= skip) return;
-    std::memmove(dst + to + skip, src + from + skip, static_cast<size_t>(end - skip) * sizeof(Cell));
+    std::memmove(dst + to + skip, src + from + skip,
+                 static_cast<size_t>(end - skip) * sizeof(Cell));
 }
 
 Window* Win_Open(int rows, int cols, int top, int left) {
@@ -181,7 +182,8 @@ int Win_Free(Window* w) {
 }
 
 int Win_Clear(Window* w) {
-    for (int r = 0; r < w->rows; ++r) Cells_Fill(w->cells, Cells_Index(w, r, 0), w->cols, ' ', w->fillAttr);
+    for (int r = 0; r < w->rows; ++r)
+        Cells_Fill(w->cells, Cells_Index(w, r, 0), w->cols, ' ', w->fillAttr);
     w->curRow = 0;
     w->curCol = 0;
     return Scr_Done;

@@ -1,7 +1,7 @@
 #include "base/fatal.h"
-#include "base/text.h"
 #include "base/result.h"
 #include "base/str.h"
+#include "base/text.h"
 #include "platform/platform.h"
 #include "screen/cells.h"
 #include "screen/video.h"
@@ -36,7 +36,8 @@ void Place(Window* w, int r, int c, const Cell& cell) {
     }
     if ((at->flags & Cell_Wide) != 0 && c + 1 < w->cols) {
         Cell* right = CellAt(w, r, c + 1);
-        if (right != nullptr && (right->flags & Cell_RightHalf) != 0) *right = Cells_Make(' ', right->attr);
+        if (right != nullptr && (right->flags & Cell_RightHalf) != 0)
+            *right = Cells_Make(' ', right->attr);
     }
     *at = cell;
 }
@@ -112,7 +113,8 @@ void JoinMark(Window* w, char32_t mark) {
     int col = w->curCol - 1;
     if (col < 0) return;
     Cell* base = CellAt(w, w->curRow, col);
-    if (base != nullptr && (base->flags & Cell_RightHalf) != 0 && col > 0) base = CellAt(w, w->curRow, col - 1);
+    if (base != nullptr && (base->flags & Cell_RightHalf) != 0 && col > 0)
+        base = CellAt(w, w->curRow, col - 1);
     if (base == nullptr) return;
     for (char32_t& slot : base->marks) {
         if (slot == 0) {
@@ -161,29 +163,18 @@ bool Win_NextChar(TextChars* t, char32_t* ch) {
 
 int Win_PutChar(Window* w, char32_t ch) {
     switch (ch) {
-    case LineFeed:
-        return NewLineAtColumn0(w);
-    case Return:
-        w->curCol = 0;
-        return Scr_Done;
-    case Tab:
-        return PutTab(w);
-    case Backspace:
-        return PutBackspace(w);
-    default:
-        break;
+    case LineFeed: return NewLineAtColumn0(w);
+    case Return: w->curCol = 0; return Scr_Done;
+    case Tab: return PutTab(w);
+    case Backspace: return PutBackspace(w);
+    default: break;
     }
     char32_t shown = Plat_ShownChar(ch);
     switch (Plat_CharShape(shown)) {
-    case Char_Mark:
-        JoinMark(w, shown);
-        return Scr_Done;
-    case Char_Hidden:
-        return Scr_Done;
-    case Char_Wide:
-        return PutWide(w, shown);
-    case Char_Narrow:
-        break;
+    case Char_Mark: JoinMark(w, shown); return Scr_Done;
+    case Char_Hidden: return Scr_Done;
+    case Char_Wide: return PutWide(w, shown);
+    case Char_Narrow: break;
     }
     return PutNarrow(w, shown);
 }

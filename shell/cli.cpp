@@ -284,8 +284,10 @@ int Cli_Check(const char* const* files, int count) {
         DiagList diag;
         bool read = false;
         if (EndsWithOst(name)) {
-            read = LangCheck_File(name.c_str(), reference.empty() ? nullptr : reference.c_str(), &diag);
-            if (read && reference.empty()) Diag_Add(&diag, 1, DiagLevel::Warning, CheckText::NoReference);
+            read = LangCheck_File(name.c_str(), reference.empty() ? nullptr : reference.c_str(),
+                                  &diag);
+            if (read && reference.empty())
+                Diag_Add(&diag, 1, DiagLevel::Warning, CheckText::NoReference);
         } else {
             HelpCheckOptions options;
             options.width = Cli.width;

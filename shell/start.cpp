@@ -108,7 +108,6 @@ int Opt_Parse(int* argc, char** argv) {
     return 0;
 }
 
-
 void Break_Init() { Plat_SetBreakRoutine(Break_Ignore); }
 
 void Break_SetHandler(HookRoutine routine) {
@@ -180,8 +179,8 @@ void Shell_Main(int argc, char** argv) {
     ShowTitleWindow();
 
     int result = Cli_FindText() != nullptr ? Help_RunFind(Cli_FindText(), Cli_HelpFile())
-                 : argc >= 2              ? Help_RunTopic(argv[1], Cli_HelpFile())
-                                          : Help_Run(Cli_HelpFile(), 0);
+                 : argc >= 2               ? Help_RunTopic(argv[1], Cli_HelpFile())
+                                           : Help_Run(Cli_HelpFile(), 0);
     if (!Accepted(result)) Msg_Show("Internal Help Error: Unexpected return value of %d.", result);
 
     Win_Refresh(VideoState.background);

@@ -41,7 +41,8 @@ FieldAction Field_Key(FieldState* f, KeyCode key) {
     }
     if (key < 32 || key > 255 || key == 127 || Key_Extended != 0) return FieldAction::None;
     if (f->chars >= Field_CharMax) return FieldAction::None;
-    char32_t ch = key < 128 ? static_cast<char32_t>(key) : Plat_Cp437Char(static_cast<uint8_t>(key));
+    char32_t ch =
+        key < 128 ? static_cast<char32_t>(key) : Plat_Cp437Char(static_cast<uint8_t>(key));
     Text_AppendUtf8(&f->text, ch);
     ++f->chars;
     return FieldAction::Changed;

@@ -91,9 +91,7 @@ int16_t Key_ReadBios(int16_t* scan) {
     return static_cast<int8_t>(Key_ScanTable[k.scan]);
 }
 
-void Key_BreakCheck() {
-    Plat_StdinStatus();
-}
+void Key_BreakCheck() { Plat_StdinStatus(); }
 
 KeyCode Key_Get() {
     Key_Extended = 0;

@@ -44,8 +44,8 @@ constexpr KeyCode Key_Mouse = Key_Code(0xF0);
 // A typed character that code page 437 lacks; Key_LastChar tells which.
 constexpr KeyCode Key_Char = Key_Code(0xF1);
 
-extern int16_t Key_Extended;              // 1 when the last code came from an extended key
-extern const uint8_t Key_ScanTable[133];  // scan code -> low byte of the key code
+extern int16_t Key_Extended;             // 1 when the last code came from an extended key
+extern const uint8_t Key_ScanTable[133]; // scan code -> low byte of the key code
 
 // Waits for a keystroke and returns its code (Key_None for one without
 // meaning), setting Key_Extended; Ctrl-C calls BreakHook first. A mouse event

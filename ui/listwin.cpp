@@ -56,7 +56,8 @@ void DrawRow(const Shown& s, int index, bool bar) {
         size_t at = pos;
         pos += Text_Decode(t, pos, &ch);
         if (ch < 32) ch = ' ';
-        bool marked = row.markBytes > 0 && at >= row.markStart && at < row.markStart + row.markBytes;
+        bool marked =
+            row.markBytes > 0 && at >= row.markStart && at < row.markStart + row.markBytes;
         w->textAttr = marked ? MarkAttr(bar) : RowAttr(bar);
         if (Plat_CharShape(Plat_ShownChar(ch)) == Char_Wide && w->curCol + 2 > end) break;
         Win_PutChar(w, ch);

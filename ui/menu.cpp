@@ -188,7 +188,8 @@ int HandleMouse(MenuState& m, MenuInput& in) {
     bool inside = e.row >= in.place.row && e.row < in.place.row + in.place.rows &&
                   e.col >= in.place.col && e.col < in.place.col + in.place.cols;
     const MenuHooks* h = in.hooks;
-    if (!inside && h != nullptr && h->takesClick != nullptr && h->takesClick(h->context, e.row, e.col)) {
+    if (!inside && h != nullptr && h->takesClick != nullptr &&
+        h->takesClick(h->context, e.row, e.col)) {
         in.clickRow = e.row;
         in.clickCol = e.col;
         return ClosedElsewhere;

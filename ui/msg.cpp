@@ -79,8 +79,7 @@ int Msg_ShowArgs(const char* format, const MsgArg* args, int count) {
     Win_Explode(box);
     // Any key closes the box; a wheel turn or a click is no answer to it.
     KeyCode key = Key_Get();
-    while (key == Key_Mouse)
-        key = Key_Get();
+    while (key == Key_Mouse) key = Key_Get();
     Win_Free(box);
     Win_Close(saved);
     return key == Key_Esc ? Dialog_Esc : Dialog_Ok;

@@ -19,7 +19,9 @@ inline MsgArg Msg_Arg(int v) { return {MsgArg::Int, v, nullptr}; }
 inline MsgArg Msg_Arg(unsigned v) { return {MsgArg::UInt, static_cast<long long>(v), nullptr}; }
 inline MsgArg Msg_Arg(long v) { return {MsgArg::Long, v, nullptr}; }
 inline MsgArg Msg_Arg(long long v) { return {MsgArg::Long, v, nullptr}; }
-inline MsgArg Msg_Arg(unsigned long v) { return {MsgArg::ULong, static_cast<long long>(v), nullptr}; }
+inline MsgArg Msg_Arg(unsigned long v) {
+    return {MsgArg::ULong, static_cast<long long>(v), nullptr};
+}
 inline MsgArg Msg_Arg(short v) { return {MsgArg::Int, v, nullptr}; }
 inline MsgArg Msg_Arg(unsigned short v) { return {MsgArg::UInt, v, nullptr}; }
 inline MsgArg Msg_Arg(char v) { return {MsgArg::Char, static_cast<unsigned char>(v), nullptr}; }

@@ -3,14 +3,14 @@
 #include "base/fatal.h"
 #include "base/result.h"
 #include "base/str.h"
-#include "platform/platform.h"
 #include "base/text.h"
+#include "platform/platform.h"
 
 #include "screen/video.h"
 #include "screen/win.h"
 #include "ui/key.h"
-#include "ui/show.h"
 #include "ui/pagekeys.h"
+#include "ui/show.h"
 
 #include <cstdio>
 #include <cstring>
@@ -18,8 +18,8 @@
 
 namespace {
 
-constexpr int WorkSize = 32; // the page label, with its NUL
-constexpr int MinSide = 3;    // a frame around at least one text cell
+constexpr int WorkSize = 32;             // the page label, with its NUL
+constexpr int MinSide = 3;               // a frame around at least one text cell
 constexpr uint8_t FrameHorizontal = 205; // code page 437
 
 struct Pager {
@@ -212,7 +212,6 @@ int CountLines(const char* const* lines) {
 }
 
 } // namespace
-
 
 int Pager_Show(const char* title, const char* const* lines, const char* footer, int rows,
                int cols) {

@@ -39,12 +39,10 @@ CellLook Color_Look(ColorScheme scheme, uint8_t attr) {
     int fg = Foreground(attr);
     int bg = Background(attr);
     switch (scheme) {
-    case ColorScheme::Pairs128:
-        return {Pair128(fg, bg), false, Blinks(attr), false, false, false};
+    case ColorScheme::Pairs128: return {Pair128(fg, bg), false, Blinks(attr), false, false, false};
     case ColorScheme::Pairs64:
         return {Pair64(fg & 7, bg), (fg & 8) != 0, Blinks(attr), false, false, false};
-    case ColorScheme::Mono:
-        break;
+    case ColorScheme::Mono: break;
     }
     return MonoLook(attr);
 }

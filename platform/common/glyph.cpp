@@ -16,7 +16,10 @@ int SequenceAt(const unsigned char* p, const unsigned char* end, char32_t* cp) {
         *cp = b;
         return 1;
     }
-    int len = b >= 0xC2 && b <= 0xDF ? 2 : b >= 0xE0 && b <= 0xEF ? 3 : b >= 0xF0 && b <= 0xF4 ? 4 : 0;
+    int len = b >= 0xC2 && b <= 0xDF   ? 2
+              : b >= 0xE0 && b <= 0xEF ? 3
+              : b >= 0xF0 && b <= 0xF4 ? 4
+                                       : 0;
     if (len == 0 || end - p < len) return 0;
     char32_t value = b & (0x7F >> len);
     for (int i = 1; i < len; ++i) {
@@ -32,7 +35,8 @@ int SequenceAt(const unsigned char* p, const unsigned char* end, char32_t* cp) {
 
 bool IsMark(char32_t ch) {
     utf8proc_category_t cat = utf8proc_category(static_cast<utf8proc_int32_t>(ch));
-    return cat == UTF8PROC_CATEGORY_MN || cat == UTF8PROC_CATEGORY_MC || cat == UTF8PROC_CATEGORY_ME;
+    return cat == UTF8PROC_CATEGORY_MN || cat == UTF8PROC_CATEGORY_MC ||
+           cat == UTF8PROC_CATEGORY_ME;
 }
 
 } // namespace
@@ -52,7 +56,9 @@ bool Plat_Utf8Valid(const char* s, size_t n) {
 char32_t Plat_NextChar(const char** p, const char* end, bool cp437) {
     auto at = reinterpret_cast<const unsigned char*>(*p);
     char32_t cp = 0;
-    int len = cp437 && at[0] >= 0x80 ? 0 : SequenceAt(at, reinterpret_cast<const unsigned char*>(end), &cp);
+    int len = cp437 && at[0] >= 0x80
+                  ? 0
+                  : SequenceAt(at, reinterpret_cast<const unsigned char*>(end), &cp);
     if (len == 0) {
         *p += 1;
         return Cp437_Unicode[at[0]];
@@ -69,10 +75,8 @@ char32_t Plat_ShownChar(char32_t ch) {
     case UTF8PROC_CATEGORY_CS:
     case UTF8PROC_CATEGORY_CN:
     case UTF8PROC_CATEGORY_ZL:
-    case UTF8PROC_CATEGORY_ZP:
-        return Plat_Substitute;
-    default:
-        return ch;
+    case UTF8PROC_CATEGORY_ZP: return Plat_Substitute;
+    default: return ch;
     }
 }
 
@@ -99,9 +103,7 @@ CellShow Glyph_Shown(const Cell* row, int cols, int col) {
     char32_t ch = Plat_ShownChar(cell.ch);
     int mark = 0;
     switch (ch == 0 ? Char_Hidden : Plat_CharShape(ch)) {
-    case Char_Narrow:
-        s.ch = ch;
-        break;
+    case Char_Narrow: s.ch = ch; break;
     case Char_Wide:
         if (!wideAt(col)) return s;
         s.ch = ch;
@@ -110,11 +112,11 @@ CellShow Glyph_Shown(const Cell* row, int cols, int col) {
     case Char_Mark:
         s.marks[mark++] = ch; // shown on a blank, as a mark without a base is
         break;
-    case Char_Hidden:
-        break;
+    case Char_Hidden: break;
     }
     for (char32_t m : cell.marks) {
-        if (mark < Cell_MarkCount && m != 0 && Plat_ShownChar(m) == m && Plat_CharShape(m) == Char_Mark)
+        if (mark < Cell_MarkCount && m != 0 && Plat_ShownChar(m) == m &&
+            Plat_CharShape(m) == Char_Mark)
             s.marks[mark++] = m;
     }
     return s;
@@ -130,6 +132,7 @@ void Glyph_AppendUtf8(std::string* out, const CellShow& shown) {
 
 std::string Glyph_RowText(const Cell* row, int cols, int from, int to) {
     std::string out;
-    for (int c = std::max(from, 0); c < to && c < cols; ++c) Glyph_AppendUtf8(&out, Glyph_Shown(row, cols, c));
+    for (int c = std::max(from, 0); c < to && c < cols; ++c)
+        Glyph_AppendUtf8(&out, Glyph_Shown(row, cols, c));
     return out;
 }

@@ -9,7 +9,7 @@
 struct CellShow {
     char32_t ch;                    // never 0, never a control or a mark
     char32_t marks[Cell_MarkCount]; // 0 where unused
-    int columns;                    // 2 a double-width character, 0 the right half under one, else 1
+    int columns; // 2 a double-width character, 0 the right half under one, else 1
 };
 
 // Cell col of a row of cols cells. A double-width character shows only with

@@ -57,30 +57,18 @@ struct SpecialScans {
 
 SpecialScans ScansOf(TermKey key) {
     switch (key) {
-    case TermKey::Up:
-        return {72, 0, 0, 0};
-    case TermKey::Down:
-        return {80, 0, 0, 0};
-    case TermKey::Left:
-        return {75, 0, 115, 0};
-    case TermKey::Right:
-        return {77, 0, 116, 0};
-    case TermKey::Home:
-        return {71, 0, 119, 0};
-    case TermKey::End:
-        return {79, 0, 117, 0};
-    case TermKey::PgUp:
-        return {73, 0, 132, 0};
-    case TermKey::PgDn:
-        return {81, 0, 118, 0};
-    case TermKey::Ins:
-        return {82, 0, 0, 0};
-    case TermKey::Del:
-        return {83, 0, 0, 0};
-    case TermKey::BackTab:
-        return {15, 0, 0, 0};
-    default:
-        break;
+    case TermKey::Up: return {72, 0, 0, 0};
+    case TermKey::Down: return {80, 0, 0, 0};
+    case TermKey::Left: return {75, 0, 115, 0};
+    case TermKey::Right: return {77, 0, 116, 0};
+    case TermKey::Home: return {71, 0, 119, 0};
+    case TermKey::End: return {79, 0, 117, 0};
+    case TermKey::PgUp: return {73, 0, 132, 0};
+    case TermKey::PgDn: return {81, 0, 118, 0};
+    case TermKey::Ins: return {82, 0, 0, 0};
+    case TermKey::Del: return {83, 0, 0, 0};
+    case TermKey::BackTab: return {15, 0, 0, 0};
+    default: break;
     }
     if (key >= TermKey::F1 && key <= TermKey::F10) {
         auto i = static_cast<uint8_t>(static_cast<int>(key) - static_cast<int>(TermKey::F1));
@@ -219,28 +207,17 @@ bool SplitParams(std::string_view text, std::vector<int>* params) {
 
 TermKey LetterKey(char f) {
     switch (f) {
-    case 'A':
-        return TermKey::Up;
-    case 'B':
-        return TermKey::Down;
-    case 'C':
-        return TermKey::Right;
-    case 'D':
-        return TermKey::Left;
-    case 'H':
-        return TermKey::Home;
-    case 'F':
-        return TermKey::End;
-    case 'P':
-        return TermKey::F1;
-    case 'Q':
-        return TermKey::F2;
-    case 'R':
-        return TermKey::F3;
-    case 'S':
-        return TermKey::F4;
-    default:
-        return TermKey::None;
+    case 'A': return TermKey::Up;
+    case 'B': return TermKey::Down;
+    case 'C': return TermKey::Right;
+    case 'D': return TermKey::Left;
+    case 'H': return TermKey::Home;
+    case 'F': return TermKey::End;
+    case 'P': return TermKey::F1;
+    case 'Q': return TermKey::F2;
+    case 'R': return TermKey::F3;
+    case 'S': return TermKey::F4;
+    default: return TermKey::None;
     }
 }
 
@@ -248,37 +225,26 @@ TermKey LetterKey(char f) {
 TermKey TildeKey(int n) {
     switch (n) {
     case 1:
-    case 7:
-        return TermKey::Home;
-    case 2:
-        return TermKey::Ins;
-    case 3:
-        return TermKey::Del;
+    case 7: return TermKey::Home;
+    case 2: return TermKey::Ins;
+    case 3: return TermKey::Del;
     case 4:
-    case 8:
-        return TermKey::End;
-    case 5:
-        return TermKey::PgUp;
-    case 6:
-        return TermKey::PgDn;
+    case 8: return TermKey::End;
+    case 5: return TermKey::PgUp;
+    case 6: return TermKey::PgDn;
     case 11:
     case 12:
     case 13:
     case 14:
-    case 15:
-        return static_cast<TermKey>(static_cast<int>(TermKey::F1) + n - 11);
+    case 15: return static_cast<TermKey>(static_cast<int>(TermKey::F1) + n - 11);
     case 17:
     case 18:
     case 19:
     case 20:
-    case 21:
-        return static_cast<TermKey>(static_cast<int>(TermKey::F6) + n - 17);
-    case 23:
-        return TermKey::F11;
-    case 24:
-        return TermKey::F12;
-    default:
-        return TermKey::None;
+    case 21: return static_cast<TermKey>(static_cast<int>(TermKey::F6) + n - 17);
+    case 23: return TermKey::F11;
+    case 24: return TermKey::F12;
+    default: return TermKey::None;
     }
 }
 
@@ -297,29 +263,19 @@ Decoded DecodeCsi(std::string_view paramText, char final) {
     TermKey letter = LetterKey(final);
     if (letter != TermKey::None) return KeyOf(letter, second);
     switch (final) {
-    case 'Z':
-        return KeyOf(TermKey::BackTab, 0);
+    case 'Z': return KeyOf(TermKey::BackTab, 0);
     case '~':
         if (p[0] == 27 && p.size() == 3) return NumberedChar(p[2], second);
         return KeyOf(TildeKey(p[0]), second);
-    case '^':
-        return KeyOf(TildeKey(p[0]), TermMod_Ctrl);
-    case '$':
-        return KeyOf(TildeKey(p[0]), TermMod_Shift);
-    case '@':
-        return KeyOf(TildeKey(p[0]), TermMod_Ctrl | TermMod_Shift);
-    case 'a':
-        return KeyOf(TermKey::Up, TermMod_Shift);
-    case 'b':
-        return KeyOf(TermKey::Down, TermMod_Shift);
-    case 'c':
-        return KeyOf(TermKey::Right, TermMod_Shift);
-    case 'd':
-        return KeyOf(TermKey::Left, TermMod_Shift);
-    case 'u':
-        return NumberedChar(p[0], second);
-    default:
-        return {};
+    case '^': return KeyOf(TildeKey(p[0]), TermMod_Ctrl);
+    case '$': return KeyOf(TildeKey(p[0]), TermMod_Shift);
+    case '@': return KeyOf(TildeKey(p[0]), TermMod_Ctrl | TermMod_Shift);
+    case 'a': return KeyOf(TermKey::Up, TermMod_Shift);
+    case 'b': return KeyOf(TermKey::Down, TermMod_Shift);
+    case 'c': return KeyOf(TermKey::Right, TermMod_Shift);
+    case 'd': return KeyOf(TermKey::Left, TermMod_Shift);
+    case 'u': return NumberedChar(p[0], second);
+    default: return {};
     }
 }
 
@@ -418,12 +374,10 @@ Parsed ParseCsi(std::string_view s, bool timedOut) {
     if (s.size() == 2) return timedOut ? AltChar('[') : NeedMore();
     if (s[2] == 'M') return ParseOldMouse(s, timedOut);
     size_t i = 2;
-    while (i < s.size() && s[i] >= 0x30 && s[i] <= 0x3F)
-        ++i;
+    while (i < s.size() && s[i] >= 0x30 && s[i] <= 0x3F) ++i;
     size_t paramEnd = i;
     // rxvt ends Shift-modified keys with '$', an intermediate byte elsewhere.
-    while (i < s.size() && s[i] >= 0x20 && s[i] <= 0x2F && !(s[i] == '$' && paramEnd > 2))
-        ++i;
+    while (i < s.size() && s[i] >= 0x20 && s[i] <= 0x2F && !(s[i] == '$' && paramEnd > 2)) ++i;
     if (i == s.size()) return timedOut ? Dropped(s.size()) : NeedMore();
     auto f = static_cast<uint8_t>(s[i]);
     if (f == '$' || IsFinal(f)) {
@@ -439,8 +393,7 @@ Parsed ParseCsi(std::string_view s, bool timedOut) {
 Parsed ParseSs3(std::string_view s, bool timedOut) {
     if (s.size() == 2) return timedOut ? AltChar('O') : NeedMore();
     size_t i = 2;
-    while (i < s.size() && ((s[i] >= '0' && s[i] <= '9') || s[i] == ';'))
-        ++i;
+    while (i < s.size() && ((s[i] >= '0' && s[i] <= '9') || s[i] == ';')) ++i;
     if (i == s.size()) return timedOut ? Dropped(s.size()) : NeedMore();
     auto f = static_cast<uint8_t>(s[i]);
     if (!IsFinal(f)) return Dropped(i);
@@ -574,18 +527,30 @@ const std::vector<TermKeyBinding>& BuiltinBindings() {
 
 std::vector<TermKeyCapability> BuildCapabilities() {
     std::vector<TermKeyCapability> caps = {
-        {"kcuu1", TermKey::Up, 0},          {"kcud1", TermKey::Down, 0},
-        {"kcub1", TermKey::Left, 0},        {"kcuf1", TermKey::Right, 0},
-        {"khome", TermKey::Home, 0},        {"kend", TermKey::End, 0},
-        {"kpp", TermKey::PgUp, 0},          {"knp", TermKey::PgDn, 0},
-        {"kich1", TermKey::Ins, 0},         {"kdch1", TermKey::Del, 0},
-        {"kcbt", TermKey::BackTab, 0},      {"kent", TermKey::Enter, 0},
-        {"kri", TermKey::Up, TermMod_Shift},    {"kind", TermKey::Down, TermMod_Shift},
-        {"kLFT", TermKey::Left, TermMod_Shift}, {"kRIT", TermKey::Right, TermMod_Shift},
-        {"kHOM", TermKey::Home, TermMod_Shift}, {"kEND", TermKey::End, TermMod_Shift},
-        {"kPRV", TermKey::PgUp, TermMod_Shift}, {"kNXT", TermKey::PgDn, TermMod_Shift},
-        {"kIC", TermKey::Ins, TermMod_Shift},   {"kDC", TermKey::Del, TermMod_Shift},
-        {"kUP", TermKey::Up, TermMod_Shift},    {"kDN", TermKey::Down, TermMod_Shift},
+        {"kcuu1", TermKey::Up, 0},
+        {"kcud1", TermKey::Down, 0},
+        {"kcub1", TermKey::Left, 0},
+        {"kcuf1", TermKey::Right, 0},
+        {"khome", TermKey::Home, 0},
+        {"kend", TermKey::End, 0},
+        {"kpp", TermKey::PgUp, 0},
+        {"knp", TermKey::PgDn, 0},
+        {"kich1", TermKey::Ins, 0},
+        {"kdch1", TermKey::Del, 0},
+        {"kcbt", TermKey::BackTab, 0},
+        {"kent", TermKey::Enter, 0},
+        {"kri", TermKey::Up, TermMod_Shift},
+        {"kind", TermKey::Down, TermMod_Shift},
+        {"kLFT", TermKey::Left, TermMod_Shift},
+        {"kRIT", TermKey::Right, TermMod_Shift},
+        {"kHOM", TermKey::Home, TermMod_Shift},
+        {"kEND", TermKey::End, TermMod_Shift},
+        {"kPRV", TermKey::PgUp, TermMod_Shift},
+        {"kNXT", TermKey::PgDn, TermMod_Shift},
+        {"kIC", TermKey::Ins, TermMod_Shift},
+        {"kDC", TermKey::Del, TermMod_Shift},
+        {"kUP", TermKey::Up, TermMod_Shift},
+        {"kDN", TermKey::Down, TermMod_Shift},
     };
     static const char* const FKeys[] = {"kf1", "kf2", "kf3", "kf4",  "kf5",  "kf6",
                                         "kf7", "kf8", "kf9", "kf10", "kf11", "kf12"};

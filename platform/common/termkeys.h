@@ -81,11 +81,11 @@ constexpr int TermMouse_MaxCell = 10000;
 
 struct TermKeyDecoder {
     std::vector<TermKeyBinding> bindings; // sorted by bytes
-    uint8_t eraseByte = 0x7F;         // the terminal's Backspace (terminfo kbs)
-    bool utf8 = true;                 // text arrives as UTF-8; else a high bit is Meta
-    std::string pending;              // an incomplete sequence
-    bool skipping = false;            // swallowing an over-long control sequence
-    bool mouseTail = false;           // a mouse report was cut by the timeout
+    uint8_t eraseByte = 0x7F;             // the terminal's Backspace (terminfo kbs)
+    bool utf8 = true;                     // text arrives as UTF-8; else a high bit is Meta
+    std::string pending;                  // an incomplete sequence
+    bool skipping = false;                // swallowing an over-long control sequence
+    bool mouseTail = false;               // a mouse report was cut by the timeout
 };
 
 // Sets the decoder up over the terminal's key strings. Strings that do not

@@ -162,7 +162,9 @@ std::string RowOf(const Snapshot& s, int row) { return TextOf(s, row, 0, s.cols)
 std::string TextOf(const Snapshot& s, int row, int col, int len) {
     return PageText(s.page, s.rows, s.cols, row, col, len);
 }
-Cell CellOf(const Snapshot& s, int row, int col) { return PageCell(s.page, s.rows, s.cols, row, col); }
+Cell CellOf(const Snapshot& s, int row, int col) {
+    return PageCell(s.page, s.rows, s.cols, row, col);
+}
 
 void FailAllocation(long nth, bool allFrom) {
     S.failAt = S.allocations + nth;

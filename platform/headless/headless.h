@@ -69,7 +69,7 @@ int PageRows();
 int PageCols();
 char32_t Char(int row, int col);
 uint8_t Attr(int row, int col);
-std::string Row(int row);                  // the row's cells as UTF-8
+std::string Row(int row);                    // the row's cells as UTF-8
 std::string Text(int row, int col, int len); // part of a row as UTF-8
 // The same of a refresh snapshot, at the size it was taken.
 std::string RowOf(const Snapshot& s, int row);

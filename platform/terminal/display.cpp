@@ -23,8 +23,8 @@
 #include <cstring>
 #include <string>
 #include <tuple>
-#include <unordered_map>
 #include <unistd.h>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -120,7 +120,7 @@ struct DisplayRecord {
     ColorScheme scheme = ColorScheme::Mono;
     std::array<CellLook, 256> looks{};
     std::vector<std::pair<int, int>> pairColors; // fg, bg of each pair
-    int top = 0; // where the logical screen starts on the terminal
+    int top = 0;                                 // where the logical screen starts on the terminal
     int left = 0;
     bool tooSmall = false;
     int startRows = 0; // the terminal's size when the screen was taken
@@ -241,7 +241,8 @@ void InitPairs() {
 
 std::pair<int, int> ColorsOf(int pair) {
     if (Term.scheme == ColorScheme::Mono || D.scheme == ColorScheme::Mono) return {-1, -1};
-    if (pair < 0 || static_cast<size_t>(pair) >= D.pairColors.size()) return {COLOR_WHITE, COLOR_BLACK};
+    if (pair < 0 || static_cast<size_t>(pair) >= D.pairColors.size())
+        return {COLOR_WHITE, COLOR_BLACK};
     return D.pairColors[static_cast<size_t>(pair)];
 }
 
@@ -341,7 +342,8 @@ Key CellKey(const CellShow& shown, uint8_t attr) {
     bool blank = look.invisible || (shown.columns == 1 && shown.ch == U' ' && shown.marks[0] == 0);
     if (blank && !look.reverse && !look.underline) return BlankKey(ColorsOf(look.pair).second);
     Key k;
-    k.look = (static_cast<uint32_t>(attr) << 8) | static_cast<uint32_t>(look.invisible ? 1 : shown.columns);
+    k.look = (static_cast<uint32_t>(attr) << 8) |
+             static_cast<uint32_t>(look.invisible ? 1 : shown.columns);
     if (look.invisible) {
         k.ch = U' ';
     } else {
@@ -402,7 +404,8 @@ int PutCell(int row, int col, int r, int c) {
     int cols = LogicalCols();
     const Cell& cell = D.page[static_cast<size_t>(r * cols + c)];
     CellShow shown = D.shown[static_cast<size_t>(r * cols + c)];
-    if (shown.columns == 0) shown = CellShow{U' ', {0, 0}, 1}; // a right half cut from its character
+    if (shown.columns == 0)
+        shown = CellShow{U' ', {0, 0}, 1}; // a right half cut from its character
     const CellLook& look = D.looks[cell.attr];
     bool acs = false;
     std::string g = CellBytes(shown, look, &acs);
@@ -491,9 +494,7 @@ void DrawRow(int r, const Key* want) {
     }
 }
 
-bool RowsEqual(const Key* a, const Key* b, int cols) {
-    return std::equal(a, a + cols, b);
-}
+bool RowsEqual(const Key* a, const Key* b, int cols) { return std::equal(a, a + cols, b); }
 
 // Numbers the rows of both pictures by their contents, equal rows alike, so
 // that finding moved rows compares numbers: on a large screen of many blank
@@ -506,7 +507,8 @@ void NumberRows(const Key* want, const Key* have, int rows, int cols, std::vecto
     auto number = [&](const Key* row) {
         uint64_t h = 1469598103934665603ull;
         const auto* bytes = reinterpret_cast<const unsigned char*>(row);
-        for (size_t i = 0; i < static_cast<size_t>(cols) * sizeof(Key); ++i) h = (h ^ bytes[i]) * 1099511628211ull;
+        for (size_t i = 0; i < static_cast<size_t>(cols) * sizeof(Key); ++i)
+            h = (h ^ bytes[i]) * 1099511628211ull;
         auto& same = seen[h];
         for (const auto& [first, id] : same) {
             if (RowsEqual(first, row, cols)) return id;
@@ -597,8 +599,9 @@ void ScrollRows(const Key* want) {
                     ++it->second;
             }
         }
-        auto most = std::max_element(counts.begin(), counts.end(),
-                                     [](const auto& a, const auto& b) { return a.second < b.second; });
+        auto most =
+            std::max_element(counts.begin(), counts.end(),
+                             [](const auto& a, const auto& b) { return a.second < b.second; });
         if (most != counts.end() && (!S.penKnown || S.pen.bg != most->first)) {
             Pen p = S.penKnown ? S.pen : Pen{};
             p.reverse = p.underline = false;
@@ -629,7 +632,8 @@ void ScrollRows(const Key* want) {
     if (bestShift > 0)
         std::copy_n(keys + (top + k) * cols, moved, keys + top * cols);
     else
-        std::copy_backward(keys + top * cols, keys + top * cols + static_cast<std::ptrdiff_t>(moved),
+        std::copy_backward(keys + top * cols,
+                           keys + top * cols + static_cast<std::ptrdiff_t>(moved),
                            keys + (top + k) * cols + static_cast<std::ptrdiff_t>(moved));
     Key blank = BlankKey(C.bce ? S.pen.bg : -1);
     std::fill(keys + exposedFirst * cols, keys + (exposedFirst + k) * cols, blank);
@@ -670,7 +674,8 @@ std::vector<std::string> WrapPhrases(const std::vector<std::string>& phrases, si
 void DrawRequest() {
     std::string sizes = std::to_string(COLS) + "x" + std::to_string(LINES);
     std::vector<std::vector<std::string>> parts = {
-        {"Tavrino needs " + std::to_string(LogicalCols()) + "x" + std::to_string(LogicalRows()) + ";",
+        {"Tavrino needs " + std::to_string(LogicalCols()) + "x" + std::to_string(LogicalRows()) +
+             ";",
          "this terminal is " + sizes + "."},
         {"Enlarge the terminal,", "or press Esc to leave."},
     };

@@ -181,8 +181,7 @@ void ReadBytes() {
     ssize_t n = read(Term.inFd, buf, sizeof buf);
     if (n == 0 || (n < 0 && errno != EAGAIN && errno != EINTR)) TerminalGone();
     std::vector<TermEvent> events;
-    for (ssize_t i = 0; i < n; ++i)
-        TermKeys_Feed(&Decoder, buf[i], &events);
+    for (ssize_t i = 0; i < n; ++i) TermKeys_Feed(&Decoder, buf[i], &events);
     Queue.insert(Queue.end(), events.begin(), events.end());
 }
 
@@ -209,8 +208,7 @@ bool OnLogicalScreen(MouseEvent* event) {
 void Input_Setup() {
     if (PipeFds[0] >= 0) return;
     if (pipe2(PipeFds, O_NONBLOCK | O_CLOEXEC) != 0) PipeFds[0] = PipeFds[1] = -1;
-    for (int sig : {SIGTERM, SIGHUP, SIGQUIT})
-        Install(sig, OnEnding);
+    for (int sig : {SIGTERM, SIGHUP, SIGQUIT}) Install(sig, OnEnding);
     Install(SIGWINCH, OnResize);
     Install(SIGCONT, OnContinue);
     // Installed before curses starts, so curses keeps its own off.

@@ -259,7 +259,8 @@ void ReleaseHeld() {
     }
     HeldLength = 0;
     if (HeldCut) {
-        const char note[] = "\ntavrino: console text written while the screen was up was cut short\n";
+        const char note[] =
+            "\ntavrino: console text written while the screen was up was cut short\n";
         WriteAll(STDERR_FILENO, note, sizeof note - 1);
         HeldCut = false;
     }

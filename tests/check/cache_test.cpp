@@ -103,7 +103,8 @@ TEST_F(Cache, Unwritable) {
 }
 
 TEST_F(Cache, Names) {
-    EXPECT_EQ(Encoded("/usr/share/tavrino/tavrino.hlp"), "%2Fusr%2Fshare%2Ftavrino%2Ftavrino.hlp.cks");
+    EXPECT_EQ(Encoded("/usr/share/tavrino/tavrino.hlp"),
+              "%2Fusr%2Fshare%2Ftavrino%2Ftavrino.hlp.cks");
     EXPECT_EQ(Encoded("/a%b/c"), "%2Fa%25b%2Fc.cks");
     // Two paths that differ only past the kept start get two names, each short
     // enough for a directory entry.

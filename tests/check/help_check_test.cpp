@@ -69,9 +69,11 @@ INSTANTIATE_TEST_SUITE_P(
         Row{"Orphan", Good.substr(0, Good.size() - 6) + "::SCREEN\nDelta\ntext\n::END\n",
             "t.hlp:13: warning: screen \"Delta\" is named by no menu item"},
         Row{"DuplicateMenu", Menus + "::MENU\nTop\nLeave\nAlpha\n" + Screens + "::END\n",
-            "t.hlp:7: warning: menu title \"Top\" appears again (first at line 2): this menu is never opened"},
+            "t.hlp:7: warning: menu title \"Top\" appears again (first at line 2): this menu is "
+            "never opened"},
         Row{"DuplicateScreen", Menus + Screens + "::SCREEN\nAlpha\nagain\n::END\n",
-            "t.hlp:13: warning: screen name \"Alpha\" appears again (first at line 7): this screen is "
+            "t.hlp:13: warning: screen name \"Alpha\" appears again (first at line 7): this screen "
+            "is "
             "never shown"},
         Row{"ScreenFirst", "comment\n::SCREEN\nAlpha\ntext\n::END\n",
             "t.hlp:2: error: ::SCREEN before any ::MENU: the menus must come first"},
@@ -83,50 +85,70 @@ INSTANTIATE_TEST_SUITE_P(
             "t.hlp:12: error: ::SCREEN on the last line, without a name line"},
         Row{"NoEnd", Menus + Screens,
             "t.hlp:11: warning: no ::END line: the last screen runs to the end of the file"},
-        Row{"TextAfterEnd", Good + "\nleft over\n", "t.hlp:14: warning: text after ::END is never read"},
+        Row{"TextAfterEnd", Good + "\nleft over\n",
+            "t.hlp:14: warning: text after ::END is never read"},
         Row{"KeywordLower", Menus + "::SCREEN\nAlpha\n::screen\nBeta\nb\n::END\n",
-            "t.hlp:8: warning: \"::screen\" is not the keyword ::SCREEN (upper case, nothing after it); "
+            "t.hlp:8: warning: \"::screen\" is not the keyword ::SCREEN (upper case, nothing after "
+            "it); "
             "it is read as screen text"},
         Row{"KeywordBlank", Menus + Screens + "::END \n",
-            "t.hlp:12: warning: \"::END \" is not the keyword ::END (upper case, nothing after it); it "
+            "t.hlp:12: warning: \"::END \" is not the keyword ::END (upper case, nothing after "
+            "it); it "
             "is read as screen text"},
         Row{"HeaderKeyword", "::intro\nTitle\n" + Good,
-            "t.hlp:1: warning: \"::intro\" is not the keyword ::INTRO (upper case, nothing after it); "
+            "t.hlp:1: warning: \"::intro\" is not the keyword ::INTRO (upper case, nothing after "
+            "it); "
             "it is read as header text"},
         Row{"Wide", Menus + "::SCREEN\nAlpha\n" + Wide79 + "\n::SCREEN\nBeta\nb\n::END\n",
-            "t.hlp:8: warning: line is 79 columns wide, wider than the 78 a 80-column screen shows"},
-        Row{"WideTabs", Menus + "::SCREEN\nAlpha\n" + Repeat("\t", 9) + "x\n::SCREEN\nBeta\nb\n::END\n",
-            "t.hlp:8: warning: line is 73 columns wide, wider than the 38 a 40-column screen shows", 40},
-        Row{"Pieces", Menus + "::SCREEN\nAlpha\n" + std::string(300, 'y') + "\n::SCREEN\nBeta\nb\n::END\n",
+            "t.hlp:8: warning: line is 79 columns wide, wider than the 78 a 80-column screen "
+            "shows"},
+        Row{"WideTabs",
+            Menus + "::SCREEN\nAlpha\n" + Repeat("\t", 9) + "x\n::SCREEN\nBeta\nb\n::END\n",
+            "t.hlp:8: warning: line is 73 columns wide, wider than the 38 a 40-column screen shows",
+            40},
+        Row{"Pieces",
+            Menus + "::SCREEN\nAlpha\n" + std::string(300, 'y') + "\n::SCREEN\nBeta\nb\n::END\n",
             "t.hlp:8: warning: line is longer than 253 characters and is read as several lines"},
         Row{"TooManyItems",
             "::MENU\nTop\nLeave\n" + Repeat("Alpha\n", 38) + "Beta\n" + Screens + "::END\n",
-            "t.hlp:42: warning: menu \"Top\" has more than 39 items: this one and the rest are dropped"},
+            "t.hlp:42: warning: menu \"Top\" has more than 39 items: this one and the rest are "
+            "dropped"},
         Row{"TooManyIntro", "::INTRO\nTitle\n" + Repeat("intro\n", 14) + "dropped\n" + Good,
-            "t.hlp:17: warning: the intro has more than 14 lines: this one and the rest are dropped"},
-        Row{"ScreenTooLong", Menus + "::SCREEN\nAlpha\n" + Repeat("t\n", 737) + "::SCREEN\nBeta\nb\n::END\n",
+            "t.hlp:17: warning: the intro has more than 14 lines: this one and the rest are "
+            "dropped"},
+        Row{"ScreenTooLong",
+            Menus + "::SCREEN\nAlpha\n" + Repeat("t\n", 737) + "::SCREEN\nBeta\nb\n::END\n",
             "t.hlp:7: warning: screen \"Alpha\" has 737 lines; only the first 736 are shown"},
-        Row{"HotKeyTaken", "::MENU\nTop\nLeave\nAlpha\nBeta\nAB\n" + Screens + "::SCREEN\nAB\nab\n::END\n",
-            "t.hlp:6: warning: item \"AB\": every key it holds belongs to an earlier item, so no key "
+        Row{"HotKeyTaken",
+            "::MENU\nTop\nLeave\nAlpha\nBeta\nAB\n" + Screens + "::SCREEN\nAB\nab\n::END\n",
+            "t.hlp:6: warning: item \"AB\": every key it holds belongs to an earlier item, so no "
+            "key "
             "opens it"},
         Row{"CascadeRight",
             "::MENU\nTop\nLeave\nAlpha\n" + LongMenuTitle + "\n::MENU\n" + LongMenuTitle +
                 "\nBack\nBeta\n" + Screens + "::END\n",
             "t.hlp:7: error: menu \"" + LongMenuTitle +
-                "\" opened at depth 1 (row 7, column 15) is 68 columns wide and runs past the right "
+                "\" opened at depth 1 (row 7, column 15) is 68 columns wide and runs past the "
+                "right "
                 "edge of an 80x25 screen"},
-        Row{"Cycle", "::MENU\nTop\nLeave\nAlpha\nSub\n::MENU\nSub\nBack\nBeta\nTop\n" + Screens + "::END\n",
+        Row{"Cycle",
+            "::MENU\nTop\nLeave\nAlpha\nSub\n::MENU\nSub\nBack\nBeta\nTop\n" + Screens + "::END\n",
             "t.hlp:7: warning: menu \"Sub\" can reach itself through its items"},
-        Row{"ItemTab", "::MENU\nTop\nLeave\nAlpha\nBe\tta\n" + Screens + "::SCREEN\nBe\tta\nx\n::END\n",
+        Row{"ItemTab",
+            "::MENU\nTop\nLeave\nAlpha\nBe\tta\n" + Screens + "::SCREEN\nBe\tta\nx\n::END\n",
             "t.hlp:5: warning: \"Be\tta\" holds a tab or a control character"},
         Row{"EmptyMenu", "::MENU\nTop\nLeave\nAlpha\nSub\n::MENU\nSub\n" + Screens + "::END\n",
             "t.hlp:7: error: menu \"Sub\" has no items and cannot be shown"},
-        Row{"InvalidUtf8", "\xEF\xBB\xBFhelp\n" + Menus + "::SCREEN\nAlpha\nbad \xC3(\n" +
-                               "::SCREEN\nBeta\nb\n::END\n",
+        Row{"InvalidUtf8",
+            "\xEF\xBB\xBFhelp\n" + Menus + "::SCREEN\nAlpha\nbad \xC3(\n" +
+                "::SCREEN\nBeta\nb\n::END\n",
             "t.hlp:9: warning: invalid UTF-8 in a file that begins with a byte-order mark"},
-        Row{"LooksUtf8", Menus + "::SCREEN\nAlpha\nna\xC3\xAFve\nbox \xCD\xCD\n::SCREEN\nBeta\nb\n::END\n",
-            "t.hlp:8: warning: text looks like UTF-8, but its part is not UTF-8 throughout and is shown "
-            "as code page 437; mend the bad bytes, or add a byte-order mark (EF BB BF) if the file is UTF-8"}),
+        Row{"LooksUtf8",
+            Menus + "::SCREEN\nAlpha\nna\xC3\xAFve\nbox \xCD\xCD\n::SCREEN\nBeta\nb\n::END\n",
+            "t.hlp:8: warning: text looks like UTF-8, but its part is not UTF-8 throughout and is "
+            "shown "
+            "as code page 437; mend the bad bytes, or add a byte-order mark (EF BB BF) if the file "
+            "is UTF-8"}),
     [](const ::testing::TestParamInfo<Row>& row) { return std::string(row.param.name); });
 
 class HelpCheck : public HeadlessTest {};
@@ -157,24 +179,27 @@ TEST_F(HelpCheck, BundledManualSilent) {
 TEST_F(HelpCheck, EdgesAccepted) {
     DiagList diag;
     std::string fits(59, 'M'); // with its blanks 61: 61 + 15 + 4 = 80
-    std::string file = "::MENU\nTop\nLeave\n" + fits + "\n::MENU\n" + fits + "\nReturn\nAlpha\nBeta\n" +
-                       "::SCREEN\nAlpha\n" + std::string(78, 'x') + "\n::SCREEN\nBeta\nb\n::END\n";
+    std::string file = "::MENU\nTop\nLeave\n" + fits + "\n::MENU\n" + fits +
+                       "\nReturn\nAlpha\nBeta\n" + "::SCREEN\nAlpha\n" + std::string(78, 'x') +
+                       "\n::SCREEN\nBeta\nb\n::END\n";
     EXPECT_EQ(Check(file, 80, &diag), std::vector<std::string>{});
 }
 
 // Problems come out in line order whatever order the checks found them in.
 TEST_F(HelpCheck, LineOrder) {
     TempDir dir;
-    dir.Write("t.hlp", "::MENU\nTop\nLeave\nGamma\nAlpha\n::SCREEN\nAlpha\n" + Wide79 + "\n::SCREEN\nOrphan\n");
+    dir.Write("t.hlp", "::MENU\nTop\nLeave\nGamma\nAlpha\n::SCREEN\nAlpha\n" + Wide79 +
+                           "\n::SCREEN\nOrphan\n");
     DiagList diag;
     ASSERT_TRUE(HelpCheck_File(dir.File("t.hlp").c_str(), HelpCheckOptions{}, &diag));
     Headless::ClearConsole();
     Diag_Print(&diag, "t.hlp");
-    EXPECT_EQ(Headless::ConsoleOut(),
-              "t.hlp:4: error: item \"Gamma\" names neither a menu nor a screen\n"
-              "t.hlp:8: warning: line is 79 columns wide, wider than the 78 a 80-column screen shows\n"
-              "t.hlp:10: warning: no ::END line: the last screen runs to the end of the file\n"
-              "t.hlp:10: warning: screen \"Orphan\" is named by no menu item\n");
+    EXPECT_EQ(
+        Headless::ConsoleOut(),
+        "t.hlp:4: error: item \"Gamma\" names neither a menu nor a screen\n"
+        "t.hlp:8: warning: line is 79 columns wide, wider than the 78 a 80-column screen shows\n"
+        "t.hlp:10: warning: no ::END line: the last screen runs to the end of the file\n"
+        "t.hlp:10: warning: screen \"Orphan\" is named by no menu item\n");
     EXPECT_EQ(diag.errors, 1);
     EXPECT_EQ(diag.warnings, 3);
 }
@@ -183,12 +208,14 @@ TEST_F(HelpCheck, LineOrder) {
 // item finds the first screen of its name, whatever order it is asked in.
 TEST_F(HelpCheck, NamesOutOfOrder) {
     DiagList diag;
-    std::string file = "::MENU\nTop\nLeave\nBeta\nAlpha\nGamma\n::SCREEN\nAlpha\na\n::SCREEN\nBeta\nb\n"
-                       "::SCREEN\nAlpha\ndup\n::SCREEN\nGamma\ng\n::SCREEN\nDelta\nd\n::END\n";
+    std::string file =
+        "::MENU\nTop\nLeave\nBeta\nAlpha\nGamma\n::SCREEN\nAlpha\na\n::SCREEN\nBeta\nb\n"
+        "::SCREEN\nAlpha\ndup\n::SCREEN\nGamma\ng\n::SCREEN\nDelta\nd\n::END\n";
     EXPECT_EQ(Check(file, 80, &diag),
-              (std::vector<std::string>{"t.hlp:14: warning: screen name \"Alpha\" appears again (first at line "
-                                        "8): this screen is never shown",
-                                        "t.hlp:20: warning: screen \"Delta\" is named by no menu item"}));
+              (std::vector<std::string>{
+                  "t.hlp:14: warning: screen name \"Alpha\" appears again (first at line "
+                  "8): this screen is never shown",
+                  "t.hlp:20: warning: screen \"Delta\" is named by no menu item"}));
 }
 
 TEST_F(HelpCheck, Unreadable) {
@@ -200,13 +227,15 @@ TEST_F(HelpCheck, Unreadable) {
 
 TEST_F(HelpCheck, EmptyFile) {
     DiagList diag;
-    EXPECT_EQ(Check("", 80, &diag),
-              std::vector<std::string>{"t.hlp:1: error: the file ends before its first ::SCREEN line"});
+    EXPECT_EQ(
+        Check("", 80, &diag),
+        std::vector<std::string>{"t.hlp:1: error: the file ends before its first ::SCREEN line"});
 }
 
 // Every problem of a large file is listed, each once.
 TEST_F(HelpCheck, ManyProblems) {
-    std::string file = "::MENU\nTop\nLeave\n::SCREEN\nA\n" + Repeat(Wide79 + "\n", 20000) + "::END\n";
+    std::string file =
+        "::MENU\nTop\nLeave\n::SCREEN\nA\n" + Repeat(Wide79 + "\n", 20000) + "::END\n";
     DiagList diag;
     Check(file, 80, &diag);
     EXPECT_EQ(diag.warnings, 20002); // the wide lines, the orphan screen, its length
@@ -214,7 +243,9 @@ TEST_F(HelpCheck, ManyProblems) {
 
 TEST_F(HelpCheck, OutlineAndText) {
     TempDir dir;
-    dir.Write("t.hlp", Menus + "::SCREEN\nAlpha\n\tTabbed\nsecond\n::SCREEN\nBeta\nb\n::SCREEN\nAlpha\ndup\n");
+    dir.Write("t.hlp",
+              Menus +
+                  "::SCREEN\nAlpha\n\tTabbed\nsecond\n::SCREEN\nBeta\nb\n::SCREEN\nAlpha\ndup\n");
     HelpOutline o;
     ASSERT_TRUE(HelpCheck_Scan(dir.File("t.hlp").c_str(), HelpCheckOptions{}, &o, nullptr));
     ASSERT_EQ(o.screens.size(), 3u);

@@ -10,9 +10,9 @@
 namespace {
 
 const std::string Head = "SPEC ERRORS MESSAGES AND MENUS VERSION 033-188\n";
-const std::string Reference = Head +
-                              "!\nGENERAL\nERRORS\n3\n\"No memory.\"\nMESSAGES\n4\n\"Mode %d is bad.\"\nEND\n"
-                              "!\nTAVRINO\nERRORS\n1\n\"File %s cannot be opened.\"\n12\n\"Line %d of %s.\"\nEND\n";
+const std::string Reference =
+    Head + "!\nGENERAL\nERRORS\n3\n\"No memory.\"\nMESSAGES\n4\n\"Mode %d is bad.\"\nEND\n"
+           "!\nTAVRINO\nERRORS\n1\n\"File %s cannot be opened.\"\n12\n\"Line %d of %s.\"\nEND\n";
 
 std::vector<std::string> Check(const std::string& bytes) {
     TempDir dir;
@@ -48,7 +48,9 @@ TEST_P(LangCheckTable, Line) {
 }
 
 std::string WithTavrino(const std::string& body) {
-    return Head + "!\nGENERAL\nERRORS\n3\n\"Pas de m\xE9moire.\"\nMESSAGES\n4\n\"Mode %d ?\"\nEND\n!\nTAVRINO\n" +
+    return Head +
+           "!\nGENERAL\nERRORS\n3\n\"Pas de m\xE9moire.\"\nMESSAGES\n4\n\"Mode %d "
+           "?\"\nEND\n!\nTAVRINO\n" +
            body;
 }
 
@@ -64,46 +66,61 @@ INSTANTIATE_TEST_SUITE_P(
     Checks, LangCheckTable,
     ::testing::Values(
         Row{"Order", WithTavrino("ERRORS\n1\n\"Fichier %s.\"\n12\n\"%s ligne %d.\"\nEND\n"),
-            "fr.ost:17: error: ERRORS number 12 has the conversions \"%s %d\", but english.ost line 17 has "
+            "fr.ost:17: error: ERRORS number 12 has the conversions \"%s %d\", but english.ost "
+            "line 17 has "
             "\"%d %s\""},
         Row{"Type", WithTavrino("ERRORS\n1\n\"Fichier %d.\"\n12\n\"Ligne %d de %s.\"\nEND\n"),
-            "fr.ost:15: error: ERRORS number 1 has the conversions \"%d\", but english.ost line 15 has \"%s\""},
+            "fr.ost:15: error: ERRORS number 1 has the conversions \"%d\", but english.ost line 15 "
+            "has \"%s\""},
         Row{"Count", WithTavrino("ERRORS\n1\n\"Fichier.\"\n12\n\"Ligne %d de %s.\"\nEND\n"),
-            "fr.ost:15: error: ERRORS number 1 has the conversions \"\", but english.ost line 15 has \"%s\""},
+            "fr.ost:15: error: ERRORS number 1 has the conversions \"\", but english.ost line 15 "
+            "has \"%s\""},
         Row{"Missing", WithTavrino("ERRORS\n1\n\"Fichier %s.\"\nEND\n"),
-            "fr.ost:12: warning: ERRORS number 12 of section TAVRINO (english.ost line 17) is missing"},
+            "fr.ost:12: warning: ERRORS number 12 of section TAVRINO (english.ost line 17) is "
+            "missing"},
         Row{"Extra", WithTavrino(TavrinoOk + "13\n\"En trop.\"\nEND\n"),
             "fr.ost:19: warning: ERRORS number 13 is not in section TAVRINO of english.ost"},
         Row{"Range", WithTavrino(TavrinoOk + "81\n\"Hors table.\"\nEND\n"),
             "fr.ost:19: warning: ERRORS number 81 is outside ERRORS 0 to 80; its text is ignored"},
         Row{"MessagesRange", WithTavrino(TavrinoOk + "MESSAGES\n101\n\"Hors table.\"\nEND\n"),
-            "fr.ost:20: warning: MESSAGES number 101 is outside MESSAGES 0 to 100; its text is ignored"},
+            "fr.ost:20: warning: MESSAGES number 101 is outside MESSAGES 0 to 100; its text is "
+            "ignored"},
         Row{"Repeat", WithTavrino(TavrinoOk + "1\n\"Encore %s.\"\nEND\n"),
-            "fr.ost:19: warning: ERRORS number 1 appears again in this section (first at line 15); the later "
+            "fr.ost:19: warning: ERRORS number 1 appears again in this section (first at line 15); "
+            "the later "
             "text wins"},
         Row{"ListFull", WithTavrino(TavrinoOk + "QUIT_MENU\n" + Items(20) + "END\n"),
             "fr.ost:38: warning: list QUIT_MENU already holds 19 items; this text is ignored"},
         Row{"UnknownKey", WithTavrino(TavrinoOk + "ERRORS \n\"x\"\nEND\n"),
-            "fr.ost:18: warning: \"ERRORS \" is no key: the texts after it are ignored up to the next key"},
+            "fr.ost:18: warning: \"ERRORS \" is no key: the texts after it are ignored up to the "
+            "next key"},
         Row{"NoQuote", WithTavrino(TavrinoOk + "ERRORS\n2\n\"open\nEND\n"),
             "fr.ost:20: error: text without its closing quote: the file does not load"},
         Row{"PlusAtEnd", WithTavrino(TavrinoOk + "ERRORS\n2\n\"a\" +\n"),
-            "fr.ost:20: error: the last line ends in '+' but no addition line follows: the file does not load"},
+            "fr.ost:20: error: the last line ends in '+' but no addition line follows: the file "
+            "does not load"},
         Row{"LongLine", WithTavrino(TavrinoOk + ": " + std::string(300, 'r') + "\nEND\n"),
             "fr.ost:18: warning: line is longer than 253 characters"},
         Row{"JoinTooLong",
-            WithTavrino(TavrinoOk + "2\n\"" + std::string(200, 'a') + " +\n" + std::string(100, 'b') + "\"\nEND\n"),
-            "fr.ost:20: warning: the joined line would be longer than 254 characters; this addition is dropped"},
+            WithTavrino(TavrinoOk + "2\n\"" + std::string(200, 'a') + " +\n" +
+                        std::string(100, 'b') + "\"\nEND\n"),
+            "fr.ost:20: warning: the joined line would be longer than 254 characters; this "
+            "addition is dropped"},
         Row{"TooLongForBox", WithTavrino(TavrinoOk + "2\n\"" + std::string(153, 'a') + "\"\nEND\n"),
-            "fr.ost:19: warning: ERRORS number 2 does not fit the two 76-column rows of the message box"},
-        Row{"BadHeader", "SPEC ERRORS MESSAGES AND MENUS VERSION 033-188 \n!\nTAVRINO\n" + TavrinoOk,
-            "fr.ost:1: error: the header line must read \"SPEC ERRORS MESSAGES AND MENUS VERSION 033-188\""},
+            "fr.ost:19: warning: ERRORS number 2 does not fit the two 76-column rows of the "
+            "message box"},
+        Row{"BadHeader",
+            "SPEC ERRORS MESSAGES AND MENUS VERSION 033-188 \n!\nTAVRINO\n" + TavrinoOk,
+            "fr.ost:1: error: the header line must read \"SPEC ERRORS MESSAGES AND MENUS VERSION "
+            "033-188\""},
         Row{"NoHeader", "\n   \n", "fr.ost:1: error: no header line"},
-        Row{"NoTavrino", Head + "!\nGENERAL\nERRORS\n3\n\"x\"\nEND\n", "fr.ost:7: error: no section TAVRINO"},
+        Row{"NoTavrino", Head + "!\nGENERAL\nERRORS\n3\n\"x\"\nEND\n",
+            "fr.ost:7: error: no section TAVRINO"},
         Row{"TextWithoutKey", WithTavrino("\"stray\"\n" + TavrinoOk + "END\n"),
             "fr.ost:13: warning: text before any key line is ignored"},
         Row{"RepeatedSection", WithTavrino(TavrinoOk + "END\n!\nTAVRINO\n" + TavrinoOk + "END\n"),
-            "fr.ost:20: warning: section TAVRINO appears again (first at line 12) and is never read"}),
+            "fr.ost:20: warning: section TAVRINO appears again (first at line 12) and is never "
+            "read"}),
     [](const ::testing::TestParamInfo<Row>& row) { return std::string(row.param.name); });
 
 class LangCheck : public HeadlessTest {};
@@ -129,7 +146,8 @@ TEST_F(LangCheck, Conversions) {
 TEST_F(LangCheck, BoxRows) {
     EXPECT_TRUE(LangCheck_FitsBox(std::string(152, 'a').c_str()));
     EXPECT_FALSE(LangCheck_FitsBox(std::string(153, 'a').c_str()));
-    EXPECT_TRUE(LangCheck_FitsBox((std::string(76, 'a') + "\n" + std::string(76, 'b') + "\n").c_str()));
+    EXPECT_TRUE(
+        LangCheck_FitsBox((std::string(76, 'a') + "\n" + std::string(76, 'b') + "\n").c_str()));
     EXPECT_FALSE(LangCheck_FitsBox("one\ntwo\nthree"));
     EXPECT_TRUE(LangCheck_FitsBox((std::string(150, 'a') + "%s").c_str()));
 }

@@ -30,7 +30,9 @@ std::string TextLine(std::mt19937& rng) {
     std::uniform_int_distribution<int> kind(0, 19);
     std::uniform_int_distribution<int> pick(0, static_cast<int>(sizeof pool) - 2);
     int k = kind(rng);
-    size_t length = k < 12 ? static_cast<size_t>(rng() % 70) : k < 18 ? 70 + rng() % 30 : 240 + rng() % 300;
+    size_t length = k < 12   ? static_cast<size_t>(rng() % 70)
+                    : k < 18 ? 70 + rng() % 30
+                             : 240 + rng() % 300;
     std::string line = "x";
     while (line.size() < length) line.push_back(pool[pick(rng)]);
     if (k == 5) line[line.size() / 2] = '\0';
@@ -44,7 +46,8 @@ Generated Generate(unsigned seed, int screens) {
     std::vector<std::string> names;
     for (int i = 0; i < screens; ++i) {
         // Every tenth screen repeats an earlier name.
-        names.push_back(i % 10 == 9 ? names[static_cast<size_t>(i) / 2] : "Screen " + std::to_string(i));
+        names.push_back(i % 10 == 9 ? names[static_cast<size_t>(i) / 2]
+                                    : "Screen " + std::to_string(i));
     }
     std::string& b = g.bytes;
     b += "A generated file" + end() + "::LAST_LINE" + end() + "Footer" + end();
@@ -74,7 +77,8 @@ Generated Generate(unsigned seed, int screens) {
     if (seed % 2 == 0) {
         b += "::END" + end() + "after the end\n";
     } else {
-        b += "the last line\x1a" "after a Ctrl-Z\n";
+        b += "the last line\x1a"
+             "after a Ctrl-Z\n";
     }
     return g;
 }
@@ -98,7 +102,9 @@ std::vector<std::string> ExpectedWidthBoxes(const std::string& path, int allowed
             nameNext = true;
         }
         if (measured && Str_DisplayWidth(line) > allowed) {
-            if (++wide <= 3) boxes.push_back("M19 " + std::to_string(number) + " " + path + " " + std::to_string(allowed));
+            if (++wide <= 3)
+                boxes.push_back("M19 " + std::to_string(number) + " " + path + " " +
+                                std::to_string(allowed));
         }
         if (screens && std::string(line) == "::END") break;
     }
@@ -129,7 +135,8 @@ protected:
         Start s{Load(path), Screens(), {}, {}};
         for (HelpMenu* m = HelpState.menuHead; m != nullptr; m = m->next) {
             std::string text = m->title;
-            for (int i = 0; i < Help_MenuItems && m->items[i] != nullptr; ++i) text += "|" + std::string(m->items[i]);
+            for (int i = 0; i < Help_MenuItems && m->items[i] != nullptr; ++i)
+                text += "|" + std::string(m->items[i]);
             s.menus.push_back(text);
         }
         s.boxes = Boxes();
@@ -150,7 +157,9 @@ std::vector<std::string> OrphanBoxes(const Generated& g) {
         bool referenced = g.named.count(n) > 0 && seen.insert(n).second;
         if (!referenced && ++orphans <= 3) boxes.push_back((uses[n] > 1 ? "M11 " : "M12 ") + n);
     }
-    if (orphans > 3) boxes.push_back("... and " + std::to_string(orphans - 3) + " more screens that no menu item names.");
+    if (orphans > 3)
+        boxes.push_back("... and " + std::to_string(orphans - 3) +
+                        " more screens that no menu item names.");
     return boxes;
 }
 

@@ -31,10 +31,13 @@ Page PageNow() {
 
 std::string RawRow(const Page& p, int row) {
     std::string out;
-    for (int c = 0; c < 80; ++c) out += static_cast<char>(CellCode(p[static_cast<size_t>(row * 80 + c)]));
+    for (int c = 0; c < 80; ++c)
+        out += static_cast<char>(CellCode(p[static_cast<size_t>(row * 80 + c)]));
     return out;
 }
-uint8_t AttrOf(const Page& p, int row, int col) { return p[static_cast<size_t>(row * 80 + col)].attr; }
+uint8_t AttrOf(const Page& p, int row, int col) {
+    return p[static_cast<size_t>(row * 80 + col)].attr;
+}
 
 bool PageShows(const Page& p, const std::string& text) {
     for (int r = 0; r < 25; ++r) {
@@ -200,8 +203,7 @@ TEST_F(FindUiTest, ResultsListThenPageThenListThenMenusAsTheyWere) {
 
     EXPECT_NE(RawRow(Peeks[3].picture, 0).find(" Page B "), std::string::npos);
     EXPECT_NE(RawRow(Peeks[3].picture, 1).find("an apple here"), std::string::npos);
-    EXPECT_TRUE(Peeks[4].picture == Peeks[2].picture ||
-                AttrOf(Peeks[4].picture, b, 3) == BarAttr)
+    EXPECT_TRUE(Peeks[4].picture == Peeks[2].picture || AttrOf(Peeks[4].picture, b, 3) == BarAttr)
         << "the list again, the bar on the row opened";
     EXPECT_EQ(AttrOf(Peeks[4].picture, b, 3), BarAttr);
     EXPECT_TRUE(Peeks[5].picture == Peeks[0].picture) << "the cascade as it was";
@@ -234,11 +236,11 @@ TEST_F(FindUiTest, FindBoxEditsAndNoMatchSaysSoThenBackToTheBox) {
     Type("zzx");
     Headless::PushKey(8, 14); // Backspace
     Type("q");
-    Headless::PushKey(1, 30); // Ctrl-A: ignored
-    PeekKey();                // 0
-    Enter();                  // no match: the box
-    Enter();                  // closes it
-    PeekKey();                // 1: the find box again
+    Headless::PushKey(1, 30);  // Ctrl-A: ignored
+    PeekKey();                 // 0
+    Enter();                   // no match: the box
+    Enter();                   // closes it
+    PeekKey();                 // 1: the find box again
     Headless::PushKey(21, 22); // Ctrl-U clears
     Enter();                   // an empty pattern does nothing
     PeekKey();                 // 2
@@ -274,8 +276,8 @@ TEST_F(FindUiTest, TextsComeFromTheLanguageFile) {
 
 struct ClickCase {
     const char* name;
-    int row, col;    // the click, with Alpha and Beta open
-    const char* page; // the page it opens
+    int row, col;              // the click, with Alpha and Beta open
+    const char* page;          // the page it opens
     int menuRow, menuCol, bar; // the menu shown after the page, its bar
 };
 
@@ -308,7 +310,8 @@ TEST_F(FindUiTest, ClickOnNoItemChangesNothing) {
     Down(), Enter(); // Alpha
     Down(), Enter(); // Beta
     PeekKey();
-    for (auto cell : {std::array<int, 2>{6, 10}, {7, 15}, {20, 70}, {0, 0}, {-1, -1}, {30, 100}, {12, 12}})
+    for (auto cell :
+         {std::array<int, 2>{6, 10}, {7, 15}, {20, 70}, {0, 0}, {-1, -1}, {30, 100}, {12, 12}})
         Click(cell[0], cell[1]);
     PeekKey();
     Enter(); // Beta's Back: Alpha again

@@ -46,7 +46,8 @@ protected:
     // The files of the scratch directory, so a left-over temporary file shows.
     std::vector<std::string> Files() const {
         std::vector<std::string> out;
-        for (const auto& e : std::filesystem::directory_iterator(dir.path)) out.push_back(e.path().filename());
+        for (const auto& e : std::filesystem::directory_iterator(dir.path))
+            out.push_back(e.path().filename());
         std::sort(out.begin(), out.end());
         return out;
     }
@@ -83,8 +84,9 @@ TEST_F(IndexTest, FirstStartWritesTheIndexLineByLineWithCrLf) {
     Outcome first = Start();
     EXPECT_EQ(first.result, 0);
     EXPECT_TRUE(first.boxes.empty());
-    EXPECT_EQ(Index(), std::to_string(text.size()) + "\r\nContents\r\nSettings\r\n[---]\r\n" + "Starting\r\n" +
-                           std::to_string(After(text, "::SCREEN\r\n")) + "\r\n2\r\n" + "Colours\r\n" +
+    EXPECT_EQ(Index(), std::to_string(text.size()) + "\r\nContents\r\nSettings\r\n[---]\r\n" +
+                           "Starting\r\n" + std::to_string(After(text, "::SCREEN\r\n")) +
+                           "\r\n2\r\n" + "Colours\r\n" +
                            std::to_string(After(text, "text.\r\n::SCREEN\r\n")) + "\r\n1\r\n");
     EXPECT_EQ(Files(), (std::vector<std::string>{"t.cks", "t.hlp"}));
 }
@@ -142,9 +144,9 @@ const std::string StaleBase = "::INTRO\r\nHi\r\nline\r\n::MENU\r\nTop\r\nLeave\r
 
 struct StaleCase {
     const char* name;
-    std::string file;        // the help file after the first start
-    int countLine;           // an index line to set, or -1
-    const char* count;       // its new text
+    std::string file;                            // the help file after the first start
+    int countLine;                               // an index line to set, or -1
+    const char* count;                           // its new text
     std::vector<std::vector<std::string>> pages; // A, B, C as the full pass reads them
     std::vector<std::string> screens;            // what the next start lists
     int orphans;                                 // boxes the start after that shows
@@ -164,16 +166,36 @@ TEST_F(IndexTest, PagesShowTheFileNotAStaleIndexAndTheIndexIsPutRight) {
     const std::vector<std::string> b = {"bravo"}, c = {"charlie"};
     const std::vector<std::string> abc = {"A", "B", "C"};
     const StaleCase cases[] = {
-        {"two lines joined", Replace(StaleBase, "gamma\r\ndelta", "gamma  delta"), -1, "",
-         {{"alpha  beta", "gamma  delta"}, b, c}, abc, 0},
-        {"one line split", Replace(StaleBase, "alpha  beta", "alpha\r\nbeta"), -1, "",
-         {{"alpha", "beta", "gamma", "delta"}, b, c}, abc, 0},
-        {"a count of 32767", StaleBase, 5, "32767", {{"alpha  beta", "gamma", "delta"}, b, c}, abc, 0},
+        {"two lines joined",
+         Replace(StaleBase, "gamma\r\ndelta", "gamma  delta"),
+         -1,
+         "",
+         {{"alpha  beta", "gamma  delta"}, b, c},
+         abc,
+         0},
+        {"one line split",
+         Replace(StaleBase, "alpha  beta", "alpha\r\nbeta"),
+         -1,
+         "",
+         {{"alpha", "beta", "gamma", "delta"}, b, c},
+         abc,
+         0},
+        {"a count of 32767",
+         StaleBase,
+         5,
+         "32767",
+         {{"alpha  beta", "gamma", "delta"}, b, c},
+         abc,
+         0},
         {"a count of 0", StaleBase, 11, "0", {{"alpha  beta", "gamma", "delta"}, b, c}, abc, 0},
         // The index cannot list a screen it never saw; the next start must.
         {"a screen put inside another's text",
-         Replace(StaleBase, "alpha  beta\r\ngamma\r\n", "::SCREEN\r\nD\r\nd  xx\r\n"), -1, "",
-         {{}, b, c}, {"A", "D", "B", "C"}, 1},
+         Replace(StaleBase, "alpha  beta\r\ngamma\r\n", "::SCREEN\r\nD\r\nd  xx\r\n"),
+         -1,
+         "",
+         {{}, b, c},
+         {"A", "D", "B", "C"},
+         1},
     };
     for (const StaleCase& k : cases) {
         SCOPED_TRACE(k.name);
@@ -193,7 +215,8 @@ TEST_F(IndexTest, PagesShowTheFileNotAStaleIndexAndTheIndexIsPutRight) {
         ASSERT_EQ(Load(path), 0);
         EXPECT_EQ(Index(), stale) << "the stale index is adopted: its edit hides from the checks";
         std::vector<std::vector<std::string>> pages;
-        for (HelpScreen* s = HelpState.screenHead; s != nullptr; s = s->next) pages.push_back(ReadPage(s));
+        for (HelpScreen* s = HelpState.screenHead; s != nullptr; s = s->next)
+            pages.push_back(ReadPage(s));
         EXPECT_EQ(pages, k.pages);
         EXPECT_FALSE(std::filesystem::exists(dir.File("t.cks")))
             << "an index whose count proved wrong is dropped";
@@ -201,7 +224,8 @@ TEST_F(IndexTest, PagesShowTheFileNotAStaleIndexAndTheIndexIsPutRight) {
 
         Outcome scan = Start();
         std::vector<std::string> names;
-        for (const std::string& screen : scan.screens) names.push_back(screen.substr(0, screen.find('@')));
+        for (const std::string& screen : scan.screens)
+            names.push_back(screen.substr(0, screen.find('@')));
         EXPECT_EQ(names, k.screens) << "the next start reads the whole file";
         Outcome next = Start(k.orphans);
         EXPECT_EQ(next.screens, scan.screens);
@@ -262,8 +286,8 @@ TEST_F(IndexTest, RepeatedMenuTitlesAdoptTheirOwnIndex) {
 
 struct StartsCase {
     const char* name;
-    std::string first; // the help file of the first start
-    std::string later; // the help file of the second and third
+    std::string first;                      // the help file of the first start
+    std::string later;                      // the help file of the second and third
     std::vector<std::string> second, third; // their boxes, with HELP for the help path
 };
 
@@ -272,21 +296,41 @@ TEST_F(IndexTest, MenuChecksAndOrphansReportWhatTheyFind) {
     const std::string settings = "::MENU\r\nSettings\r\nBack\r\nColours\r\n";
     const std::string end = "::END\r\n";
     const StartsCase cases[] = {
-        {"a menu title changed", sample, Replace(sample, "Contents", "Topics"), {"M14 Topics HELP"}, {}},
-        {"an item names nothing", Replace(sample, "Colours\r\n::SCREEN", "Colours\r\nNowhere\r\n::SCREEN"),
-         Replace(sample, "Colours\r\n::SCREEN", "Colours\r\nNowhere\r\n::SCREEN"), {"M15 Nowhere HELP"},
+        {"a menu title changed",
+         sample,
+         Replace(sample, "Contents", "Topics"),
+         {"M14 Topics HELP"},
+         {}},
+        {"an item names nothing",
+         Replace(sample, "Colours\r\n::SCREEN", "Colours\r\nNowhere\r\n::SCREEN"),
+         Replace(sample, "Colours\r\n::SCREEN", "Colours\r\nNowhere\r\n::SCREEN"),
+         {"M15 Nowhere HELP"},
          {"M15 Nowhere HELP"}},
-        {"the index names a menu the file lacks", sample, Replace(sample, settings, ""), {"M16 Settings HELP"},
+        {"the index names a menu the file lacks",
+         sample,
+         Replace(sample, settings, ""),
+         {"M16 Settings HELP"},
          {"M15 Settings HELP"}},
-        {"a screen no item names", Replace(sample, end, "::SCREEN\r\nHidden\r\nx\r\n" + end),
-         Replace(sample, end, "::SCREEN\r\nHidden\r\nx\r\n" + end), {"M12 Hidden"}, {"M12 Hidden"}},
-        {"a named screen's twin", Replace(sample, end, "::SCREEN\r\nStarting\r\nx\r\n" + end),
-         Replace(sample, end, "::SCREEN\r\nStarting\r\nx\r\n" + end), {"M11 Starting"}, {"M11 Starting"}},
-        {"twins no item names", Replace(sample, end, "::SCREEN\r\nTwin\r\na\r\n::SCREEN\r\nTwin\r\nb\r\n" + end),
+        {"a screen no item names",
+         Replace(sample, end, "::SCREEN\r\nHidden\r\nx\r\n" + end),
+         Replace(sample, end, "::SCREEN\r\nHidden\r\nx\r\n" + end),
+         {"M12 Hidden"},
+         {"M12 Hidden"}},
+        {"a named screen's twin",
+         Replace(sample, end, "::SCREEN\r\nStarting\r\nx\r\n" + end),
+         Replace(sample, end, "::SCREEN\r\nStarting\r\nx\r\n" + end),
+         {"M11 Starting"},
+         {"M11 Starting"}},
+        {"twins no item names",
          Replace(sample, end, "::SCREEN\r\nTwin\r\na\r\n::SCREEN\r\nTwin\r\nb\r\n" + end),
-         {"M11 Twin", "M11 Twin"}, {"M11 Twin", "M11 Twin"}},
-        {"the first item is never looked up", Replace(sample, "Quit", "No such thing"),
-         Replace(sample, "Quit", "No such thing"), {}, {}},
+         Replace(sample, end, "::SCREEN\r\nTwin\r\na\r\n::SCREEN\r\nTwin\r\nb\r\n" + end),
+         {"M11 Twin", "M11 Twin"},
+         {"M11 Twin", "M11 Twin"}},
+        {"the first item is never looked up",
+         Replace(sample, "Quit", "No such thing"),
+         Replace(sample, "Quit", "No such thing"),
+         {},
+         {}},
     };
     for (const StartsCase& c : cases) {
         ForgetIndex();
@@ -306,9 +350,9 @@ TEST_F(IndexTest, MenuChecksAndOrphansReportWhatTheyFind) {
 
 struct DamageCase {
     const char* name;
-    int line;             // the index line changed, or -1 for the whole file
-    std::string text;     // its new text; "DROP" removes the line, "CUT" the rest
-    bool adopted = false; // still usable
+    int line;                            // the index line changed, or -1 for the whole file
+    std::string text;                    // its new text; "DROP" removes the line, "CUT" the rest
+    bool adopted = false;                // still usable
     std::vector<std::string> boxes = {}; // the menu checks run first, with HELP for the help path
 };
 
@@ -392,8 +436,10 @@ TEST_F(IndexTest, AnIndexWrittenByAScanIsAdoptedWithTheSameScreens) {
         {"LF", "::SCREEN\nA\n1\n::SCREEN\nB\n2\n", 0},
         {"CR LF", "::SCREEN\r\nA\r\n1\r\n::SCREEN\r\nB\r\n2\r\n", 0},
         {"a keyword that ends a long line", "::SCREEN\nA\n" + piece + "::SCREEN\nB\nz\n", 1},
-        {"a keyword that ends a long line, CR LF", "::SCREEN\r\nA\r\n" + piece + "::SCREEN\r\nB\r\nz\r\n", 1},
-        {"colon lines and near-keywords in the text", "::SCREEN\nA\n:\n::SCREEN \n::SCREENS\n::SCREEN\nB\n", 0},
+        {"a keyword that ends a long line, CR LF",
+         "::SCREEN\r\nA\r\n" + piece + "::SCREEN\r\nB\r\nz\r\n", 1},
+        {"colon lines and near-keywords in the text",
+         "::SCREEN\nA\n:\n::SCREEN \n::SCREENS\n::SCREEN\nB\n", 0},
         {"a lone CR stays in the line", "::SCREEN\nA\r\n1\r\r\n::SCREEN\nB\n", 0},
         {"Ctrl-Z ends the file", "::SCREEN\nA\n1\n::SCREEN\nB\n\x1a::SCREEN\nC\n", 0},
         {"no line end at the end", "::SCREEN\nA\n1\n::SCREEN\nB", 0},

@@ -17,7 +17,8 @@ namespace {
 class LoadTest : public HelpTest {};
 
 std::string Replace(std::string text, const std::string& from, const std::string& to) {
-    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
+    for (size_t at = text.find(from); at != std::string::npos;
+         at = text.find(from, at + to.size())) {
         text.replace(at, from.size(), to);
     }
     return text;
@@ -25,7 +26,8 @@ std::string Replace(std::string text, const std::string& from, const std::string
 
 std::vector<std::string> Items(const HelpMenu* m) {
     std::vector<std::string> out;
-    for (int i = 0; i < Help_MenuItems && m->items[i] != nullptr; ++i) out.emplace_back(m->items[i]);
+    for (int i = 0; i < Help_MenuItems && m->items[i] != nullptr; ++i)
+        out.emplace_back(m->items[i]);
     return out;
 }
 
@@ -62,11 +64,13 @@ TEST_F(LoadTest, SampleFileGivesHeaderTextsMenusAndScreens) {
     EXPECT_STREQ(HelpState.introLines[0], "This help covers the sample tool.");
     EXPECT_EQ(HelpState.introLines[1], nullptr);
     EXPECT_EQ(MenuTitles(), (std::vector<std::string>{"Contents", "Settings"}));
-    EXPECT_EQ(Items(HelpState.menuHead), (std::vector<std::string>{"Quit", "Starting", "Settings"}));
+    EXPECT_EQ(Items(HelpState.menuHead),
+              (std::vector<std::string>{"Quit", "Starting", "Settings"}));
     EXPECT_EQ(Items(HelpState.menuTail), (std::vector<std::string>{"Back", "Colours"}));
-    EXPECT_EQ(Screens(), (std::vector<std::string>{
-                             "Starting@" + std::to_string(After(text, "::SCREEN\r\n")) + "#2",
-                             "Colours@" + std::to_string(After(text, "text.\r\n::SCREEN\r\n")) + "#1"}));
+    EXPECT_EQ(Screens(),
+              (std::vector<std::string>{
+                  "Starting@" + std::to_string(After(text, "::SCREEN\r\n")) + "#2",
+                  "Colours@" + std::to_string(After(text, "text.\r\n::SCREEN\r\n")) + "#1"}));
     EXPECT_NE(HelpState.helpFile, nullptr);
     EXPECT_TRUE(Boxes().empty());
     EXPECT_EQ(Headless::KeysLeft(), 0u);
@@ -90,10 +94,11 @@ TEST_F(LoadTest, BrokenFilesAreReportedAndLeaveNothingBehind) {
         {"empty file", "", -6, "E13 "},
         {"header only", "::LAST_LINE\nfooter\n", -6, "E13 "},
         {"menus without screens", "::MENU\nTop\nQuit\nA\n", -6, "E13 "},
-        {"::SCREEN right after the menus ends the file", "::MENU\nTop\nQuit\n::SCREEN\n", -6, "E13 "},
+        {"::SCREEN right after the menus ends the file", "::MENU\nTop\nQuit\n::SCREEN\n", -6,
+         "E13 "},
         {"::SCREEN as the last line", Body + "::SCREEN\n", -6, "E13 "},
-        {"::SCREEN as the last line, CR LF, no line end",
-         Replace(Body, "\n", "\r\n") + "::SCREEN", -6, "E13 "},
+        {"::SCREEN as the last line, CR LF, no line end", Replace(Body, "\n", "\r\n") + "::SCREEN",
+         -6, "E13 "},
         {"lone CR line ends make one long line", Replace(Body, "\n", "\r"), -6, "E13 "},
         {"binary bytes", binary, -6, "E13 "},
         {"a single line of 10 MB", std::string(10 << 20, 'x'), -6, "E13 "},
@@ -149,19 +154,51 @@ struct HeaderCase {
 TEST_F(LoadTest, HeaderKeywordsFollowTheirRules) {
     const HeaderCase cases[] = {
         {"no header at all", "", nullptr, nullptr, {"Top"}},
-        {"comments before the first keyword", "note\n::LAST_LINE\nfoot\n", nullptr, "foot", {"Top"}},
-        {"lines after a text are ignored", "::LAST_LINE\nfoot\nmore\nmore\n", nullptr, "foot", {"Top"}},
-        {"a repeated keyword replaces", "::LOAD_MESSAGE\none\n::LOAD_MESSAGE\ntwo\n", "two", nullptr, {"Top"}},
-        {"a keyword right after a keyword stays empty", "::LOAD_MESSAGE\n::LAST_LINE\nfoot\n", nullptr,
-         "foot", {"Top"}},
-        {"a repeated keyword with nothing after it empties", "::LAST_LINE\nfoot\n::LAST_LINE\n", nullptr,
-         nullptr, {"Top"}},
-        {"::END in the header is an ordinary line", "::LAST_LINE\n::END\n", nullptr, "::END", {"Top"}},
-        {"keywords match the whole line in upper case",
-         "::last_line\nx\n::LAST_LINE \ny\n ::LOAD_MESSAGE\nz\n", nullptr, nullptr, {"Top"}},
-        {"a near-keyword does not end the header", "::MENU \nNot\n::SCREENS\nNot\n", nullptr, nullptr,
+        {"comments before the first keyword",
+         "note\n::LAST_LINE\nfoot\n",
+         nullptr,
+         "foot",
          {"Top"}},
-        {"CR LF line ends", "::LOAD_MESSAGE\r\nwait\r\n::LAST_LINE\r\nfoot\r\n", "wait", "foot", {"Top"}},
+        {"lines after a text are ignored",
+         "::LAST_LINE\nfoot\nmore\nmore\n",
+         nullptr,
+         "foot",
+         {"Top"}},
+        {"a repeated keyword replaces",
+         "::LOAD_MESSAGE\none\n::LOAD_MESSAGE\ntwo\n",
+         "two",
+         nullptr,
+         {"Top"}},
+        {"a keyword right after a keyword stays empty",
+         "::LOAD_MESSAGE\n::LAST_LINE\nfoot\n",
+         nullptr,
+         "foot",
+         {"Top"}},
+        {"a repeated keyword with nothing after it empties",
+         "::LAST_LINE\nfoot\n::LAST_LINE\n",
+         nullptr,
+         nullptr,
+         {"Top"}},
+        {"::END in the header is an ordinary line",
+         "::LAST_LINE\n::END\n",
+         nullptr,
+         "::END",
+         {"Top"}},
+        {"keywords match the whole line in upper case",
+         "::last_line\nx\n::LAST_LINE \ny\n ::LOAD_MESSAGE\nz\n",
+         nullptr,
+         nullptr,
+         {"Top"}},
+        {"a near-keyword does not end the header",
+         "::MENU \nNot\n::SCREENS\nNot\n",
+         nullptr,
+         nullptr,
+         {"Top"}},
+        {"CR LF line ends",
+         "::LOAD_MESSAGE\r\nwait\r\n::LAST_LINE\r\nfoot\r\n",
+         "wait",
+         "foot",
+         {"Top"}},
     };
     StartScreen();
     for (const HeaderCase& c : cases) {
@@ -194,7 +231,8 @@ struct IntroCase {
 };
 
 TEST_F(LoadTest, IntroPageIsSizedToItsLinesBetweenFiveAndFourteen) {
-    const IntroCase cases[] = {{1, 1, 12, 18}, {3, 3, 12, 18}, {6, 6, 10, 17}, {14, 14, 6, 21}, {15, 14, 6, 21}};
+    const IntroCase cases[] = {
+        {1, 1, 12, 18}, {3, 3, 12, 18}, {6, 6, 10, 17}, {14, 14, 6, 21}, {15, 14, 6, 21}};
     StartScreen();
     for (const IntroCase& c : cases) {
         ForgetIndex();
@@ -235,7 +273,8 @@ TEST_F(LoadTest, ALongIntroTitleIsCutNotOverrun) {
     ASSERT_EQ(boxes.size(), 2u);
     EXPECT_EQ(boxes[1], "M19 2 " + path + " 78");
     bool paged = false;
-    for (const Headless::Snapshot& s : Headless::Refreshes()) paged |= CellsText(s, 13, 1, 46) == std::string(46, 'T');
+    for (const Headless::Snapshot& s : Headless::Refreshes())
+        paged |= CellsText(s, 13, 1, 46) == std::string(46, 'T');
     EXPECT_TRUE(paged) << "the page opens all the same";
     EXPECT_EQ(Headless::KeysLeft(), 0u);
 }
@@ -246,7 +285,8 @@ TEST_F(LoadTest, LoadMessageShowsWhileLoadingAndIsCutToTheBox) {
     std::string path = WriteHelp("::LOAD_MESSAGE\n" + message + "\n" + Body);
     PushEnter();
     ASSERT_EQ(Load(path), 0);
-    EXPECT_EQ(Boxes(), std::vector<std::string>{"M19 2 " + path + " 78"}) << "the header is measured too";
+    EXPECT_EQ(Boxes(), std::vector<std::string>{"M19 2 " + path + " 78"})
+        << "the header is measured too";
     const Headless::Snapshot* shown = nullptr;
     for (const Headless::Snapshot& s : Headless::Refreshes()) {
         if (Headless::RowOf(s, 3).find("Loading") != std::string::npos) shown = &s;
@@ -317,19 +357,32 @@ struct CountCase {
 
 TEST_F(LoadTest, ScreenLineCountsEndAtTheNextKeywordOrTheEndOfTheFile) {
     const CountCase cases[] = {
-        {"the manual's example", "::SCREEN\nStarting\n1\n2\n::SCREEN\nColours\n1\n::END\n",
-         {"Starting#2", "Colours#1"}, {}},
+        {"the manual's example",
+         "::SCREEN\nStarting\n1\n2\n::SCREEN\nColours\n1\n::END\n",
+         {"Starting#2", "Colours#1"},
+         {}},
         {"text runs to the end without ::END", "::SCREEN\nA\n1\n2\n3", {"A#3"}, {}},
         {"::END ends the screen part", "::SCREEN\nA\n1\n::END\n::SCREEN\nB\n", {"A#1"}, {}},
         {"an empty screen", "::SCREEN\nA\n::SCREEN\nB\nx\n", {"A#0", "B#1"}, {}},
         {"a name line that reads like a keyword", "::SCREEN\n::SCREEN\nx\n", {"::SCREEN#1"}, {}},
         {"colon lines are text", "::SCREEN\nA\n:x\n::FOO\n::menu\n::END \n", {"A#4"}, {}},
         {"a menu block among the screens is skipped",
-         "::SCREEN\nA\n1\n2\n::MENU\nLost\nitem\n::SCREEN\nB\nx\n", {"A#2", "B#1"}, {"M17 Lost "}},
-        {"Ctrl-Z ends the file", "::SCREEN\nA\n1\n\x1a" "2\n::SCREEN\nB\n", {"A#1"}, {}},
-        {"nothing after ::END is read", "::SCREEN\nA\n1\n::END\n" + std::string(10 << 20, 'x'), {"A#1"}, {}},
+         "::SCREEN\nA\n1\n2\n::MENU\nLost\nitem\n::SCREEN\nB\nx\n",
+         {"A#2", "B#1"},
+         {"M17 Lost "}},
+        {"Ctrl-Z ends the file",
+         "::SCREEN\nA\n1\n\x1a"
+         "2\n::SCREEN\nB\n",
+         {"A#1"},
+         {}},
+        {"nothing after ::END is read",
+         "::SCREEN\nA\n1\n::END\n" + std::string(10 << 20, 'x'),
+         {"A#1"},
+         {}},
         {"NUL bytes end a line's text", std::string("::SCREEN\nA\0B\n1\0\n2\n", 18), {"A#2"}, {}},
-        {"a long line counts as several", "::SCREEN\nA\n" + std::string(600, ' ') + "\n", {"A#3"},
+        {"a long line counts as several",
+         "::SCREEN\nA\n" + std::string(600, ' ') + "\n",
+         {"A#3"},
          {"M19 6 ", "M19 7 ", "M19 8 "}},
     };
     StartScreen();
@@ -341,7 +394,8 @@ TEST_F(LoadTest, ScreenLineCountsEndAtTheNextKeywordOrTheEndOfTheFile) {
         ASSERT_EQ(Load(path), 0) << c.name;
         EXPECT_EQ(Counts(), c.counts) << c.name;
         std::vector<std::string> expected;
-        for (const std::string& b : c.boxes) expected.push_back(b + path + (b.rfind("M19", 0) == 0 ? " 78" : ""));
+        for (const std::string& b : c.boxes)
+            expected.push_back(b + path + (b.rfind("M19", 0) == 0 ? " 78" : ""));
         EXPECT_EQ(Boxes(), expected) << c.name;
         EXPECT_EQ(MenuTitles(), std::vector<std::string>{"Top"}) << c.name;
         Help_Release();
@@ -405,8 +459,8 @@ TEST_F(LoadTest, CheckOffsetFindsTheNameLineUpToNineBytesBack) {
         {"three bytes into it", 3, 0, false},
         {"nine bytes after it", 9, 0, false},
         {"ten bytes after it", 10, 4, true},
-        {"at the end of the file", static_cast<int64_t>(text.size()) - at, static_cast<int64_t>(text.size()) - at,
-         false},
+        {"at the end of the file", static_cast<int64_t>(text.size()) - at,
+         static_cast<int64_t>(text.size()) - at, false},
     };
     StartScreen();
     HelpState.helpFile = File_OpenRead(WriteHelp(text).c_str());
@@ -415,7 +469,8 @@ TEST_F(LoadTest, CheckOffsetFindsTheNameLineUpToNineBytesBack) {
         Headless::ClearRefreshes();
         if (c.box) PushEnter();
         EXPECT_EQ(Help_CheckOffset("Starting", at + c.given), at + c.result) << c.name;
-        EXPECT_EQ(Boxes(), c.box ? std::vector<std::string>{"M13 Starting"} : std::vector<std::string>{})
+        EXPECT_EQ(Boxes(),
+                  c.box ? std::vector<std::string>{"M13 Starting"} : std::vector<std::string>{})
             << c.name;
     }
     File_Close(HelpState.helpFile);
@@ -426,20 +481,21 @@ TEST_F(LoadTest, CheckOffsetFindsTheNameLineUpToNineBytesBack) {
 TEST_F(LoadTest, ScreensNearTheEndKeepTheirPositions) {
     std::string filler;
     for (int i = 0; i < 5; ++i) filler += std::string(60, '.') + "\n";
-    std::string text = "::MENU\nTop\nQuit\n::SCREEN\nFar\n" + filler + "::SCREEN\nNear\nx\n::SCREEN\nLast\n";
+    std::string text =
+        "::MENU\nTop\nQuit\n::SCREEN\nFar\n" + filler + "::SCREEN\nNear\nx\n::SCREEN\nLast\n";
     StartScreen();
     ASSERT_EQ(Load(WriteHelp(text + "y")), 0);
-    EXPECT_EQ(Screens(),
-              (std::vector<std::string>{"Far@" + std::to_string(After(text, "Quit\n::SCREEN\n")) + "#5",
-                                        "Near@" + std::to_string(After(text, ".\n::SCREEN\n")) + "#1",
-                                        "Last@" + std::to_string(After(text, "x\n::SCREEN\n")) + "#1"}));
+    EXPECT_EQ(Screens(), (std::vector<std::string>{
+                             "Far@" + std::to_string(After(text, "Quit\n::SCREEN\n")) + "#5",
+                             "Near@" + std::to_string(After(text, ".\n::SCREEN\n")) + "#1",
+                             "Last@" + std::to_string(After(text, "x\n::SCREEN\n")) + "#1"}));
     EXPECT_TRUE(Boxes().empty());
 }
 
 TEST(DisplayWidth, CountsTabsToTheNextStopOfEight) {
-    const std::pair<const char*, int> cases[] = {{"", 0},       {"abc", 3},        {"\t", 8},
-                                                 {"a\t", 8},    {"abcdefg\t", 8},  {"abcdefgh\t", 16},
-                                                 {"\t\t", 16},  {"a\tb", 9},       {"\x01\xff", 2}};
+    const std::pair<const char*, int> cases[] = {{"", 0},      {"abc", 3},       {"\t", 8},
+                                                 {"a\t", 8},   {"abcdefg\t", 8}, {"abcdefgh\t", 16},
+                                                 {"\t\t", 16}, {"a\tb", 9},      {"\x01\xff", 2}};
     for (const auto& [text, width] : cases) EXPECT_EQ(Str_DisplayWidth(text), width) << text;
 }
 

@@ -1,18 +1,18 @@
 // The menu walk, the screens it shows and the direct display of one screen,
 // driven through the headless keyboard and read back from the text page.
-#include <cctype>
-#include "base/str.h"
 #include "base/fatal.h"
+#include "base/path.h"
+#include "base/str.h"
 #include "help/help.h"
 #include "lang/lang.h"
 #include "platform/platform.h"
 #include "screen/video.h"
 #include "screen/win.h"
 #include "screen/winlist.h"
-#include "base/path.h"
 #include "shell/shell.h"
 #include "support/cells.h"
 #include "support/fixture.h"
+#include <cctype>
 
 #include <algorithm>
 #include <array>
@@ -44,8 +44,12 @@ Page PageNow() {
     return Page(page, page + Headless::PageRows() * Headless::PageCols());
 }
 
-uint8_t CharOf(const Headless::Snapshot& s, int row, int col) { return CellCode(Headless::CellOf(s, row, col)); }
-uint8_t AttrOf(const Headless::Snapshot& s, int row, int col) { return Headless::CellOf(s, row, col).attr; }
+uint8_t CharOf(const Headless::Snapshot& s, int row, int col) {
+    return CellCode(Headless::CellOf(s, row, col));
+}
+uint8_t AttrOf(const Headless::Snapshot& s, int row, int col) {
+    return Headless::CellOf(s, row, col).attr;
+}
 
 // The row's characters as the page holds them (code page 437, one byte each).
 std::string RawRow(const Headless::Snapshot& s, int row) {
@@ -126,9 +130,9 @@ bool BarOn(const Headless::Snapshot& s, int row, int col, int item) {
 }
 
 const char* const MessageTexts[] = {
-    "SHARED-ORPHAN %s", "ORPHAN %s",        "LOST %s",           "IDX-MENU %s %s",
-    "IDX-ITEM %s %s",   "IDX-EXTRA %s %s",  "MENU-AMONG %s %s",  "NOTFOUND <%s> in %s",
-    "WIDE %d %s %d",
+    "SHARED-ORPHAN %s", "ORPHAN %s",           "LOST %s",
+    "IDX-MENU %s %s",   "IDX-ITEM %s %s",      "IDX-EXTRA %s %s",
+    "MENU-AMONG %s %s", "NOTFOUND <%s> in %s", "WIDE %d %s %d",
 };
 const char* const ErrorTexts[] = {"CANNOT-OPEN %s", "NO-HELP-FILE <%s>", "SCREEN-FIRST %s",
                                   "ENDS-IN-MENUS %s"};
@@ -390,8 +394,8 @@ TEST_F(NavTest, RefusedMenuLeavesWindowsBelowTheWalkOnTheStack) {
 TEST_F(NavTest, SecondRunOnTheSameFileKeepsItsDataAndAnotherFileReplacesThem) {
     const std::string intro = "::INTRO\nHello\nAn intro line\n";
     std::string first = HelpFile(intro + WalkFile, "first.hlp");
-    std::string second = HelpFile(intro + "::MENU\nOther\nLeave\nPage B\n::SCREEN\nPage B\nb\n",
-                                  "second.hlp");
+    std::string second =
+        HelpFile(intro + "::MENU\nOther\nLeave\nPage B\n::SCREEN\nPage B\nb\n", "second.hlp");
     Enter(), Esc(); // intro, then Esc at the top menu
     ASSERT_EQ(Help_Run(first.c_str(), 0), 0);
     Headless::ClearRefreshes();

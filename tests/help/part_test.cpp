@@ -99,7 +99,8 @@ TEST_F(PartTest, EachScreenIsDecidedOnItsOwn) {
 
 TEST_F(PartTest, AByteOrderMarkMakesEveryPartUtf8AndIsNoText) {
     StartScreen();
-    std::string file = Bom + "::LAST_LINE\nEsc: \xCE\xAD\xCE\xBE\xCE\xBF\xCE\xB4\xCE\xBF\xCF\x82\n" +
+    std::string file = Bom +
+                       "::LAST_LINE\nEsc: \xCE\xAD\xCE\xBE\xCE\xBF\xCE\xB4\xCE\xBF\xCF\x82\n" +
                        Menus + Screen("One", "ok \xC3\xA9 bad \xE9!");
     ASSERT_EQ(Load(WriteHelp(file)), 0);
     EXPECT_TRUE(HelpState.menusUtf8);
@@ -149,12 +150,14 @@ TEST_F(PartTest, TheWidthWarningCountsColumnsOfThePart) {
     for (int i = 0; i < 79; ++i) wide += "\xC3\xA9";   // 79 columns, 158 bytes
     for (int i = 0; i < 78; ++i) narrow += "\xC3\xA9"; // 78 columns, 156 bytes
     for (int i = 0; i < 40; ++i) cp437 += "\xC3\xA9";  // 80 columns as code page 437
-    std::string file = Menus + Screen("One", "x\n" + narrow + "\n" + wide) + Screen("Two", cp437 + "\x82");
+    std::string file =
+        Menus + Screen("One", "x\n" + narrow + "\n" + wide) + Screen("Two", cp437 + "\x82");
     for (int i = 0; i < 3; ++i) PushEnter(); // the warnings
     ASSERT_EQ(Load(WriteHelp(file)), 0);
     std::string path = HelpState.helpPath;
     // Line 11 takes 79 columns; line 14 is the CP437 line of 81 bytes.
-    EXPECT_EQ(Boxes(), (std::vector<std::string>{"M19 11 " + path + " 78", "M19 14 " + path + " 78"}));
+    EXPECT_EQ(Boxes(),
+              (std::vector<std::string>{"M19 11 " + path + " 78", "M19 14 " + path + " 78"}));
 }
 
 } // namespace

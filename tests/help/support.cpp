@@ -1,10 +1,10 @@
-#include "base/str.h"
 #include "help/support.h"
+#include "base/str.h"
 
 #include "lang/lang.h"
 #include "platform/platform.h"
-#include "support/cells.h"
 #include "shell/shell.h"
+#include "support/cells.h"
 
 #include <cstdio>
 #include <fstream>
@@ -28,7 +28,9 @@ const TextSlot Texts[] = {
     {&MessageText.errors[13], "E13 %s"},
 };
 
-uint8_t CellChar(const Headless::Snapshot& s, int row, int col) { return CellCode(Headless::CellOf(s, row, col)); }
+uint8_t CellChar(const Headless::Snapshot& s, int row, int col) {
+    return CellCode(Headless::CellOf(s, row, col));
+}
 
 // A message box, fully drawn: its title " ! " centred on row 18 and its frame
 // reaching both screen edges (the opening animation's frames are narrower).
@@ -52,7 +54,8 @@ std::string BoxText(const Headless::Snapshot& s) {
 
 std::string CellsText(const Headless::Snapshot& s, int row, int col, int len) {
     std::string out;
-    for (int c = col; c < col + len && c < 80; ++c) out.push_back(static_cast<char>(CellChar(s, row, c)));
+    for (int c = col; c < col + len && c < 80; ++c)
+        out.push_back(static_cast<char>(CellChar(s, row, c)));
     return out;
 }
 

@@ -31,9 +31,11 @@ TEST_F(TextsTest, SlotsPointAtTheLanguageTextsInOrder) {
     StartScreen();
     ASSERT_EQ(InitDefault(), 0);
     EXPECT_EQ(initialized, 1);
-    for (int slot = 1; slot <= 9; ++slot) EXPECT_EQ(HelpText[slot], MessageText.messages[10 + slot]) << slot;
+    for (int slot = 1; slot <= 9; ++slot)
+        EXPECT_EQ(HelpText[slot], MessageText.messages[10 + slot]) << slot;
     const int errors[] = {1, 11, 12, 13};
-    for (int i = 0; i < 4; ++i) EXPECT_EQ(HelpText[10 + i], MessageText.errors[errors[i]]) << 10 + i;
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(HelpText[10 + i], MessageText.errors[errors[i]]) << 10 + i;
     EXPECT_STREQ(Help_Text(HT_LineTooWide), "M19 %d %s %d");
     EXPECT_STREQ(Help_Text(HT_EndInMenus), "E13 %s");
     EXPECT_TRUE(Boxes().empty());
@@ -47,13 +49,21 @@ struct GapCase {
 
 TEST_F(TextsTest, EveryMissingOrBlankTextGetsItsOwnBoxInSlotOrder) {
     const GapCase cases[] = {
-        {"one message missing", {{&MessageText.messages[17], nullptr}}, {"Internal Help Error: Message Number 17 is null."}},
-        {"blanks, TABs and line feeds only", {{&MessageText.messages[12], " \t\n "}},
+        {"one message missing",
+         {{&MessageText.messages[17], nullptr}},
+         {"Internal Help Error: Message Number 17 is null."}},
+        {"blanks, TABs and line feeds only",
+         {{&MessageText.messages[12], " \t\n "}},
          {"Internal Help Error: Message Number 12 is null."}},
-        {"an empty error text", {{&MessageText.errors[11], ""}}, {"Internal Help Error: Error Number 11 is null."}},
+        {"an empty error text",
+         {{&MessageText.errors[11], ""}},
+         {"Internal Help Error: Error Number 11 is null."}},
         {"messages before errors, whatever the table order",
-         {{&MessageText.errors[1], nullptr}, {&MessageText.messages[19], "\t"}, {&MessageText.messages[11], nullptr}},
-         {"Internal Help Error: Message Number 11 is null.", "Internal Help Error: Message Number 19 is null.",
+         {{&MessageText.errors[1], nullptr},
+          {&MessageText.messages[19], "\t"},
+          {&MessageText.messages[11], nullptr}},
+         {"Internal Help Error: Message Number 11 is null.",
+          "Internal Help Error: Message Number 19 is null.",
           "Internal Help Error: Error Number 1 is null."}},
         {"a text with one visible character is kept", {{&MessageText.messages[13], " .\t"}}, {}},
     };
@@ -82,7 +92,8 @@ TEST_F(TextsTest, AMissingTextFallsBackToItsTableAndNumber) {
     for (HelpSlot slot : {HT_NotFound, HT_ScreenFirst}) {
         std::string text = Help_Text(slot);
         EXPECT_EQ(text.find('%'), std::string::npos) << text;
-        EXPECT_NE(text.find(slot == HT_NotFound ? "MESSAGES number 18" : "ERRORS number 12"), std::string::npos)
+        EXPECT_NE(text.find(slot == HT_NotFound ? "MESSAGES number 18" : "ERRORS number 12"),
+                  std::string::npos)
             << text;
     }
     EXPECT_STREQ(Help_Text(HT_Orphan), "M12 %s");
@@ -106,19 +117,23 @@ TEST_F(TextsTest, NumbersThatDoNotRiseOrLeaveTheTablesAreRefused) {
         {"falling messages", {19, 18, 17, 16, 15, 14, 13, 12, 11}, {1, 11, 12, 13}},
         {"two equal errors", {11, 12, 13, 14, 15, 16, 17, 18, 19}, {1, 11, 11, 13}},
         {"the last error lower", {11, 12, 13, 14, 15, 16, 17, 18, 19}, {1, 11, 12, 2}},
-        {"a message number past the table", {11, 12, 13, 14, 15, 16, 17, 18, Lang_MessageSlots}, {1, 11, 12, 13}},
+        {"a message number past the table",
+         {11, 12, 13, 14, 15, 16, 17, 18, Lang_MessageSlots},
+         {1, 11, 12, 13}},
         {"a negative error number", {11, 12, 13, 14, 15, 16, 17, 18, 19}, {-1, 11, 12, 13}},
     };
     StartScreen();
     for (const NumbersCase& c : cases) {
         Headless::ClearRefreshes();
         PushEnter();
-        EXPECT_EQ(InitHelp_Messages(MessageText.messages, c.m[0], c.m[1], c.m[2], c.m[3], c.m[4], c.m[5],
-                                    c.m[6], c.m[7], c.m[8], MessageText.errors, c.e[0], c.e[1], c.e[2], c.e[3]),
+        EXPECT_EQ(InitHelp_Messages(MessageText.messages, c.m[0], c.m[1], c.m[2], c.m[3], c.m[4],
+                                    c.m[5], c.m[6], c.m[7], c.m[8], MessageText.errors, c.e[0],
+                                    c.e[1], c.e[2], c.e[3]),
                   -1)
             << c.name;
-        EXPECT_EQ(Boxes(), std::vector<std::string>{
-                               "Internal Help Error: Invalid parameters passed to InitHelp_Messages."})
+        EXPECT_EQ(Boxes(),
+                  std::vector<std::string>{
+                      "Internal Help Error: Invalid parameters passed to InitHelp_Messages."})
             << c.name;
     }
 }
@@ -128,8 +143,8 @@ TEST_F(TextsTest, RisingNumbersAnywhereInTheTablesAreTaken) {
     SetText(MessageText.messages[100], "last");
     SetText(MessageText.errors[80], "last error");
     StartScreen();
-    ASSERT_EQ(InitHelp_Messages(MessageText.messages, 1, 11, 12, 13, 14, 15, 16, 17, 100, MessageText.errors, 1,
-                                11, 12, 80),
+    ASSERT_EQ(InitHelp_Messages(MessageText.messages, 1, 11, 12, 13, 14, 15, 16, 17, 100,
+                                MessageText.errors, 1, 11, 12, 80),
               0);
     EXPECT_STREQ(Help_Text(HT_SharedOrphan), "first");
     EXPECT_STREQ(Help_Text(HT_LineTooWide), "last");

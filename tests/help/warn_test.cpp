@@ -5,9 +5,9 @@
 
 #include "lang/lang.h"
 #include "platform/platform.h"
-#include "support/cells.h"
 #include "screen/video.h"
 #include "shell/shell.h"
+#include "support/cells.h"
 #include "ui/msg.h"
 
 #include <fstream>
@@ -123,7 +123,8 @@ TEST_F(WarnTest, TheManualInFortyColumnsGivesAtMostFourWidthBoxes) {
     bool counted = false;
     for (const Headless::Snapshot& s : Headless::Refreshes()) {
         std::string rows;
-        for (int i = 0; i < 25 * 40; ++i) rows.push_back(static_cast<char>(CellCode(s.page[static_cast<size_t>(i)])));
+        for (int i = 0; i < 25 * 40; ++i)
+            rows.push_back(static_cast<char>(CellCode(s.page[static_cast<size_t>(i)])));
         counted = counted || rows.find("... and ") != std::string::npos;
     }
     EXPECT_TRUE(counted);
@@ -141,7 +142,9 @@ TEST_F(ShippedCountsTest, EnglishHoldsEveryCountingText) {
     const struct {
         int n;
         std::vector<MsgArg> args;
-    } texts[] = {{20, {Msg_Arg(most), Msg_Arg(248)}}, {21, {Msg_Arg(most)}}, {22, {Msg_Arg(most)}},
+    } texts[] = {{20, {Msg_Arg(most), Msg_Arg(248)}},
+                 {21, {Msg_Arg(most)}},
+                 {22, {Msg_Arg(most)}},
                  {23, {Msg_Arg(most)}}};
     for (const auto& t : texts) {
         const char* text = Help_MessageOr(t.n, "missing");
@@ -149,7 +152,8 @@ TEST_F(ShippedCountsTest, EnglishHoldsEveryCountingText) {
         std::string shown = Msg_Format(text, t.args.data(), static_cast<int>(t.args.size()));
         EXPECT_NE(shown.find("9223372036854775807"), std::string::npos) << shown;
         EXPECT_LE(shown.size(), 2u * 76u) << shown;
-        EXPECT_EQ(shown.find('%'), std::string::npos) << "every conversion takes its argument: " << shown;
+        EXPECT_EQ(shown.find('%'), std::string::npos)
+            << "every conversion takes its argument: " << shown;
     }
     Lang_Release();
     EXPECT_STREQ(Help_MessageOr(20, "english"), "english");

@@ -4,8 +4,8 @@
 #include "lang/lang_support.h"
 
 #include "base/path.h"
-#include "ui/msg.h"
 #include "base/text.h"
+#include "ui/msg.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -73,27 +73,27 @@ using LangDataTest = LangTest;
 
 // The shipped translations: English, and Greek in UTF-8 (measured in columns).
 TEST_F(LangDataTest, EveryShippedLanguageLoadsCleanlyWithEveryNeededText) {
-  for (const char* language : {"english.ost", "greek.ost"}) {
-    SCOPED_TRACE(language);
-    Lang_Release();
-    size_t before = Headless::ConsoleOut().size();
-    std::string path = DataDir + language;
-    char section[] = "Tavrino";
-    ASSERT_EQ(Lang_Load(path.c_str(), section), 0);
-    EXPECT_EQ(Headless::ConsoleOut().substr(before), "");
-    constexpr size_t BoxRow = 76;
-    for (const Needed& t : NeededTexts()) {
-        bool errors = t.table == LangTable::Errors;
-        SCOPED_TRACE((errors ? "ERRORS " : "MESSAGES ") + std::to_string(t.n));
-        const char* text = errors ? MessageText.errors[t.n] : MessageText.messages[t.n];
-        ASSERT_NE(text, nullptr);
-        EXPECT_EQ(Conversions(text), t.conversions) << text;
-        std::string shown = Msg_Format(text, t.args.data(), static_cast<int>(t.args.size()));
-        EXPECT_EQ(shown.find('\n'), std::string::npos) << shown;
-        EXPECT_LE(static_cast<size_t>(Text_Width(shown)), 2 * BoxRow) << shown;
-        EXPECT_TRUE(Text_IsValidUtf8(shown)) << shown;
+    for (const char* language : {"english.ost", "greek.ost"}) {
+        SCOPED_TRACE(language);
+        Lang_Release();
+        size_t before = Headless::ConsoleOut().size();
+        std::string path = DataDir + language;
+        char section[] = "Tavrino";
+        ASSERT_EQ(Lang_Load(path.c_str(), section), 0);
+        EXPECT_EQ(Headless::ConsoleOut().substr(before), "");
+        constexpr size_t BoxRow = 76;
+        for (const Needed& t : NeededTexts()) {
+            bool errors = t.table == LangTable::Errors;
+            SCOPED_TRACE((errors ? "ERRORS " : "MESSAGES ") + std::to_string(t.n));
+            const char* text = errors ? MessageText.errors[t.n] : MessageText.messages[t.n];
+            ASSERT_NE(text, nullptr);
+            EXPECT_EQ(Conversions(text), t.conversions) << text;
+            std::string shown = Msg_Format(text, t.args.data(), static_cast<int>(t.args.size()));
+            EXPECT_EQ(shown.find('\n'), std::string::npos) << shown;
+            EXPECT_LE(static_cast<size_t>(Text_Width(shown)), 2 * BoxRow) << shown;
+            EXPECT_TRUE(Text_IsValidUtf8(shown)) << shown;
+        }
     }
-  }
 }
 
 TEST_F(LangDataTest, GreekTextsAreReadAsUtf8AndCodePage437AsBefore) {

@@ -2,9 +2,9 @@
 // pieces language files are made of.
 #pragma once
 
+#include "base/path.h"
 #include "lang/lang.h"
 #include "platform/platform.h"
-#include "base/path.h"
 #include "support/fixture.h"
 
 #include <cstdlib>

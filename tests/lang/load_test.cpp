@@ -45,104 +45,220 @@ std::vector<LoadCase> Cases() {
     const std::string b60(60, 'B');
     return {
         {"empty file", "", "GENERAL", -2, "\"@\" file contains no valid lines.\n\n", {}},
-        {"only empty lines and lines beginning with a space", "\n \n   SPEC\n\n", "GENERAL", -2,
-         "\"@\" file contains no valid lines.\n\n", {}},
+        {"only empty lines and lines beginning with a space",
+         "\n \n   SPEC\n\n",
+         "GENERAL",
+         -2,
+         "\"@\" file contains no valid lines.\n\n",
+         {}},
         {"header with a trailing blank",
-         "SPEC ERRORS MESSAGES AND MENUS VERSION 033-188 \n!\nGENERAL\nERRORS\n1\n\"x\"\n", "GENERAL", -2,
+         "SPEC ERRORS MESSAGES AND MENUS VERSION 033-188 \n!\nGENERAL\nERRORS\n1\n\"x\"\n",
+         "GENERAL",
+         -2,
          "Invalid Header line for \"@\" file.\n"
          "First line of file should read \"SPEC ERRORS MESSAGES AND MENUS VERSION 033-188\".\n\n",
          {{Err(1), std::nullopt}}},
-        {"header in lower case", "spec errors messages and menus version 033-188\n", "GENERAL", -2,
+        {"header in lower case",
+         "spec errors messages and menus version 033-188\n",
+         "GENERAL",
+         -2,
          "Invalid Header line for \"@\" file.\n"
          "First line of file should read \"SPEC ERRORS MESSAGES AND MENUS VERSION 033-188\".\n\n",
          {}},
         {"header after empty lines, CR LF line ends",
-         "\r\n \r\nSPEC ERRORS MESSAGES AND MENUS VERSION 033-188\r\n!\r\nGENERAL\r\nERRORS\r\n1\r\n\"one\"\r\n",
-         "GENERAL", 0, "", {{Err(1), "one"}}},
-        {"no TAVRINO section: GENERAL stays loaded", Gen + "ERRORS\n3\n\"general three\"\nEND\n", "Tavrino", -2,
+         "\r\n \r\nSPEC ERRORS MESSAGES AND MENUS VERSION "
+         "033-188\r\n!\r\nGENERAL\r\nERRORS\r\n1\r\n\"one\"\r\n",
+         "GENERAL",
+         0,
+         "",
+         {{Err(1), "one"}}},
+        {"no TAVRINO section: GENERAL stays loaded",
+         Gen + "ERRORS\n3\n\"general three\"\nEND\n",
+         "Tavrino",
+         -2,
          "Unexpected End-Of-File @ while searching for section TAVRINO\nError at line 7\n",
          {{Err(3), "general three"}}},
-        {"05h while searching ends the search", HeaderLine + "\x05\n!\nGENERAL\nERRORS\n1\n\"one\"\n", "GENERAL", -2,
-         "Unexpected End-Of-File @ while searching for section GENERAL\nError at line 2\n", {{Err(1), std::nullopt}}},
-        {"05h inside a body is a key line", Gen + "ERRORS\n1\n\x05\n\"ignored\"\nERRORS\n2\n\"kept\"\n", "GENERAL", 0,
-         "", {{Err(1), std::nullopt}, {Err(2), "kept"}}},
+        {"05h while searching ends the search",
+         HeaderLine + "\x05\n!\nGENERAL\nERRORS\n1\n\"one\"\n",
+         "GENERAL",
+         -2,
+         "Unexpected End-Of-File @ while searching for section GENERAL\nError at line 2\n",
+         {{Err(1), std::nullopt}}},
+        {"05h inside a body is a key line",
+         Gen + "ERRORS\n1\n\x05\n\"ignored\"\nERRORS\n2\n\"kept\"\n",
+         "GENERAL",
+         0,
+         "",
+         {{Err(1), std::nullopt}, {Err(2), "kept"}}},
         {"a section named General is not GENERAL",
-         HeaderLine + "!\nGeneral\nERRORS\n1\n\"from General\"\n!\nTAVRINO\nERRORS\n2\n\"from TAVRINO\"\n", "Tavrino", 0,
+         HeaderLine +
+             "!\nGeneral\nERRORS\n1\n\"from General\"\n!\nTAVRINO\nERRORS\n2\n\"from TAVRINO\"\n",
+         "Tavrino",
+         0,
          "Unexpected End-Of-File @ while searching for section GENERAL\nError at line 11\n",
          {{Err(1), std::nullopt}, {Err(2), "from TAVRINO"}}},
-        {"no GENERAL section, TAVRINO loads", HeaderLine + "!\nTAVRINO\nERRORS\n2\n\"tav\"\n", "Tavrino", 0,
-         "Unexpected End-Of-File @ while searching for section GENERAL\nError at line 6\n", {{Err(2), "tav"}}},
+        {"no GENERAL section, TAVRINO loads",
+         HeaderLine + "!\nTAVRINO\nERRORS\n2\n\"tav\"\n",
+         "Tavrino",
+         0,
+         "Unexpected End-Of-File @ while searching for section GENERAL\nError at line 6\n",
+         {{Err(2), "tav"}}},
         {"TAVRINO before GENERAL: TAVRINO wins a shared slot",
-         HeaderLine + "!\nTAVRINO\nERRORS\n3\n\"tavrino three\"\n!\nGENERAL\nERRORS\n3\n\"general three\"\n4\n"
+         HeaderLine + "!\nTAVRINO\nERRORS\n3\n\"tavrino three\"\n!\nGENERAL\nERRORS\n3\n\"general "
+                      "three\"\n4\n"
                       "\"general four\"\n",
-         "Tavrino", 0, "", {{Err(3), "tavrino three"}, {Err(4), "general four"}}},
+         "Tavrino",
+         0,
+         "",
+         {{Err(3), "tavrino three"}, {Err(4), "general four"}}},
         {"two texts after one number: the second replaces the first",
-         Gen + "ERRORS\n5\n\"first\"\n\"second\"\n", "GENERAL", 0, "", {{Err(5), "second"}}},
+         Gen + "ERRORS\n5\n\"first\"\n\"second\"\n",
+         "GENERAL",
+         0,
+         "",
+         {{Err(5), "second"}}},
         {"number lines ignore what follows the digits, leading zeros count",
-         Gen + "MESSAGES\n12 a remark\n\"twelve\"\n007\n\"seven\"\n", "GENERAL", 0, "",
+         Gen + "MESSAGES\n12 a remark\n\"twelve\"\n007\n\"seven\"\n",
+         "GENERAL",
+         0,
+         "",
          {{Mes(12), "twelve"}, {Mes(7), "seven"}}},
-        {"a text before the first key line is ignored", Gen + "\"nowhere\"\nERRORS\n1\n\"one\"\n", "GENERAL", 0, "",
+        {"a text before the first key line is ignored",
+         Gen + "\"nowhere\"\nERRORS\n1\n\"one\"\n",
+         "GENERAL",
+         0,
+         "",
          {{Err(0), std::nullopt}, {Err(1), "one"}}},
-        {"an unclosed text before the first key line fails", Gen + "\"nowhere\n", "GENERAL", -1,
-         "Line 4 of \"@\" file must be enclosed by quotes (\"text\").\nLine 4 appears as --\n\"nowhere\n\n", {}},
-        {"text line without its closing quote", Gen + "ERRORS\n2\n\"open text\n", "GENERAL", -1,
-         "Line 6 of \"@\" file must be enclosed by quotes (\"text\").\nLine 6 appears as --\n\"open text\n\n",
+        {"an unclosed text before the first key line fails",
+         Gen + "\"nowhere\n",
+         "GENERAL",
+         -1,
+         "Line 4 of \"@\" file must be enclosed by quotes (\"text\").\nLine 4 appears as "
+         "--\n\"nowhere\n\n",
+         {}},
+        {"text line without its closing quote",
+         Gen + "ERRORS\n2\n\"open text\n",
+         "GENERAL",
+         -1,
+         "Line 6 of \"@\" file must be enclosed by quotes (\"text\").\nLine 6 appears as "
+         "--\n\"open text\n\n",
          {{Err(2), std::nullopt}}},
         {"a digit under a list key is an unknown key",
-         Gen + "QUIT_MENU\n\"yes\"\n2\n\"lost\"\nERRORS\n2\n\"err\"\n", "GENERAL", 0, "",
-         {{&MessageText.lists[10][0], "yes"}, {&MessageText.lists[10][1], std::nullopt}, {Err(2), "err"}}},
-        {"a key line with a trailing blank is not recognised", Gen + "ERRORS \n3\n\"lost\"\n", "GENERAL", 0, "",
+         Gen + "QUIT_MENU\n\"yes\"\n2\n\"lost\"\nERRORS\n2\n\"err\"\n",
+         "GENERAL",
+         0,
+         "",
+         {{&MessageText.lists[10][0], "yes"},
+          {&MessageText.lists[10][1], std::nullopt},
+          {Err(2), "err"}}},
+        {"a key line with a trailing blank is not recognised",
+         Gen + "ERRORS \n3\n\"lost\"\n",
+         "GENERAL",
+         0,
+         "",
          {{Err(3), std::nullopt}}},
         {"comments, empty lines and lines beginning with a space are skipped",
-         Gen + "ERRORS\n: 4\n\n 4\n1\n\"one\"\n", "GENERAL", 0, "", {{Err(1), "one"}, {Err(4), std::nullopt}}},
+         Gen + "ERRORS\n: 4\n\n 4\n1\n\"one\"\n",
+         "GENERAL",
+         0,
+         "",
+         {{Err(1), "one"}, {Err(4), std::nullopt}}},
         {"lines after END are not parsed, a later section is still found",
-         Gen + "ERRORS\n1\n\"general one\"\nEND\n\"unclosed\nERRORS\n2\n\"stray\"\n!\nTAVRINO\nMESSAGES\n4\n"
+         Gen + "ERRORS\n1\n\"general "
+               "one\"\nEND\n\"unclosed\nERRORS\n2\n\"stray\"\n!\nTAVRINO\nMESSAGES\n4\n"
                "\"tavrino four\"\n",
-         "Tavrino", 0, "", {{Err(1), "general one"}, {Err(2), std::nullopt}, {Mes(4), "tavrino four"}}},
-        {"a 253-character line arrives whole", Gen + "ERRORS\n2\n\"" + x251 + "\"\n", "GENERAL", 0, "",
+         "Tavrino",
+         0,
+         "",
+         {{Err(1), "general one"}, {Err(2), std::nullopt}, {Mes(4), "tavrino four"}}},
+        {"a 253-character line arrives whole",
+         Gen + "ERRORS\n2\n\"" + x251 + "\"\n",
+         "GENERAL",
+         0,
+         "",
          {{Err(2), x251}}},
         {"a 254-character line is used whole, its empty rest skipped",
-         Gen + "ERRORS\n2\n\"" + x252 + "\"\n3\n\"three\"\n", "GENERAL", 0, TooLongAt(6),
+         Gen + "ERRORS\n2\n\"" + x252 + "\"\n3\n\"three\"\n",
+         "GENERAL",
+         0,
+         TooLongAt(6),
          {{Err(2), x252}, {Err(3), "three"}}},
-        {"a last line without a line end is used", Gen + "ERRORS\n2\n\"no line end\"", "GENERAL", 0, TooLongAt(6),
+        {"a last line without a line end is used",
+         Gen + "ERRORS\n2\n\"no line end\"",
+         "GENERAL",
+         0,
+         TooLongAt(6),
          {{Err(2), "no line end"}}},
-        {"'+' on the last line", Gen + "ERRORS\n2\n\"half +\n", "GENERAL", -1,
+        {"'+' on the last line",
+         Gen + "ERRORS\n2\n\"half +\n",
+         "GENERAL",
+         -1,
          "Line 6 of \"@\" file expected an addition line.\nUnexpected end of file reached.\n\n",
          {{Err(2), std::nullopt}}},
-        {"an addition line without a line end joins silently", Gen + "ERRORS\n2\n\"half +\nwhole\"", "GENERAL", 0,
-         "", {{Err(2), "half whole"}}},
+        {"an addition line without a line end joins silently",
+         Gen + "ERRORS\n2\n\"half +\nwhole\"",
+         "GENERAL",
+         0,
+         "",
+         {{Err(2), "half whole"}}},
         {"additions: blanks before '+' stay, blanks after go, leading blanks kept, chains join",
-         Gen + "ERRORS\n1\n\"a +\t \n  b\"\n2\n\"one +\ntwo +\nthree\"\n3\n\"bang +\n!\"\n", "GENERAL", 0, "",
+         Gen + "ERRORS\n1\n\"a +\t \n  b\"\n2\n\"one +\ntwo +\nthree\"\n3\n\"bang +\n!\"\n",
+         "GENERAL",
+         0,
+         "",
          {{Err(1), "a   b"}, {Err(2), "one two three"}, {Err(3), "bang !"}}},
         {"a joined line of 254 characters is kept",
-         Gen + "ERRORS\n2\n\"" + std::string(150, 'x') + "+\n" + std::string(102, 'y') + "\"\n", "GENERAL", 0, "",
+         Gen + "ERRORS\n2\n\"" + std::string(150, 'x') + "+\n" + std::string(102, 'y') + "\"\n",
+         "GENERAL",
+         0,
+         "",
          {{Err(2), std::string(150, 'x') + std::string(102, 'y')}}},
         {"a joined line of 255 characters is one too many",
-         Gen + "ERRORS\n2\n\"" + std::string(149, 'x') + "\"+\n" + std::string(104, 'y') + "\n", "GENERAL", 0,
-         TooLongAt(7) + ("Line reads as --\n\"" + std::string(149, 'x') + "\"" + std::string(104, 'y') + "\n").substr(0, 255) +
+         Gen + "ERRORS\n2\n\"" + std::string(149, 'x') + "\"+\n" + std::string(104, 'y') + "\n",
+         "GENERAL",
+         0,
+         TooLongAt(7) +
+             ("Line reads as --\n\"" + std::string(149, 'x') + "\"" + std::string(104, 'y') + "\n")
+                 .substr(0, 255) +
              "\n",
          {{Err(2), std::string(149, 'x')}}},
         {"an addition that makes the line longer than 254 is dropped",
-         Gen + "ERRORS\n2\n\"" + a200 + "\" +\n" + b60 + "\n3\n\"joined +\ntext\"\n", "GENERAL", 0,
+         Gen + "ERRORS\n2\n\"" + a200 + "\" +\n" + b60 + "\n3\n\"joined +\ntext\"\n",
+         "GENERAL",
+         0,
          // The message is cut to the 255 characters the formatter holds.
          TooLongAt(7) + ("Line reads as --\n\"" + a200 + "\" " + b60 + "\n").substr(0, 255) + "\n",
          {{Err(2), a200}, {Err(3), "joined text"}}},
         {"numbers outside the tables: the texts are ignored",
-         Gen + "ERRORS\n81\n\"beyond\"\n80\n\"last slot\"\nMESSAGES\n101\n\"beyond\"\n100\n\"last\"\n"
-               "99999999999999999999999\n\"huge\"\n",
-         "GENERAL", 0,
-         "Line 6 of \"@\" file: the number of this text is outside ERRORS 0 to 80; the text is ignored.\n"
-         "Line 11 of \"@\" file: the number of this text is outside MESSAGES 0 to 100; the text is ignored.\n"
-         "Line 15 of \"@\" file: the number of this text is outside MESSAGES 0 to 100; the text is ignored.\n",
+         Gen +
+             "ERRORS\n81\n\"beyond\"\n80\n\"last slot\"\nMESSAGES\n101\n\"beyond\"\n100\n\"last\"\n"
+             "99999999999999999999999\n\"huge\"\n",
+         "GENERAL",
+         0,
+         "Line 6 of \"@\" file: the number of this text is outside ERRORS 0 to 80; the text is "
+         "ignored.\n"
+         "Line 11 of \"@\" file: the number of this text is outside MESSAGES 0 to 100; the text is "
+         "ignored.\n"
+         "Line 15 of \"@\" file: the number of this text is outside MESSAGES 0 to 100; the text is "
+         "ignored.\n",
          {{Err(80), "last slot"}, {Mes(100), "last"}}},
         {"titles: a later text replaces an earlier one",
-         Gen + "MENU1_TITLE\n\"first\"\n\"second\"\nQUIT_TITLE\n\"quit\"\n", "GENERAL", 0, "",
+         Gen + "MENU1_TITLE\n\"first\"\n\"second\"\nQUIT_TITLE\n\"quit\"\n",
+         "GENERAL",
+         0,
+         "",
          {{&MessageText.titles[0], "second"}, {&MessageText.titles[5], "quit"}}},
         {"a NUL byte ends the line's text but not the line",
-         Gen + "ERRORS\n1\n\"ab" + std::string(1, '\0') + "cd\"\n", "GENERAL", -1,
-         "Line 6 of \"@\" file must be enclosed by quotes (\"text\").\nLine 6 appears as --\n\"ab\n\n", {}},
-        {"CR-only line ends make one long line", "SPEC ERRORS MESSAGES AND MENUS VERSION 033-188\r!\rGENERAL\r",
-         "GENERAL", -2,
+         Gen + "ERRORS\n1\n\"ab" + std::string(1, '\0') + "cd\"\n",
+         "GENERAL",
+         -1,
+         "Line 6 of \"@\" file must be enclosed by quotes (\"text\").\nLine 6 appears as "
+         "--\n\"ab\n\n",
+         {}},
+        {"CR-only line ends make one long line",
+         "SPEC ERRORS MESSAGES AND MENUS VERSION 033-188\r!\rGENERAL\r",
+         "GENERAL",
+         -2,
          "Invalid Header line for \"@\" file.\n"
          "First line of file should read \"SPEC ERRORS MESSAGES AND MENUS VERSION 033-188\".\n\n",
          {}},
@@ -234,8 +350,9 @@ TEST_F(LangLoadTest, ListsHoldNineteenItemsAndRestartAtTheirKey) {
     for (int i = 1; i <= 20; ++i) body += "\"item " + std::to_string(i) + "\"\n";
     body += "QUIT_MENU\n\"a\"\n\"b\"\n\"c\"\nQUIT_MENU\n\"d\"\n";
     EXPECT_EQ(Load(Gen + body, "GENERAL"), 0);
-    EXPECT_EQ(Headless::ConsoleOut(),
-              WithPath("Line 24 of \"@\" file: list POPUP1_MENU already holds 19 items; the text is ignored.\n", path));
+    EXPECT_EQ(Headless::ConsoleOut(), WithPath("Line 24 of \"@\" file: list POPUP1_MENU already "
+                                               "holds 19 items; the text is ignored.\n",
+                                               path));
     char** popup = MessageText.lists[5];
     for (int i = 0; i < 19; ++i) {
         ASSERT_NE(popup[i], nullptr) << i;
@@ -306,7 +423,8 @@ TEST_F(LangLoadTest, MemoryExhaustedWhileCopying) {
 TEST_F(LangLoadTest, FailedGeneralLoadDoesNotDecideTheStatus) {
     // The first copy is GENERAL's: that nested load stops with 9, the named
     // section is still loaded and decides.
-    const std::string file = LangFile("ERRORS\n1\n\"general\"\n3\n\"general three\"\n", "ERRORS\n2\n\"tavrino\"\n");
+    const std::string file =
+        LangFile("ERRORS\n1\n\"general\"\n3\n\"general three\"\n", "ERRORS\n2\n\"tavrino\"\n");
     Headless::FailAllocation(1);
     EXPECT_EQ(Load(file, "Tavrino"), 0);
     EXPECT_EQ(MessageText.errors[1], nullptr);
@@ -325,7 +443,8 @@ TEST_F(LangLoadTest, MegabyteLineInABody) {
     size_t reports = 0;
     while (std::getline(console, line)) {
         ASSERT_EQ(line.rfind("Line ", 0), 0u) << line;
-        ASSERT_NE(line.find("file is too long.  Max is 255 characters."), std::string::npos) << line;
+        ASSERT_NE(line.find("file is too long.  Max is 255 characters."), std::string::npos)
+            << line;
         ++reports;
     }
     EXPECT_EQ(reports, size / 254);
@@ -334,7 +453,8 @@ TEST_F(LangLoadTest, MegabyteLineInABody) {
 TEST_F(LangLoadTest, MegabyteLinesElsewhere) {
     const std::string mega(1 << 20, 'q');
     EXPECT_EQ(Load(mega, "GENERAL"), -2) << "as a header";
-    EXPECT_EQ(Load(HeaderLine + mega + "\n!\nGENERAL\nERRORS\n1\n\"one\"\n", "GENERAL"), 0) << "while searching";
+    EXPECT_EQ(Load(HeaderLine + mega + "\n!\nGENERAL\nERRORS\n1\n\"one\"\n", "GENERAL"), 0)
+        << "while searching";
     EXPECT_STREQ(MessageText.errors[1], "one");
     EXPECT_EQ(Load(Gen + "ERRORS\n1\n\"" + mega + "\"\n", "GENERAL"), -1) << "as a text line";
     EXPECT_EQ(Load(Gen + "ERRORS\n1\n\"a +\n" + mega + "\"\n", "GENERAL"), -1) << "as an addition";
@@ -363,7 +483,9 @@ TEST_F(LangLoadTest, BinaryGarbage) {
 }
 
 TEST_F(LangLoadTest, LangTextGivesTheTextOrANamedFallback) {
-    ASSERT_EQ(Load(Gen + "ERRORS\n14\n\"bad command line\"\n3\n\" \t\"\nMESSAGES\n4\n\"mode %d\"\n", "GENERAL"), 0);
+    ASSERT_EQ(Load(Gen + "ERRORS\n14\n\"bad command line\"\n3\n\" \t\"\nMESSAGES\n4\n\"mode %d\"\n",
+                   "GENERAL"),
+              0);
     EXPECT_EQ(Lang_Text(LangTable::Errors, 14), MessageText.errors[14]);
     EXPECT_EQ(Lang_Text(LangTable::Messages, 4), MessageText.messages[4]);
     struct Row {

@@ -13,11 +13,14 @@
 
 namespace {
 
-const std::string English = LangFile("ERRORS\n1\n\"english general\"\n", "ERRORS\n2\n\"english tavrino\"\n");
-const std::string French = LangFile("ERRORS\n1\n\"french general\"\n", "ERRORS\n2\n\"french tavrino\"\n");
+const std::string English =
+    LangFile("ERRORS\n1\n\"english general\"\n", "ERRORS\n2\n\"english tavrino\"\n");
+const std::string French =
+    LangFile("ERRORS\n1\n\"french general\"\n", "ERRORS\n2\n\"french tavrino\"\n");
 const std::string Broken = "SPEC ERRORS MESSAGES AND MENUS VERSION 033-189\n";
-const std::string BrokenReport = "Invalid Header line for \"english.ost\" file.\n"
-                                 "First line of file should read \"SPEC ERRORS MESSAGES AND MENUS VERSION 033-188\".\n\n";
+const std::string BrokenReport =
+    "Invalid Header line for \"english.ost\" file.\n"
+    "First line of file should read \"SPEC ERRORS MESSAGES AND MENUS VERSION 033-188\".\n\n";
 
 std::string Sixth(const std::string& line) { return "one\ntwo\nthree\nfour\nfive\n" + line + "\n"; }
 
@@ -61,10 +64,13 @@ protected:
     }
     // Empties the directory; it stays the current one.
     void Clear() {
-        for (const auto& entry : std::filesystem::directory_iterator(dir.path)) std::filesystem::remove_all(entry);
+        for (const auto& entry : std::filesystem::directory_iterator(dir.path))
+            std::filesystem::remove_all(entry);
     }
     // The TAVRINO text of the file that loaded, which tells the files apart.
-    static std::string Loaded() { return MessageText.errors[2] != nullptr ? MessageText.errors[2] : "(none)"; }
+    static std::string Loaded() {
+        return MessageText.errors[2] != nullptr ? MessageText.errors[2] : "(none)";
+    }
 
     TempDir dir;
     std::string oldDir;
@@ -83,26 +89,60 @@ std::vector<SelectCase> SelectCases() {
     const std::string longName = n123 + ".ost";
     return {
         {"sixth line french", Sixth("french"), {{"french.ost", French}}, "french tavrino", ""},
-        {"sixth line with another extension", Sixth("french.txt"), {{"french.ost", French}}, "french tavrino", ""},
-        {"CR LF line ends", "1\r\n2\r\n3\r\n4\r\n5\r\nfrench.ost\r\n", {{"french.ost", French}}, "french tavrino", ""},
-        {"fewer than six lines: the last one", "remark\nfrench\n", {{"french.ost", French}}, "french tavrino", ""},
-        {"a last line without a line end", "remark\nfrench", {{"french.ost", French}}, "french tavrino", ""},
-        {"a line longer than 126 characters counts twice", "1\n2\n3\n4\n" + std::string(126, 'x') + "french\n",
-         {{"french.ost", French}}, "french tavrino", ""},
-        {"a sixth line too long for the name is cut to 123 characters", Sixth(std::string(126, 'n')),
-         {{longName, French}}, "french tavrino", ""},
-        {"a sixth line longer than a read is cut as well", Sixth(std::string(300, 'n')), {{longName, French}},
-         "french tavrino", ""},
-        {"trailing blanks stay in the name", Sixth("french  "), {{"french.ost", French}}, "english tavrino",
+        {"sixth line with another extension",
+         Sixth("french.txt"),
+         {{"french.ost", French}},
+         "french tavrino",
+         ""},
+        {"CR LF line ends",
+         "1\r\n2\r\n3\r\n4\r\n5\r\nfrench.ost\r\n",
+         {{"french.ost", French}},
+         "french tavrino",
+         ""},
+        {"fewer than six lines: the last one",
+         "remark\nfrench\n",
+         {{"french.ost", French}},
+         "french tavrino",
+         ""},
+        {"a last line without a line end",
+         "remark\nfrench",
+         {{"french.ost", French}},
+         "french tavrino",
+         ""},
+        {"a line longer than 126 characters counts twice",
+         "1\n2\n3\n4\n" + std::string(126, 'x') + "french\n",
+         {{"french.ost", French}},
+         "french tavrino",
+         ""},
+        {"a sixth line too long for the name is cut to 123 characters",
+         Sixth(std::string(126, 'n')),
+         {{longName, French}},
+         "french tavrino",
+         ""},
+        {"a sixth line longer than a read is cut as well",
+         Sixth(std::string(300, 'n')),
+         {{longName, French}},
+         "french tavrino",
+         ""},
+        {"trailing blanks stay in the name",
+         Sixth("french  "),
+         {{"french.ost", French}},
+         "english tavrino",
          FellBack("french  .ost")},
         {"an empty sixth line", Sixth(""), {}, "english tavrino", FellBack(".ost")},
         {"an empty config.dez", "", {}, "english tavrino", FellBack(".ost")},
-        {"no config.dez", std::nullopt, {}, "english tavrino",
+        {"no config.dez",
+         std::nullopt,
+         {},
+         "english tavrino",
          "Could not find \"config.dez\".  Default language is English.\n"},
-        {"the chosen file lacks TAVRINO", Sixth("french"), {{"french.ost", HeaderLine + "!\nGENERAL\nERRORS\n1\n\"fg\"\n"}},
+        {"the chosen file lacks TAVRINO",
+         Sixth("french"),
+         {{"french.ost", HeaderLine + "!\nGENERAL\nERRORS\n1\n\"fg\"\n"}},
          "english tavrino",
          "Unexpected End-Of-File french.ost while searching for section TAVRINO\nError at line 6\n"
-         "Could not find a valid \"french.ost\" file.\nSearching for \"english.ost\" default file . . .\n"},
+         "Could not find a valid \"french.ost\" file.\nSearching for \"english.ost\" default file "
+         ". . .\n"},
     };
 }
 
@@ -124,7 +164,8 @@ TEST_F(LangSelectTest, ChoosesTheFileOrFallsBack) {
 TEST_F(LangSelectTest, FallbackReplacesTheTextsOfTheFailedFile) {
     Put("english.ost", English);
     Put("config.dez", Sixth("french"));
-    Put("french.ost", HeaderLine + "!\nGENERAL\nERRORS\n1\n\"french general\"\n3\n\"french three\"\n");
+    Put("french.ost",
+        HeaderLine + "!\nGENERAL\nERRORS\n1\n\"french general\"\n3\n\"french three\"\n");
     EXPECT_EQ(Lang_Select("Tavrino"), 0);
     EXPECT_STREQ(MessageText.errors[1], "english general");
     EXPECT_EQ(MessageText.errors[3], nullptr);
@@ -144,7 +185,8 @@ TEST_F(LangSelectTest, UnopenableConfigFallsBackToEnglish) {
     std::filesystem::create_directory(dir.File("config.dez"));
     EXPECT_EQ(Lang_Select("Tavrino"), 0);
     EXPECT_EQ(Loaded(), "english tavrino");
-    EXPECT_EQ(Headless::ConsoleOut(), "Could not open \"config.dez\" for reading.  Default language is English.\n");
+    EXPECT_EQ(Headless::ConsoleOut(),
+              "Could not open \"config.dez\" for reading.  Default language is English.\n");
 }
 
 using LangSelectDeathTest = LangSelectTest;
@@ -161,7 +203,8 @@ TEST_F(LangSelectTest, NameInAnotherCase) {
         {"ENGLISH", {}, "english tavrino"},
         {"French", {{"french.ost", French}}, "french tavrino"},
         {"French.TXT", {{"french.ost", French}}, "french tavrino"},
-        {"French", {{"french.ost", French}, {"French.ost", LangFile("", "ERRORS\n2\n\"as written\"\n")}},
+        {"French",
+         {{"french.ost", French}, {"French.ost", LangFile("", "ERRORS\n2\n\"as written\"\n")}},
          "as written"},
         {"LANG.DIR/FRENCH", {{"LANG.DIR/french.ost", French}}, "french tavrino"},
     };
@@ -202,8 +245,8 @@ TEST_F(LangSelectDeathTest, BrokenEnglishChosen) {
     Put("english.ost", Broken);
     Put("config.dez", Sixth("english"));
     EXPECT_EXIT(Lang_Select("Tavrino"), testing::ExitedWithCode(1),
-                Exactly(BrokenReport +
-                        "Could not find a valid \"english.ost\" file.\nNo valid \"english.ost\" language avaliable.\n"));
+                Exactly(BrokenReport + "Could not find a valid \"english.ost\" file.\nNo valid "
+                                       "\"english.ost\" language avaliable.\n"));
 }
 
 TEST_F(LangSelectDeathTest, FallbackFailsToo) {
@@ -215,11 +258,13 @@ TEST_F(LangSelectDeathTest, FallbackFailsToo) {
 }
 
 TEST_F(LangSelectDeathTest, NoConfigAndNoEnglish) {
-    EXPECT_EXIT(Lang_Select("Tavrino"), testing::ExitedWithCode(1),
-                Exactly("Could not find \"config.dez\".  Default language is English.\n"
-                        "Could not find \"english.ost\" file.\n\nCould not find a valid \"english.ost\" file.\n"
-                        "No valid \"english.ost\" language avaliable.\n" +
-                        SearchedLine("the current directory")));
+    EXPECT_EXIT(
+        Lang_Select("Tavrino"), testing::ExitedWithCode(1),
+        Exactly(
+            "Could not find \"config.dez\".  Default language is English.\n"
+            "Could not find \"english.ost\" file.\n\nCould not find a valid \"english.ost\" file.\n"
+            "No valid \"english.ost\" language avaliable.\n" +
+            SearchedLine("the current directory")));
 }
 
 // The last line names every directory of the search list, in order.
@@ -227,11 +272,13 @@ TEST_F(LangSelectDeathTest, SearchedDirectoriesAreNamed) {
     setenv("KORAM", "/nowhere/one;/nowhere/two/", 1);
     Path_Init("/nowhere/bin/tavrino");
     Put("config.dez", Sixth("french"));
-    EXPECT_EXIT(Lang_Select("Tavrino"), testing::ExitedWithCode(1),
-                Exactly(FellBack("french.ost") +
-                        "Could not find \"english.ost\" file.\n\nCould not find a valid \"english.ost\" file.\n"
-                        "No language avaliable.\n" +
-                        SearchedLine("the current directory, /nowhere/bin/, /nowhere/one/, /nowhere/two/")));
+    EXPECT_EXIT(
+        Lang_Select("Tavrino"), testing::ExitedWithCode(1),
+        Exactly(
+            FellBack("french.ost") +
+            "Could not find \"english.ost\" file.\n\nCould not find a valid \"english.ost\" file.\n"
+            "No language avaliable.\n" +
+            SearchedLine("the current directory, /nowhere/bin/, /nowhere/one/, /nowhere/two/")));
     unsetenv("KORAM");
 }
 
@@ -255,7 +302,8 @@ TEST_F(LangSelectDeathTest, MemoryRunsOutOnTheFallback) {
             Headless::FailAllocation(1, true);
             Lang_Select("Tavrino");
         },
-        testing::ExitedWithCode(1), Exactly(FellBack("french.ost") + "Insufficient memory to load language file.\n"));
+        testing::ExitedWithCode(1),
+        Exactly(FellBack("french.ost") + "Insufficient memory to load language file.\n"));
 }
 
 } // namespace

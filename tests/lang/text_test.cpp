@@ -14,10 +14,11 @@ TEST(CharUpper, FoldsAsciiAndTheEightAccentedLetters) {
         int in;
         int out;
     } rows[] = {
-        {'a', 'A'},   {'m', 'M'},   {'z', 'Z'},   {'A', 'A'},   {'Z', 'Z'},   {'`', '`'},   {'{', '{'},
-        {'@', '@'},   {'[', '['},   {'0', '0'},   {0, 0},       {0x87, 0x80}, {0x84, 0x8E}, {0x86, 0x8F},
-        {0x82, 0x90}, {0x91, 0x92}, {0x94, 0x99}, {0x81, 0x9A}, {0xA4, 0xA5}, {0x80, 0x80}, {0x88, 0x88},
-        {0xA0, 0xA0}, {0x92, 0x92}, {0xFF, 0xFF}, {0x7F, 0x7F},
+        {'a', 'A'},   {'m', 'M'},   {'z', 'Z'},   {'A', 'A'},   {'Z', 'Z'},
+        {'`', '`'},   {'{', '{'},   {'@', '@'},   {'[', '['},   {'0', '0'},
+        {0, 0},       {0x87, 0x80}, {0x84, 0x8E}, {0x86, 0x8F}, {0x82, 0x90},
+        {0x91, 0x92}, {0x94, 0x99}, {0x81, 0x9A}, {0xA4, 0xA5}, {0x80, 0x80},
+        {0x88, 0x88}, {0xA0, 0xA0}, {0x92, 0x92}, {0xFF, 0xFF}, {0x7F, 0x7F},
     };
     for (const Row& r : rows) {
         EXPECT_EQ(Char_Upper(r.in), r.out) << std::hex << r.in;
@@ -52,7 +53,8 @@ TEST(StrCompareNoCase, DifferenceOfTheFoldedCodes) {
         {"\x88", "a", Signed(0x88) - 'A'},
         {"english.ost ", "english.ost", ' '},
     };
-    for (const Row& r : rows) EXPECT_EQ(Str_CompareNoCase(r.a, r.b), r.result) << r.a << " / " << r.b;
+    for (const Row& r : rows)
+        EXPECT_EQ(Str_CompareNoCase(r.a, r.b), r.result) << r.a << " / " << r.b;
 }
 
 TEST(NameCutExtension, CutsAtTheExtensionThenTheLineEnd) {

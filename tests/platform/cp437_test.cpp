@@ -45,7 +45,8 @@ TEST(Cp437Table, GlyphsWhereMistakesHide) {
     };
     for (auto [code, cp] : rows)
         EXPECT_EQ(Cp437_Glyph(static_cast<uint8_t>(code)), cp) << "code " << code;
-    Cell cells[] = {{Cp437_Glyph(0xC9), {0, 0}, 0x1F, 0, 0}, {U'A', {0, 0}, 0x07, 0, 0},
+    Cell cells[] = {{Cp437_Glyph(0xC9), {0, 0}, 0x1F, 0, 0},
+                    {U'A', {0, 0}, 0x07, 0, 0},
                     {Cp437_Glyph(0xCD), {0, 0}, 0x70, 0, 0}};
     EXPECT_EQ(Glyph_RowText(cells, 3, 0, 3), "\u2554A\u2550");
 }

@@ -17,8 +17,7 @@ TEST(ColorTable, PcColoursInCursesOrder) {
         {0, 0}, {1, 4},  {2, 2},   {3, 6},   {4, 1},  {5, 5},   {6, 3},   {7, 7},
         {8, 8}, {9, 12}, {10, 10}, {11, 14}, {12, 9}, {13, 13}, {14, 11}, {15, 15},
     };
-    for (auto [pc, curses] : rows)
-        EXPECT_EQ(Color_Curses(pc), curses) << "PC colour " << pc;
+    for (auto [pc, curses] : rows) EXPECT_EQ(Color_Curses(pc), curses) << "PC colour " << pc;
 }
 
 TEST(ColorTable, SchemeFollowsTheTerminalsColoursAndPairs) {

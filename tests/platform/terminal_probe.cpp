@@ -53,12 +53,10 @@ void OnBreak() {
 [[noreturn]] void CountTicks() {
     Start("ticks");
     uint16_t first = Plat_TickCount();
-    while (Plat_TickCount() == first)
-        Plat_TickIdle();
+    while (Plat_TickCount() == first) Plat_TickIdle();
     auto t0 = std::chrono::steady_clock::now();
     uint16_t from = Plat_TickCount();
-    while (static_cast<uint16_t>(Plat_TickCount() - from) < 18)
-        Plat_TickIdle();
+    while (static_cast<uint16_t>(Plat_TickCount() - from) < 18) Plat_TickIdle();
     auto ms =
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t0)
             .count();
@@ -69,7 +67,8 @@ void OnBreak() {
 void PutCells(int row, const std::vector<Cell>& cells) {
     Cell* page = Plat_VideoPage(0xB800);
     for (size_t i = 0; i < 80; ++i)
-        page[row * 80 + static_cast<int>(i)] = i < cells.size() ? cells[i] : Cell{U' ', {0, 0}, 0x07, 0, 0};
+        page[row * 80 + static_cast<int>(i)] =
+            i < cells.size() ? cells[i] : Cell{U' ', {0, 0}, 0x07, 0, 0};
 }
 
 Cell Plain(char32_t ch) { return Cell{ch, {0, 0}, 0x07, 0, 0}; }
@@ -111,7 +110,8 @@ void ShowGlyphs(const char* file) {
     text.push_back(Plain(U'|'));
     PutCells(7, text);
     std::vector<Cell> controls;
-    for (char32_t ch : {U'\u001B', U'\u009B', U'\u0007', U'\u202E', U'\u0085', U'|'}) controls.push_back(Plain(ch));
+    for (char32_t ch : {U'\u001B', U'\u009B', U'\u0007', U'\u202E', U'\u0085', U'|'})
+        controls.push_back(Plain(ch));
     PutCells(8, controls);
     Plat_VideoUpdated();
     Plat_ReadKey();

@@ -29,8 +29,7 @@ std::vector<KeyPair> Decode(TermKeyDecoder* d, const std::vector<std::string>& p
             TermKeys_Timeout(d, &out);
             continue;
         }
-        for (char c : piece)
-            TermKeys_Feed(d, static_cast<uint8_t>(c), &out);
+        for (char c : piece) TermKeys_Feed(d, static_cast<uint8_t>(c), &out);
     }
     return out;
 }
@@ -288,8 +287,7 @@ TEST_F(KeyDecoderTest, LoneEscAndTheTimeout) {
 
 TEST_F(KeyDecoderTest, UnknownSequencesAreConsumedWhole) {
     std::string runaway = "\x1b[";
-    for (int i = 0; i < 100; ++i)
-        runaway += "1;";
+    for (int i = 0; i < 100; ++i) runaway += "1;";
     const std::vector<Case> cases = {
         {"unknown tilde number", {"\x1b[99~q"}, {{'q', 16}}},
         {"device attributes answer", {"\x1b[?1;2c"}, {}},
@@ -386,8 +384,7 @@ std::vector<TermEvent> DecodeEvents(TermKeyDecoder* d, const std::vector<std::st
             TermKeys_Timeout(d, &out);
             continue;
         }
-        for (char c : piece)
-            TermKeys_Feed(d, static_cast<uint8_t>(c), &out);
+        for (char c : piece) TermKeys_Feed(d, static_cast<uint8_t>(c), &out);
     }
     return out;
 }
@@ -400,8 +397,7 @@ struct MouseCase {
 };
 
 std::string Sgr(int b, int x, int y, char final = 'M') {
-    return "\x1b[<" + std::to_string(b) + ";" + std::to_string(x) + ";" + std::to_string(y) +
-           final;
+    return "\x1b[<" + std::to_string(b) + ";" + std::to_string(x) + ";" + std::to_string(y) + final;
 }
 
 // The older form: CSI M and three bytes, 32 more than the numbers.
@@ -502,8 +498,7 @@ TEST_F(MouseDecoderTest, MalformedReportsAreConsumedWhole) {
 
 TEST_F(MouseDecoderTest, SplitTruncatedAndRunaway) {
     std::string runaway = "\x1b[<0;";
-    for (int i = 0; i < 100; ++i)
-        runaway += "1";
+    for (int i = 0; i < 100; ++i) runaway += "1";
     Expect({
         {"split after Esc", {"\x1b", "[<64;10;5M"}, "up 4,9 "},
         {"split in a number", {"\x1b[<6", "5;10", ";5M"}, "down 4,9 "},
@@ -526,14 +521,16 @@ TEST_F(MouseDecoderTest, SplitTruncatedAndRunaway) {
 
 TEST_F(MouseDecoderTest, EveryReportByteByByte) {
     const std::vector<std::pair<std::string, std::string>> reports = {
-        {Sgr(64, 1, 1), "up 0,0 "},          {Sgr(65, 123, 45), "down 44,122 "},
-        {Sgr(0, 1000, 300), "click 299,999 "}, {Sgr(0, 9, 9, 'm'), "nothing"},
-        {Sgr(32, 9, 9), "nothing"},         {OldForm(0, 10, 5), "click 4,9 "},
+        {Sgr(64, 1, 1), "up 0,0 "},
+        {Sgr(65, 123, 45), "down 44,122 "},
+        {Sgr(0, 1000, 300), "click 299,999 "},
+        {Sgr(0, 9, 9, 'm'), "nothing"},
+        {Sgr(32, 9, 9), "nothing"},
+        {OldForm(0, 10, 5), "click 4,9 "},
     };
     for (const auto& [bytes, want] : reports) {
         std::vector<std::string> pieces;
-        for (char c : bytes)
-            pieces.emplace_back(1, c);
+        for (char c : bytes) pieces.emplace_back(1, c);
         EXPECT_EQ(ShowEvents(DecodeEvents(&d, pieces)), want)
             << "byte by byte: " << bytes.substr(1);
         // And in two reads, cut at every place.
@@ -596,7 +593,7 @@ TEST(TermKeyDecoder, RandomBytesNeverGiveTheBreakPair) {
                 TermKeys_Timeout(&d, &out);
             else if (r < 6)
                 TermKeys_Feed(&d, static_cast<uint8_t>(alphabet[byte(rng) % (sizeof alphabet - 1)]),
-                          &out);
+                              &out);
             else
                 TermKeys_Feed(&d, static_cast<uint8_t>(byte(rng)), &out);
             ASSERT_LE(d.pending.size(), 65u);
@@ -604,8 +601,7 @@ TEST(TermKeyDecoder, RandomBytesNeverGiveTheBreakPair) {
         TermKeys_Timeout(&d, &out);
         EXPECT_FALSE(TermKeys_Waiting(d));
         EXPECT_FALSE(out.empty());
-        for (const KeyPair& k : out)
-            ASSERT_FALSE(k.ch == 0 && k.scan == 0) << "utf8 " << utf8;
+        for (const KeyPair& k : out) ASSERT_FALSE(k.ch == 0 && k.scan == 0) << "utf8 " << utf8;
     }
 }
 

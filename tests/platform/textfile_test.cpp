@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <random>
 #include <gtest/gtest.h>
+#include <random>
 #include <string>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -42,8 +42,16 @@ TEST(TextFile, ReadsLinesInDosTextMode) {
         {"lone cr stays", "a\rb\n", 256, {"a\rb\n"}},
         {"cr at the end", "a\r", 256, {"a\r"}},
         {"no final line end", "a\nlast", 256, {"a\n", "last"}},
-        {"ctrl-z ends the file", "a\n\x1a" "b\n", 256, {"a\n"}},
-        {"ctrl-z inside a line", "ab\x1a" "cd\n", 256, {"ab"}},
+        {"ctrl-z ends the file",
+         "a\n\x1a"
+         "b\n",
+         256,
+         {"a\n"}},
+        {"ctrl-z inside a line",
+         "ab\x1a"
+         "cd\n",
+         256,
+         {"ab"}},
         {"empty file", "", 256, {}},
         {"n - 1 characters a read", "abcdef\n", 4, {"abc", "def", "\n"}},
         {"crlf split by the limit", "ab\r\ncd\n", 3, {"ab", "\n", "cd", "\n"}},
@@ -84,7 +92,8 @@ TEST(TextFile, LongFileAcrossBufferBoundaries) {
     dir.Write("f", bytes);
     auto lines = ReadAll(dir.File("f"), 256);
     ASSERT_EQ(lines.size(), 20000u);
-    for (int i = 0; i < 20000; ++i) ASSERT_EQ(lines[static_cast<size_t>(i)], "line " + std::to_string(i) + "\n");
+    for (int i = 0; i < 20000; ++i)
+        ASSERT_EQ(lines[static_cast<size_t>(i)], "line " + std::to_string(i) + "\n");
 }
 
 TEST(TextFile, DirectoriesAndMissingFilesDoNotOpen) {
@@ -143,9 +152,8 @@ bool MakeSocket(const std::string& path) {
 }
 
 const Oddity Oddities[] = {
-    {"fifo", MakeFifo},           {"link to /dev/zero", MakeZeroLink},
-    {"link to a fifo", MakeFifoLink}, {"socket", MakeSocket},
-    {"directory", MakeDirectory},
+    {"fifo", MakeFifo},     {"link to /dev/zero", MakeZeroLink}, {"link to a fifo", MakeFifoLink},
+    {"socket", MakeSocket}, {"directory", MakeDirectory},
 };
 
 mode_t TypeOf(const std::string& path) {
@@ -283,10 +291,14 @@ TEST(TextFile, InPlaceReadsGiveWhatTheCopyGives) {
         std::string bytes;
         while (bytes.size() < 200000) {
             auto k = static_cast<unsigned>(rng() % 1000);
-            if (k == 0) bytes.push_back('\0');
-            else if (k == 1 && seed % 3 == 0) bytes.push_back('\x1a');
-            else if (k < 4) bytes.append(300, 'w');
-            else bytes.push_back(pool[rng() % (sizeof pool - 1)]);
+            if (k == 0)
+                bytes.push_back('\0');
+            else if (k == 1 && seed % 3 == 0)
+                bytes.push_back('\x1a');
+            else if (k < 4)
+                bytes.append(300, 'w');
+            else
+                bytes.push_back(pool[rng() % (sizeof pool - 1)]);
         }
         dir.Write("f", bytes);
         for (int n : {255, 512, 3, 2}) {

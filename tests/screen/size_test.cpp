@@ -148,7 +148,7 @@ TEST_P(LargeScreenTest, MenusOpenAtSixTenAndCascade) {
     int bottom = std::min(8 + ManyItems + 1, R - 1);
     std::string last = "│ Item " + std::to_string(ManyItems - 1) + " ";
     const Headless::Snapshot* end = Showing(bottom - 1, 20, last);
-        ASSERT_NE(end, nullptr);
+    ASSERT_NE(end, nullptr);
     EXPECT_EQ(Headless::TextOf(*end, 8, 20, 1), "╒");
     EXPECT_EQ(Headless::TextOf(*end, bottom, 20, 1), "╘");
     EXPECT_EQ(PopupStack, nullptr);

@@ -15,7 +15,9 @@ const std::pair<uint16_t, uint8_t> Control{0x43, 0xB6};
 
 // The writes that sound a tone with divisor d, port 61h holding `before`.
 Writes ToneWrites(unsigned d, uint8_t before) {
-    return {Control, {0x42, static_cast<uint8_t>(d & 0xFF)}, {0x42, static_cast<uint8_t>(d >> 8)},
+    return {Control,
+            {0x42, static_cast<uint8_t>(d & 0xFF)},
+            {0x42, static_cast<uint8_t>(d >> 8)},
             {0x61, static_cast<uint8_t>(before | 3)}};
 }
 
@@ -70,15 +72,15 @@ struct WaitCase {
 TEST_F(SpeakerTest, WaitCountsTickChanges) {
     const WaitCase cases[] = {
         {0, 1, 18, 18},
-        {100, 3, 4, 106},        // a jump of three counts satisfies three steps at once
-        {65530, 1, 10, 4},       // the low word wraps
-        {0, 1, 65535, 65535},    // ticks taken unsigned
+        {100, 3, 4, 106},     // a jump of three counts satisfies three steps at once
+        {65530, 1, 10, 4},    // the low word wraps
+        {0, 1, 65535, 65535}, // ticks taken unsigned
         {0, 1, -1, 65535},
-        {1000, -1000, 18, 0},    // reset to 0 at midnight: the wait ends at once
+        {1000, -1000, 18, 0}, // reset to 0 at midnight: the wait ends at once
     };
     for (const WaitCase& c : cases) {
-        SCOPED_TRACE(testing::Message() << "from " << c.start << " step " << c.step << " ticks "
-                                        << c.ticks);
+        SCOPED_TRACE(testing::Message()
+                     << "from " << c.start << " step " << c.step << " ticks " << c.ticks);
         Headless::Reset();
         Headless::SetTicks(c.start);
         Headless::SetTickStep(c.step);

@@ -23,7 +23,9 @@ inline std::string BufText(const Window* w, int row, int col, int len) {
 }
 
 // Row r of the window itself (relative to its top), across its own columns.
-inline std::string WinRow(const Window* w, int r) { return BufText(w, w->top + r, w->left, w->cols); }
+inline std::string WinRow(const Window* w, int r) {
+    return BufText(w, w->top + r, w->left, w->cols);
+}
 
 // Part of a row of a refresh snapshot as UTF-8.
 inline std::string SnapText(const Headless::Snapshot& s, int row, int col, int len) {

@@ -4,8 +4,8 @@
 #include "platform/common/cp437.h"
 #include "screen/video.h"
 #include "screen/win.h"
-#include "support/fixture.h"
 #include "support.h"
+#include "support/fixture.h"
 
 #include <string>
 #include <vector>
@@ -68,9 +68,18 @@ const TextCase TextCases[] = {
     {"box drawing", "\xE2\x94\x8C\xE2\x94\x80\xE2\x94\x90", 4, "┌─┐ ", 3},
     {"a mark joins its base", "e\xCC\x81x", 4, "e\u0301x  ", 2},
     {"marks join a wide character", "\xE4\xB8\xAD\xCC\x88", 3, "中\u0308 ", 2},
-    {"a mark at the row start has no base", "\xCC\x81" "a", 3, "a  ", 1},
-    {"a zero-width format character takes no cell", "a\xE2\x80\x8B" "b", 3, "ab ", 2},
-    {"C1 control shows its substitute", "a\xC2\x9B" "b", 4, "a\uFFFDb ", 3},
+    {"a mark at the row start has no base",
+     "\xCC\x81"
+     "a",
+     3, "a  ", 1},
+    {"a zero-width format character takes no cell",
+     "a\xE2\x80\x8B"
+     "b",
+     3, "ab ", 2},
+    {"C1 control shows its substitute",
+     "a\xC2\x9B"
+     "b",
+     4, "a\uFFFDb ", 3},
     {"escape shows as its glyph", "\x1B]0;t\x07", 8, "←]0;t•  ", 6},
     {"not UTF-8: code page 437 throughout", "\xCD\xBB\xCD\xCD", 5, "═╗══ ", 4},
     {"overlong form is code page 437", "\xC0\xAF", 3, "└» ", 2},
@@ -117,7 +126,9 @@ TEST_F(TextTest, WideCharacterAtTheRightEdge) {
     Window* w = Win_Open(2, 5, 3, 0);
     ASSERT_NE(w, nullptr);
     w->scroll = 0;
-    EXPECT_EQ(Win_PutString(w, "abcd\xE4\xB8\xAD" "e"), 1);
+    EXPECT_EQ(Win_PutString(w, "abcd\xE4\xB8\xAD"
+                               "e"),
+              1);
     EXPECT_EQ(WinRow(w, 0), "abcd ");
     EXPECT_EQ(WinRow(w, 1), "e    ");
     EXPECT_EQ(BufCell(w, 3, 4)->flags, 0);
@@ -150,7 +161,8 @@ TEST_F(TextTest, ControlsNeverBreakAFrame) {
     Window* pane = Win_OpenView(frame, 3, 18, 3, 3);
     ASSERT_NE(pane, nullptr);
     pane->scroll = 0;
-    Win_PutString(pane, "\x1B[2J\x1B[H\xC2\x9B" "5A\x1B]52;c;eA==\x07\xE2\x80\xAE\xE2\x80\xA8");
+    Win_PutString(pane, "\x1B[2J\x1B[H\xC2\x9B"
+                        "5A\x1B]52;c;eA==\x07\xE2\x80\xAE\xE2\x80\xA8");
     EXPECT_EQ(WinRow(pane, 0), "←[2J←[H\uFFFD5A←]52;c;e");
     EXPECT_EQ(WinRow(pane, 1), "A==•\uFFFD             ");
     EXPECT_EQ(pane->curRow, 1);
@@ -170,7 +182,8 @@ TEST_F(TextTest, ControlsNeverBreakAFrame) {
 TEST_F(TextTest, WindowEdgeCutsAWideCharacter) {
     Window* under = Win_Open(1, 10, 4, 0);
     ASSERT_NE(under, nullptr);
-    Win_PutString(under, "ab\xE4\xB8\xAD" "cd");
+    Win_PutString(under, "ab\xE4\xB8\xAD"
+                         "cd");
     Win_Refresh(under);
     Window* over = Win_Open(1, 3, 4, 3);
     ASSERT_NE(over, nullptr);

@@ -1,7 +1,7 @@
 #include "screen/video.h"
 #include "screen/win.h"
-#include "support/fixture.h"
 #include "support.h"
+#include "support/fixture.h"
 
 #include <string>
 #include <vector>
@@ -201,11 +201,14 @@ struct ShapeCase {
 
 TEST_F(VideoTest, CursorShapeFollowsTheCellHeight) {
     const ShapeCase cases[] = {
-        {7, 8, 8, {15, 15}}, {7, 6, 7, {11, 12}}, {7, 0, 7, {5, 12}}, {7, 2, 9, {15, 15}},
-        {3, 8, 8, {8, 8}},   {3, 6, 7, {6, 7}},   {2, 6, 7, {6, 7}},  {3, 0x120, 0x107, {0x20, 0x07}},
+        {7, 8, 8, {15, 15}}, {7, 6, 7, {11, 12}},
+        {7, 0, 7, {5, 12}},  {7, 2, 9, {15, 15}},
+        {3, 8, 8, {8, 8}},   {3, 6, 7, {6, 7}},
+        {2, 6, 7, {6, 7}},   {3, 0x120, 0x107, {0x20, 0x07}},
     };
     for (const ShapeCase& c : cases) {
-        SCOPED_TRACE(testing::Message() << "mode " << c.mode << " (" << c.start << "," << c.end << ")");
+        SCOPED_TRACE(testing::Message()
+                     << "mode " << c.mode << " (" << c.start << "," << c.end << ")");
         VideoState.mode = static_cast<int16_t>(c.mode);
         Scr_CursorShape(c.start, c.end);
         ASSERT_FALSE(Headless::CursorShapes().empty());
@@ -222,21 +225,18 @@ struct ColourCase {
 
 const ColourCase ColourCases[] = {
     {1, 14, 0, 0x07, 0x07, 1, 0x67, 0x67}, // bit 7 is blink: 14 comes out as 6
-    {1, 14, 1, 0x07, 0x07, 1, 0xE7, 0xE7},
-    {0, 16, 0, 0x07, 0x07, 0, 0x07, 0x07},
-    {0, -1, 0, 0x07, 0x07, 0, 0x07, 0x07},  // low byte 255
+    {1, 14, 1, 0x07, 0x07, 1, 0xE7, 0xE7},    {0, 16, 0, 0x07, 0x07, 0, 0x07, 0x07},
+    {0, -1, 0, 0x07, 0x07, 0, 0x07, 0x07},    // low byte 255
     {0, 0x10F, 0, 0x07, 0x07, 1, 0x0F, 0x0F}, // only the low byte counts
-    {0, 14, 0, 0x1A, 0x2B, 1, 0x1E, 0x2E},
-    {0, 4, 1, 0x17, 0x07, 1, 0x94, 0x84},
-    {5, 3, 0, 0x1E, 0xC4, 1, 0x3E, 0x34},   // any non-zero which is the background
-    {1, 0, 0, 0x9F, 0xF1, 1, 0x0F, 0x01},
-    {0, 15, 1, 0x00, 0x70, 1, 0x8F, 0xFF},
+    {0, 14, 0, 0x1A, 0x2B, 1, 0x1E, 0x2E},    {0, 4, 1, 0x17, 0x07, 1, 0x94, 0x84},
+    {5, 3, 0, 0x1E, 0xC4, 1, 0x3E, 0x34}, // any non-zero which is the background
+    {1, 0, 0, 0x9F, 0xF1, 1, 0x0F, 0x01},     {0, 15, 1, 0x00, 0x70, 1, 0x8F, 0xFF},
 };
 
 TEST_F(VideoTest, DefaultColourRule) {
     for (const ColourCase& c : ColourCases) {
-        SCOPED_TRACE(testing::Message() << "which " << c.which << " colour " << c.colour << " blink "
-                                        << c.blink);
+        SCOPED_TRACE(testing::Message()
+                     << "which " << c.which << " colour " << c.colour << " blink " << c.blink);
         VideoState.textAttr = c.textBefore;
         VideoState.fillAttr = c.fillBefore;
         EXPECT_EQ(Scr_SetDefaultColor(c.which, c.colour, c.blink), c.result);
@@ -250,8 +250,8 @@ TEST_F(VideoTest, WindowColourRuleMatchesTheDefaultOne) {
     Window* w = Win_Open(3, 10, 2, 2);
     ASSERT_NE(w, nullptr);
     for (const ColourCase& c : ColourCases) {
-        SCOPED_TRACE(testing::Message() << "which " << c.which << " colour " << c.colour << " blink "
-                                        << c.blink);
+        SCOPED_TRACE(testing::Message()
+                     << "which " << c.which << " colour " << c.colour << " blink " << c.blink);
         w->textAttr = c.textBefore;
         w->fillAttr = c.fillBefore;
         EXPECT_EQ(Win_SetColor(w, c.which, c.colour, c.blink), c.result);

@@ -1,8 +1,8 @@
 #include "screen/cells.h"
 #include "screen/video.h"
 #include "screen/win.h"
-#include "support/fixture.h"
 #include "support.h"
+#include "support/fixture.h"
 
 #include <cstring>
 #include <string>
@@ -26,8 +26,8 @@ struct GeometryCase {
 
 TEST_F(WinTest, OpenAppliesTheSizeRule) {
     const GeometryCase cases[] = {
-        {0, 0, 0, 0, 25, 80},  {5, 0, 10, 20, 5, 60}, {-3, 10, 20, 0, 5, 10},
-        {3, 4, 1, 2, 3, 4},    {0, -7, 24, 79, 1, 1}, {25, 80, 0, 0, 25, 80},
+        {0, 0, 0, 0, 25, 80}, {5, 0, 10, 20, 5, 60}, {-3, 10, 20, 0, 5, 10},
+        {3, 4, 1, 2, 3, 4},   {0, -7, 24, 79, 1, 1}, {25, 80, 0, 0, 25, 80},
     };
     for (const GeometryCase& c : cases) {
         SCOPED_TRACE(testing::Message() << "Win_Open(" << c.rows << ", " << c.cols << ", " << c.top
@@ -90,8 +90,8 @@ struct ColouredCase {
 TEST_F(WinTest, OpenColoredSetsColoursOnlyInMode3) {
     const ColouredCase cases[] = {
         {3, 14, 1, 0x1E}, {3, 15, 12, 0x4F}, // background 12 without blink is 4
-        {3, 16, 2, 0x27},                     // foreground refused: the default nibble stays
-        {3, 3, 99, 0x03}, {7, 14, 1, 0x07},   {2, 14, 1, 0x07}, {0, 14, 1, 0x07},
+        {3, 16, 2, 0x27},                    // foreground refused: the default nibble stays
+        {3, 3, 99, 0x03}, {7, 14, 1, 0x07},  {2, 14, 1, 0x07}, {0, 14, 1, 0x07},
     };
     for (const ColouredCase& c : cases) {
         SCOPED_TRACE(testing::Message() << "mode " << c.mode << " fg " << c.fg << " bg " << c.bg);
@@ -265,9 +265,8 @@ struct CostCase {
 // cell when the whole image is moved.
 TEST_F(WinTest, RefreshCostDependsOnTheWindowSize) {
     const CostCase cases[] = {
-        {20, 60, 0, 0, false}, {21, 60, 0, 0, true},  {24, 50, 1, 30, false},
-        {1, 1, 12, 40, false}, {24, 80, 0, 0, true},  {15, 81, 0, 0, true},
-        {3, 80, 22, 0, false},
+        {20, 60, 0, 0, false}, {21, 60, 0, 0, true}, {24, 50, 1, 30, false}, {1, 1, 12, 40, false},
+        {24, 80, 0, 0, true},  {15, 81, 0, 0, true}, {3, 80, 22, 0, false},
     };
     for (const CostCase& c : cases) {
         SCOPED_TRACE(testing::Message() << c.rows << " x " << c.cols);
@@ -283,7 +282,8 @@ TEST_F(WinTest, RefreshCostDependsOnTheWindowSize) {
         EXPECT_EQ(Headless::Char(outsideRow, 0), c.wholeImage ? ' ' : '#');
         EXPECT_EQ(Headless::Text(c.top, c.left, std::min(c.cols, 80 - c.left)),
                   Repeat('w', std::min(c.cols, 80 - c.left)));
-        EXPECT_EQ(Headless::Text(c.top + c.rows - 1 > 24 ? 24 : c.top + c.rows - 1, c.left, 1), "w");
+        EXPECT_EQ(Headless::Text(c.top + c.rows - 1 > 24 ? 24 : c.top + c.rows - 1, c.left, 1),
+                  "w");
         // Leave the image blank for the next row of the table.
         Win_Refresh(VideoState.background);
         Win_Free(w);
@@ -303,7 +303,8 @@ TEST_F(WinTest, RefreshKeepsTheScreenImageInStepWithThePage) {
     EXPECT_EQ(Headless::Text(2, 2, 10), Repeat('a', 10));
     EXPECT_EQ(Headless::Text(3, 2, 10), Repeat('a', 10));
     EXPECT_EQ(Headless::Text(4, 2, 10), "aaabbbbbbb");
-    EXPECT_TRUE(std::equal(Headless::Page(), Headless::Page() + Cells_Total(), VideoState.screenImage->cells));
+    EXPECT_TRUE(std::equal(Headless::Page(), Headless::Page() + Cells_Total(),
+                           VideoState.screenImage->cells));
     Win_Free(a);
     Win_Free(b);
 }
@@ -361,7 +362,8 @@ TEST_F(WinTest, FortyColumnScreenUsesHalfThePage) {
     ASSERT_NE(big, nullptr);
     FillWindow(big, 'b');
     Win_Refresh(big);
-    EXPECT_TRUE(std::equal(Headless::Page(), Headless::Page() + 1000, VideoState.screenImage->cells));
+    EXPECT_TRUE(
+        std::equal(Headless::Page(), Headless::Page() + 1000, VideoState.screenImage->cells));
     EXPECT_EQ(Headless::Page()[999].ch, U'b') << "the last cell of the screen";
     Win_Free(line);
     Win_Free(big);
@@ -391,14 +393,16 @@ TEST_F(WinTest, WindowsOffTheScreenNeverWritePastTheirBuffers) {
         int rows, cols, top, left;
     };
     const Geometry geometries[] = {
-        {10, 10, 20, 5}, {10, 30, 0, 70}, {30, 90, -5, -5}, {5, 5, -10, 0}, {3, 3, 40, 90},
-        {2, 200, 23, 0}, {100, 2, 0, 78},
+        {10, 10, 20, 5}, {10, 30, 0, 70}, {30, 90, -5, -5}, {5, 5, -10, 0},
+        {3, 3, 40, 90},  {2, 200, 23, 0}, {100, 2, 0, 78},
     };
     for (const Geometry& g : geometries) {
-        SCOPED_TRACE(testing::Message() << g.rows << "x" << g.cols << " at " << g.top << "," << g.left);
+        SCOPED_TRACE(testing::Message()
+                     << g.rows << "x" << g.cols << " at " << g.top << "," << g.left);
         Window* w = Win_Open(g.rows, g.cols, g.top, g.left);
         ASSERT_NE(w, nullptr);
-        Win_PutString(w, "a long line of text that wraps\tand\ttabs\nand scrolls\n\n\n\n\n\n\n\n\n\n\n");
+        Win_PutString(
+            w, "a long line of text that wraps\tand\ttabs\nand scrolls\n\n\n\n\n\n\n\n\n\n\n");
         Win_Goto(w, -300, -300);
         Win_PutString(w, "far above");
         Win_Goto(w, w->rows - 1, w->cols - 1);

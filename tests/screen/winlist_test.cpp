@@ -2,9 +2,9 @@
 #include "screen/video.h"
 #include "screen/win.h"
 #include "screen/winlist.h"
-#include "support/fixture.h"
-#include "support.h"
 #include "shell/shell.h"
+#include "support.h"
+#include "support/fixture.h"
 
 #include <array>
 #include <cstdio>

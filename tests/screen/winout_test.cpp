@@ -1,8 +1,8 @@
 #include "screen/cells.h"
 #include "screen/video.h"
 #include "screen/win.h"
-#include "support/fixture.h"
 #include "support.h"
+#include "support/fixture.h"
 
 #include <cstring>
 #include <string>
@@ -56,37 +56,179 @@ struct OutCase {
 const std::string X10 = "xxxxxxxxxx";
 
 const OutCase OutCases[] = {
-    {"tab stops count from the screen edge", 2, 20, 3, 1, 0, 0, {9}, 1, 0, 5,
+    {"tab stops count from the screen edge",
+     2,
+     20,
+     3,
+     1,
+     0,
+     0,
+     {9},
+     1,
+     0,
+     5,
      {"     xxxxxxxxxxxxxxx", "xxxxxxxxxxxxxxxxxxxx"}},
     {"tab inside the row", 2, 10, 0, 1, 0, 4, {9}, 1, 0, 8, {"xxxx    xx", X10}},
-    {"tab to the right edge wraps, writing nothing more", 2, 10, 0, 1, 0, 8, {9}, 1, 1, 0,
+    {"tab to the right edge wraps, writing nothing more",
+     2,
+     10,
+     0,
+     1,
+     0,
+     8,
+     {9},
+     1,
+     1,
+     0,
      {"xxxxxxxx  ", X10}},
-    {"tab wraps, then aligns on the new row", 2, 10, 3, 1, 0, 6, {9}, 1, 1, 5,
+    {"tab wraps, then aligns on the new row",
+     2,
+     10,
+     3,
+     1,
+     0,
+     6,
+     {9},
+     1,
+     1,
+     5,
      {"xxxxxx    ", "     xxxxx"}},
     {"tab wraps in a window on a tab stop", 2, 10, 8, 1, 0, 9, {9}, 1, 1, 0, {"xxxxxxxxx ", X10}},
     {"tab stop beyond a narrow window", 2, 4, 3, 1, 0, 0, {9}, 0, 1, 0, {"    ", "xxxx"}},
-    {"tab off the last row of a fixed window", 2, 10, 0, 0, 1, 8, {9}, 0, 1, 0, {X10, "xxxxxxxx  "}},
-    {"line feed erases the rest of the row", 2, 10, 0, 1, 0, 0, {'a', 'b', 'c', 10}, 1, 1, 0,
+    {"tab off the last row of a fixed window",
+     2,
+     10,
+     0,
+     0,
+     1,
+     8,
+     {9},
+     0,
+     1,
+     0,
+     {X10, "xxxxxxxx  "}},
+    {"line feed erases the rest of the row",
+     2,
+     10,
+     0,
+     1,
+     0,
+     0,
+     {'a', 'b', 'c', 10},
+     1,
+     1,
+     0,
      {"abc       ", X10}},
-    {"carriage return keeps the row", 2, 10, 0, 1, 0, 0, {'a', 'b', 'c', 13}, 1, 0, 0,
+    {"carriage return keeps the row",
+     2,
+     10,
+     0,
+     1,
+     0,
+     0,
+     {'a', 'b', 'c', 13},
+     1,
+     0,
+     0,
      {"abcxxxxxxx", X10}},
-    {"line feed on the last row scrolls", 2, 10, 0, 1, 1, 0, {'a', 'b', 10}, 1, 1, 0,
+    {"line feed on the last row scrolls",
+     2,
+     10,
+     0,
+     1,
+     1,
+     0,
+     {'a', 'b', 10},
+     1,
+     1,
+     0,
      {"ab        ", "          "}},
-    {"line feed on the last row of a fixed window", 2, 10, 0, 0, 1, 3, {10}, 0, 1, 0,
+    {"line feed on the last row of a fixed window",
+     2,
+     10,
+     0,
+     0,
+     1,
+     3,
+     {10},
+     0,
+     1,
+     0,
      {X10, "xxx       "}},
     {"backspace at column 0 does nothing", 2, 10, 0, 1, 1, 0, {8}, 1, 1, 0, {X10, X10}},
-    {"backspace blanks the cell before", 2, 10, 0, 1, 0, 0, {'a', 'b', 8}, 1, 0, 1,
+    {"backspace blanks the cell before",
+     2,
+     10,
+     0,
+     1,
+     0,
+     0,
+     {'a', 'b', 8},
+     1,
+     0,
+     1,
      {"a xxxxxxxx", X10}},
     {"last column moves to the next row", 2, 10, 0, 1, 0, 9, {'z'}, 1, 1, 0, {"xxxxxxxxxz", X10}},
-    {"output goes on after a wrap", 2, 10, 0, 1, 0, 9, {'z', 'q'}, 1, 1, 1,
+    {"output goes on after a wrap",
+     2,
+     10,
+     0,
+     1,
+     0,
+     9,
+     {'z', 'q'},
+     1,
+     1,
+     1,
      {"xxxxxxxxxz", "qxxxxxxxxx"}},
-    {"last cell of a fixed window stops output", 2, 10, 0, 0, 1, 9, {'z'}, 0, 1, 0,
+    {"last cell of a fixed window stops output",
+     2,
+     10,
+     0,
+     0,
+     1,
+     9,
+     {'z'},
+     0,
+     1,
+     0,
      {X10, "xxxxxxxxxz"}},
-    {"last cell of a scrolling window scrolls", 2, 10, 0, 1, 1, 9, {'z'}, 1, 1, 0,
+    {"last cell of a scrolling window scrolls",
+     2,
+     10,
+     0,
+     1,
+     1,
+     9,
+     {'z'},
+     1,
+     1,
+     0,
      {"xxxxxxxxxz", "          "}},
-    {"frame characters are stored as themselves", 1, 10, 0, 1, 0, 0, {0x2552, 0x2550}, 1, 0, 2,
+    {"frame characters are stored as themselves",
+     1,
+     10,
+     0,
+     1,
+     0,
+     0,
+     {0x2552, 0x2550},
+     1,
+     0,
+     2,
      {"╒═xxxxxxxx"}},
-    {"a character past the low byte is stored whole", 1, 10, 0, 1, 0, 0, {0x141}, 1, 0, 1, {"Łxxxxxxxxx"}},
+    {"a character past the low byte is stored whole",
+     1,
+     10,
+     0,
+     1,
+     0,
+     0,
+     {0x141},
+     1,
+     0,
+     1,
+     {"Łxxxxxxxxx"}},
 };
 
 TEST_F(WinOutTest, PutCharRules) {
@@ -133,8 +275,8 @@ TEST_F(WinOutTest, GotoTestsOnlyTheUpperBounds) {
         int row, col, result, wantRow, wantCol;
     };
     const Case cases[] = {
-        {2, 9, 1, 2, 9}, {3, 0, 0, 2, 9}, {0, 10, 0, 2, 9}, {0, 0, 1, 0, 0}, {-1, -5, 1, -1, -5},
-        {1, 100, 0, -1, -5},
+        {2, 9, 1, 2, 9}, {3, 0, 0, 2, 9},     {0, 10, 0, 2, 9},
+        {0, 0, 1, 0, 0}, {-1, -5, 1, -1, -5}, {1, 100, 0, -1, -5},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "Win_Goto(" << c.row << ", " << c.col << ")");
@@ -464,7 +606,8 @@ void ExpectFrame(const Headless::Snapshot& s, const Rect& r) {
     std::vector<std::string> want = FramePicture(r.rows, r.cols, " ");
     for (int i = 0; i < r.rows; ++i) {
         EXPECT_EQ(SnapText(s, r.top + i, r.left, r.cols), want[static_cast<size_t>(i)])
-            << "frame " << r.rows << "x" << r.cols << " at " << r.top << "," << r.left << " row " << i;
+            << "frame " << r.rows << "x" << r.cols << " at " << r.top << "," << r.left << " row "
+            << i;
     }
 }
 
@@ -477,13 +620,22 @@ TEST_F(WinOutTest, ExplodeDrawsGrowingFramesThenTheWindow) {
     const ExplodeCase cases[] = {
         {{6, 10, 5, 10}, {{2, 4, 7, 13}, {4, 8, 6, 11}, {6, 10, 5, 10}}},
         {{4, 80, 18, 0},
-         {{2, 4, 19, 38}, {4, 8, 18, 36}, {4, 12, 18, 34}, {4, 16, 18, 32}, {4, 20, 18, 30},
-          {4, 24, 18, 28}, {4, 28, 18, 26}, {4, 32, 18, 24}, {4, 36, 18, 22}, {4, 40, 18, 20}}},
+         {{2, 4, 19, 38},
+          {4, 8, 18, 36},
+          {4, 12, 18, 34},
+          {4, 16, 18, 32},
+          {4, 20, 18, 30},
+          {4, 24, 18, 28},
+          {4, 28, 18, 26},
+          {4, 32, 18, 24},
+          {4, 36, 18, 22},
+          {4, 40, 18, 20}}},
         {{7, 9, 2, 3}, {{2, 4, 4, 5}, {4, 8, 3, 3}, {6, 8, 2, 3}}},
     };
     for (const ExplodeCase& c : cases) {
         const Rect& r = c.window;
-        SCOPED_TRACE(testing::Message() << r.rows << "x" << r.cols << " at " << r.top << "," << r.left);
+        SCOPED_TRACE(testing::Message()
+                     << r.rows << "x" << r.cols << " at " << r.top << "," << r.left);
         Win_Refresh(VideoState.background);
         Window* w = Filled(r.rows, r.cols, r.top, r.left);
         ASSERT_NE(w, nullptr);
@@ -496,7 +648,8 @@ TEST_F(WinOutTest, ExplodeDrawsGrowingFramesThenTheWindow) {
         ASSERT_EQ(shots.size(), c.frames.size() + 1);
         for (size_t i = 0; i < c.frames.size(); ++i) ExpectFrame(shots[i], c.frames[i]);
         EXPECT_EQ(SnapText(shots.back(), r.top, r.left, 6), "hellox");
-        EXPECT_TRUE(std::equal(shots.back().page.begin(), shots.back().page.end(), VideoState.screenImage->cells));
+        EXPECT_TRUE(std::equal(shots.back().page.begin(), shots.back().page.end(),
+                               VideoState.screenImage->cells));
         EXPECT_EQ(Headless::Attr(r.top + 1, r.left), TextAttr);
         Win_Free(w);
     }

@@ -1,8 +1,8 @@
 #include "shell/exit_report.h"
 
 #include "platform/headless/headless.h"
-#include "support/cells.h"
 #include "screen/video.h"
+#include "support/cells.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -56,7 +56,8 @@ void ReportTitle() {
             std::fprintf(stderr, "title row %d: [%s]\n", row,
                          ExitReport_Row(s.page.data(), row, cols).c_str());
         }
-        std::fprintf(stderr, "title attr: %02x\n", s.page[static_cast<size_t>(12 * cols + cols / 2)].attr);
+        std::fprintf(stderr, "title attr: %02x\n",
+                     s.page[static_cast<size_t>(12 * cols + cols / 2)].attr);
         return;
     }
     std::fprintf(stderr, "title: never shown\n");

@@ -1,5 +1,5 @@
-#include "base/str.h"
 #include "base/fatal.h"
+#include "base/str.h"
 #include "platform/platform.h"
 #include "screen/video.h"
 #include "screen/win.h"

@@ -1,10 +1,10 @@
 // The whole run, from the command line to the exit code, in a child process
 // per case; the exit report tells the parent what the screen went through.
+#include "base/path.h"
 #include "help/help.h"
 #include "lang/lang.h"
 #include "screen/video.h"
 #include "shell/exit_report.h"
-#include "base/path.h"
 #include "shell/shell.h"
 #include "shell/shell_support.h"
 #include "support/fixture.h"
@@ -51,8 +51,7 @@ protected:
         static std::vector<char*> argv;
         storage = {"tavrino"};
         storage.insert(storage.end(), args.begin(), args.end());
-        for (auto& s : storage)
-            argv.push_back(s.data());
+        for (auto& s : storage) argv.push_back(s.data());
         argv.push_back(nullptr);
         Shell_Main(static_cast<int>(storage.size()), argv.data());
     }

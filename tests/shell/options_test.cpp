@@ -54,13 +54,11 @@ TEST_F(OptionsTest, ScanKeepsArgumentsAndReadsTheModeOption) {
     };
     for (const auto& c : cases) {
         std::string label = "args:";
-        for (const auto& a : c.args)
-            label += " " + a;
+        for (const auto& a : c.args) label += " " + a;
         std::vector<std::string> storage = {"tavrino"};
         storage.insert(storage.end(), c.args.begin(), c.args.end());
         std::vector<char*> argv;
-        for (auto& s : storage)
-            argv.push_back(s.data());
+        for (auto& s : storage) argv.push_back(s.data());
         argv.push_back(nullptr);
         int argc = static_cast<int>(storage.size());
         VideoState.requestedMode = NoMode;

@@ -24,8 +24,7 @@ std::vector<std::string> Entries() {
 
 std::string Join(const std::vector<std::string>& v) {
     std::string s;
-    for (const auto& e : v)
-        s += "[" + e + "]";
+    for (const auto& e : v) s += "[" + e + "]";
     return s;
 }
 
@@ -79,8 +78,7 @@ TEST_F(PathTest, ProgramDirIsItselfTheListEntry) {
 
 TEST_F(PathTest, KoramBeyondTheLimitOfTwentyIsIgnored) {
     std::string koram;
-    for (int i = 0; i < 25; ++i)
-        koram += "d" + std::to_string(i) + ";";
+    for (int i = 0; i < 25; ++i) koram += "d" + std::to_string(i) + ";";
     ScopedEnv env("KORAM", koram.c_str());
 
     Path_Init("/p/tavrino");

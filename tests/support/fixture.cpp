@@ -50,4 +50,6 @@ std::string TempDir::Read(const std::string& name) const {
     return s.str();
 }
 
-std::string FixturePath(const std::string& name) { return std::string(TAVRINO_FIXTURES) + "/" + name; }
+std::string FixturePath(const std::string& name) {
+    return std::string(TAVRINO_FIXTURES) + "/" + name;
+}

@@ -23,9 +23,7 @@ struct FormatCase {
     int line;
 };
 
-template <class... A> std::vector<MsgArg> Args(const A&... a) {
-    return {Msg_Arg(a)...};
-}
+template <class... A> std::vector<MsgArg> Args(const A&... a) { return {Msg_Arg(a)...}; }
 
 // The reference is the C library itself, into a buffer of the message box's
 // size, so the 255-character cut is checked against it too.

@@ -22,9 +22,7 @@ struct KeyCase {
     const char* name;
 };
 
-KeyCode Code(int value) {
-    return static_cast<KeyCode>(static_cast<uint16_t>(value));
-}
+KeyCode Code(int value) { return static_cast<KeyCode>(static_cast<uint16_t>(value)); }
 
 // The extended keys that stay extended, one row per key of the keyboard.
 const std::vector<KeyCase> ExtendedCases = {
@@ -135,17 +133,13 @@ std::vector<KeyCase> AllTableRows() {
 }
 
 int BreakHookCalls = 0;
-void CountingHook() {
-    ++BreakHookCalls;
-}
+void CountingHook() { ++BreakHookCalls; }
 
 int BreakRoutineCalls = 0;
-void CountingBreakRoutine() {
-    ++BreakRoutineCalls;
-}
+void CountingBreakRoutine() { ++BreakRoutineCalls; }
 
 class KeyTest : public HeadlessTest {
-  protected:
+protected:
     void SetUp() override {
         HeadlessTest::SetUp();
         savedHook = BreakHook;
@@ -177,13 +171,9 @@ TEST_F(KeyTest, ExtendedKeysSetTheFlag) {
     ExpectKeys(FunctionKeyCases());
 }
 
-TEST_F(KeyTest, AltLettersAndDigitsGiveCodePageCharacters) {
-    ExpectKeys(AltCases);
-}
+TEST_F(KeyTest, AltLettersAndDigitsGiveCodePageCharacters) { ExpectKeys(AltCases); }
 
-TEST_F(KeyTest, CharactersAndControlCharacters) {
-    ExpectKeys(CharacterCases);
-}
+TEST_F(KeyTest, CharactersAndControlCharacters) { ExpectKeys(CharacterCases); }
 
 TEST_F(KeyTest, KeystrokesWithoutMeaningGiveMinusOne) {
     ExpectKeys(NoneCases);

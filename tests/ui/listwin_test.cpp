@@ -60,9 +60,17 @@ TEST_F(FieldTest, ListScrollsWithKeysAndWheel) {
         {"End Home", [] { End(), Home(); }, 0, 0},
         {"PgDn", [] { PgDn(); }, 21, 21},
         {"PgDn PgUp", [] { PgDn(), PgUp(); }, 0, 0},
-        {"Down past the view", [] { for (int i = 0; i < 22; ++i) Down(); }, 22, 2},
+        {"Down past the view",
+         [] {
+             for (int i = 0; i < 22; ++i) Down();
+         },
+         22, 2},
         {"Up at the top", [] { Up(); }, 0, 0},
-        {"wheel", [] { for (int i = 0; i < 3; ++i) Headless::PushMouse(MouseAction::WheelDown, 5, 5); }, 3, 0},
+        {"wheel",
+         [] {
+             for (int i = 0; i < 3; ++i) Headless::PushMouse(MouseAction::WheelDown, 5, 5);
+         },
+         3, 0},
     };
     for (const ListCase& c : cases) {
         ListWin list;

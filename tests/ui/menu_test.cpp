@@ -31,7 +31,7 @@ struct View {
 };
 
 class MenuTest : public HeadlessTest {
-  protected:
+protected:
     void SetUp() override {
         HeadlessTest::SetUp();
         StartScreen(3);
@@ -397,7 +397,10 @@ TEST_F(MenuTest, NoMemoryForTheMenuEndsTheProgram) {
         long nth;
         const char* report;
     };
-    const Case cases[] = {{1, "fatal exit: 0\n"}, {2, "fatal exit: 0\n"}, {3, "fatal exit: 1\n"}, {4, "fatal exit: 1\n"}};
+    const Case cases[] = {{1, "fatal exit: 0\n"},
+                          {2, "fatal exit: 0\n"},
+                          {3, "fatal exit: 1\n"},
+                          {4, "fatal exit: 1\n"}};
     for (const Case& c : cases) {
         EXPECT_EXIT(
             {
@@ -423,11 +426,29 @@ TEST(MenuHotChar, CapitalsOfEveryScript) {
         int expected;
     };
     const std::vector<Case> cases = {
-        {"Greek capital", {"\xCE\x88\xCE\xBE\xCE\xBF\xCE\xB4\xCE\xBF\xCF\x82", "\xCE\x92\xCE\xBF\xCE\xAE\xCE\xB8\xCE\xB5\xCE\xB9\xCE\xB1"}, U'\u03B2', true, 1},
-        {"Greek capital typed as capital", {"\xCE\x92\xCE\xBF\xCE\xAE\xCE\xB8\xCE\xB5\xCE\xB9\xCE\xB1"}, U'\u0392', true, 0},
+        {"Greek capital",
+         {"\xCE\x88\xCE\xBE\xCE\xBF\xCE\xB4\xCE\xBF\xCF\x82",
+          "\xCE\x92\xCE\xBF\xCE\xAE\xCE\xB8\xCE\xB5\xCE\xB9\xCE\xB1"},
+         U'\u03B2',
+         true,
+         1},
+        {"Greek capital typed as capital",
+         {"\xCE\x92\xCE\xBF\xCE\xAE\xCE\xB8\xCE\xB5\xCE\xB9\xCE\xB1"},
+         U'\u0392',
+         true,
+         0},
         {"Greek small letter is no hot key", {"\xCE\xB2\xCE\xBF"}, U'\u03B2', true, -1},
-        {"final sigma folds with Sigma", {"x", "\xCE\xA3\xCF\x8D\xCE\xBD\xCE\xB4\xCE\xB5\xCF\x83\xCE\xB7"}, U'\u03C2', true, 1},
-        {"Cyrillic", {"\xD0\x92\xD1\x8B\xD1\x85\xD0\xBE\xD0\xB4", "\xD0\x9F\xD0\xBE\xD0\xBC\xD0\xBE\xD1\x89\xD1\x8C"}, U'\u043F', true, 1},
+        {"final sigma folds with Sigma",
+         {"x", "\xCE\xA3\xCF\x8D\xCE\xBD\xCE\xB4\xCE\xB5\xCF\x83\xCE\xB7"},
+         U'\u03C2',
+         true,
+         1},
+        {"Cyrillic",
+         {"\xD0\x92\xD1\x8B\xD1\x85\xD0\xBE\xD0\xB4",
+          "\xD0\x9F\xD0\xBE\xD0\xBC\xD0\xBE\xD1\x89\xD1\x8C"},
+         U'\u043F',
+         true,
+         1},
         {"accented Latin", {"\xC3\x89t\xC3\xA9"}, U'\u00E9', true, 0},
         {"ASCII as before", {"Get Started", "Setup"}, U's', true, 0},
         {"digit", {"Intro", "Part 2"}, U'2', true, 1},
@@ -456,8 +477,8 @@ TEST_F(MenuTest, TypedCharacterPicksItsItem) {
         char32_t typed;
         bool anyScript;
         int expected;
-    } cases[] = {{U'\u03BB', true, 1}, {U'\u039B', true, 1}, {U'\u0436', true, 2},
-                 {U'\u03BB', false, -1}};
+    } cases[] = {
+        {U'\u03BB', true, 1}, {U'\u039B', true, 1}, {U'\u0436', true, 2}, {U'\u03BB', false, -1}};
     for (const auto& c : cases) {
         SCOPED_TRACE(static_cast<uint32_t>(c.typed));
         Headless::PushChar(c.typed);
@@ -486,7 +507,7 @@ TEST_F(MenuTest, RightEdgeTestCountsColumns) {
     for (int i = 0; i < 36; ++i) wide += "\xE6\x97\xA5";
     TextList items({wide});
     Enter();
-    EXPECT_EQ(Menu_Popup("T", items.get(), 0, 6, 4), 0); // 72 + 4 + 4 = 80 fits
-    Enter(); // the internal error's box
+    EXPECT_EQ(Menu_Popup("T", items.get(), 0, 6, 4), 0);  // 72 + 4 + 4 = 80 fits
+    Enter();                                              // the internal error's box
     EXPECT_EQ(Menu_Popup("T", items.get(), 0, 6, 5), -1); // one column too far
 }

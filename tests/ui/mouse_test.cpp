@@ -16,7 +16,7 @@ namespace {
 using namespace PcKeys;
 
 class MouseTest : public HeadlessTest {
-  protected:
+protected:
     void SetUp() override {
         HeadlessTest::SetUp();
         StartScreen(3);
@@ -62,8 +62,7 @@ TEST_F(MouseTest, MouseWantedUntilTurnedOff) {
 // Clicks on the dialog, beside it and off the screen.
 void PushClicks() {
     const int cells[][2] = {{7, 12}, {8, 14}, {9, 12}, {0, 0}, {24, 79}, {-1, -1}, {30, 200}};
-    for (const auto& c : cells)
-        Headless::PushMouse(MouseAction::LeftClick, c[0], c[1]);
+    for (const auto& c : cells) Headless::PushMouse(MouseAction::LeftClick, c[0], c[1]);
 }
 
 void PushWheelStorm(int n) {
@@ -98,7 +97,8 @@ void PushClicksOnly() {
 }
 
 template <typename Dialog>
-void ExpectMouseChangesNothing(Dialog dialog, void (*closeKey)(), void (*events)() = PushEveryEvent) {
+void ExpectMouseChangesNothing(Dialog dialog, void (*closeKey)(),
+                               void (*events)() = PushEveryEvent) {
     PaintBackdrop();
     Headless::ClearRefreshes();
     closeKey();
@@ -125,9 +125,9 @@ void ExpectMouseChangesNothing(Dialog dialog, void (*closeKey)(), void (*events)
 
 // Clicks beside the menu, on its frame and off the screen choose nothing.
 void PushClicksBesideMenu() {
-    const int cells[][2] = {{6, 10}, {6, 14}, {11, 12}, {8, 9}, {8, 18}, {0, 0}, {24, 79}, {-1, -1}, {30, 200}};
-    for (const auto& c : cells)
-        Headless::PushMouse(MouseAction::LeftClick, c[0], c[1]);
+    const int cells[][2] = {{6, 10}, {6, 14},  {11, 12}, {8, 9},   {8, 18},
+                            {0, 0},  {24, 79}, {-1, -1}, {30, 200}};
+    for (const auto& c : cells) Headless::PushMouse(MouseAction::LeftClick, c[0], c[1]);
 }
 
 TEST_F(MouseTest, MenuIgnoresClicksBesideItsItems) {
@@ -200,8 +200,8 @@ TEST_F(MouseTest, MenuKeysAroundEventsKeepTheirOrder) {
 // The wheel scrolls a page (pagekeys_test); clicks on it do nothing.
 TEST_F(MouseTest, PagerIgnoresClicks) {
     TextList lines = NumberedLines(120);
-    ExpectMouseChangesNothing([&] { return Pager_Show("Title", lines.get(), "footer", 0, 0); },
-                              Esc, PushClicksOnly);
+    ExpectMouseChangesNothing([&] { return Pager_Show("Title", lines.get(), "footer", 0, 0); }, Esc,
+                              PushClicksOnly);
 }
 
 // A page no longer than the pane has nothing to scroll: the wheel changes nothing.

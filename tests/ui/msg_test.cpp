@@ -34,7 +34,7 @@ std::string BoxRow(const std::string& inner) {
 }
 
 class MsgTest : public HeadlessTest {
-  protected:
+protected:
     // The box as it stood while it waited: the refresh before the one that put
     // the screen back.
     const Headless::Snapshot& Box() { return Shown(1); }
@@ -173,7 +173,10 @@ TEST_F(MsgTest, NoMemoryForTheBoxEndsTheProgram) {
         long nth;
         const char* report;
     };
-    const Case cases[] = {{1, "fatal exit: 0\n"}, {2, "fatal exit: 0\n"}, {3, "fatal exit: 1\n"}, {4, "fatal exit: 1\n"}};
+    const Case cases[] = {{1, "fatal exit: 0\n"},
+                          {2, "fatal exit: 0\n"},
+                          {3, "fatal exit: 1\n"},
+                          {4, "fatal exit: 1\n"}};
     for (const Case& c : cases) {
         EXPECT_EXIT(
             {

@@ -22,7 +22,7 @@ std::string Rule(int n) {
 }
 
 class PagerTest : public HeadlessTest {
-  protected:
+protected:
     void SetUp() override {
         HeadlessTest::SetUp();
         StartScreen(3);
@@ -419,8 +419,11 @@ TEST_F(PagerTest, NoMemoryForAWindowEndsTheProgram) {
         long nth;
         const char* report;
     };
-    const Case cases[] = {
-        {1, "fatal exit: 0\n"}, {2, "fatal exit: 0\n"}, {3, "fatal exit: 1\n"}, {4, "fatal exit: 1\n"}, {5, "fatal exit: 1\n"}};
+    const Case cases[] = {{1, "fatal exit: 0\n"},
+                          {2, "fatal exit: 0\n"},
+                          {3, "fatal exit: 1\n"},
+                          {4, "fatal exit: 1\n"},
+                          {5, "fatal exit: 1\n"}};
     for (const Case& c : cases) {
         EXPECT_EXIT(
             {

@@ -1,5 +1,5 @@
-#include "base/fatal.h"
 #include "ui/ui_support.h"
+#include "base/fatal.h"
 
 #include "platform/common/glyph.h"
 #include "screen/win.h"
