@@ -39,10 +39,13 @@ FieldAction Field_Key(FieldState* f, KeyCode key) {
         f->chars = 0;
         return FieldAction::Changed;
     }
-    if (key < 32 || key > 255 || key == 127 || Key_Extended != 0) return FieldAction::None;
+    bool typed = key == Key_Char; // a character code page 437 lacks
+    if (!typed && (key < 32 || key > 255 || key == 127 || Key_Extended != 0))
+        return FieldAction::None;
     if (f->chars >= Field_CharMax) return FieldAction::None;
-    char32_t ch =
-        key < 128 ? static_cast<char32_t>(key) : Plat_Cp437Char(static_cast<uint8_t>(key));
+    char32_t ch = typed       ? Key_LastChar()
+                  : key < 128 ? static_cast<char32_t>(key)
+                              : Plat_Cp437Char(static_cast<uint8_t>(key));
     Text_AppendUtf8(&f->text, ch);
     ++f->chars;
     return FieldAction::Changed;

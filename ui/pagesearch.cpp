@@ -60,13 +60,16 @@ void DropLastCharacter(PageSearch* s) {
     --s->typedChars;
 }
 
-// Characters arrive as their code page 437 codes; control codes and the keys
-// that stand for cursor keys are no text.
+// Characters arrive as their code page 437 codes, or as themselves (Key_Char)
+// when the page lacks them; control codes and the keys that stand for cursor
+// keys are no text.
 bool AddCharacter(PageSearch* s, KeyCode key) {
-    if (Key_Extended != 0 || key < FirstPrintable || key > LastCharacter || key == Delete)
+    bool typed = key == Key_Char;
+    if (!typed &&
+        (Key_Extended != 0 || key < FirstPrintable || key > LastCharacter || key == Delete))
         return false;
     if (s->typedChars >= PageSearch_PatternMax) return true;
-    Text_AppendUtf8(&s->typed, Plat_Cp437Char(static_cast<uint8_t>(key)));
+    Text_AppendUtf8(&s->typed, typed ? Key_LastChar() : Plat_Cp437Char(static_cast<uint8_t>(key)));
     ++s->typedChars;
     return true;
 }

@@ -38,6 +38,8 @@ TEST_F(FieldTest, EditingKeys) {
     EXPECT_EQ(Edit({}).text, "\xC3\xA9") << "code page 437 byte as its character";
     Headless::PushKey(0x82, 0), Headless::PushKey(8, 14);
     EXPECT_EQ(Edit({}).chars, 0) << "Backspace takes a whole character";
+    Headless::PushChar(U'\u039B'), Headless::PushChar(U'\u0416');
+    EXPECT_EQ(Edit({}).text, "\xCE\x9B\xD0\x96") << "typed characters the code page lacks";
     for (int i = 0; i < 300; ++i) Headless::PushKey('z', 44);
     FieldState full = Edit({});
     EXPECT_EQ(full.chars, Field_CharMax);

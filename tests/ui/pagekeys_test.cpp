@@ -315,6 +315,17 @@ TEST_F(PageKeysTest, PromptShowsWhatIsTyped) {
     EXPECT_TRUE(StartsWith(Bottom(Wait(0)), "╘═ footer ")) << "Esc puts the footer back";
 }
 
+// A character the code page lacks, typed in a UTF-8 terminal, is text too.
+TEST_F(PageKeysTest, PromptTakesTypedCharacters) {
+    TextList lines = Fruit();
+    Key('/');
+    Headless::PushChar(U'\u039B');
+    Esc();
+    Esc();
+    Run(lines);
+    EXPECT_TRUE(StartsWith(Bottom(Wait(1)), "╘═ Find: \xCE\x9B")) << Bottom(Wait(1));
+}
+
 // A match already on the page from where the prompt opened leaves the page there.
 TEST_F(PageKeysTest, IncrementalStaysWhenTheMatchShows) {
     TextList lines = Fruit();
