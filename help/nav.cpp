@@ -331,30 +331,35 @@ int Help_Run(const char* fileName, int startFlag) {
     return Help_Walk(HelpState.helpPath, startFlag);
 }
 
-int Help_RunTopic(const char* screenName, const char* fileName) {
+namespace {
+
+// Finds and loads the help file for a run that shows one thing of it:
+// Help_Ok when the records are there, else the result for the caller. Loaded
+// and remembered as the walk does it, so a second call neither reads the file
+// over the records already held nor shows a screen of another file.
+int LoadForOne(const char* fileName, int* result) {
     if (initialized == 0) {
         Msg_Show(NotInitialised);
-        return Help_NotInitialised;
+        *result = Help_NotInitialised;
+        return -1;
     }
-    int r = Locate(fileName);
-    if (r != Help_Ok) return r;
-    // Loaded and remembered as the walk does it, so a second call neither reads
-    // the file over the records already held nor shows a screen of another file.
+    *result = Locate(fileName);
+    if (*result != Help_Ok) return -1;
+    return EnsureLoaded(HelpState.helpPath, result);
+}
+
+} // namespace
+
+int Help_RunTopic(const char* screenName, const char* fileName) {
     int result = Help_Ok;
-    if (EnsureLoaded(HelpState.helpPath, &result) != 0) return result;
+    if (LoadForOne(fileName, &result) != 0) return result;
     FindUI_ShowLoose(screenName);
     return Help_Ok;
 }
 
 int Help_RunFind(const char* text, const char* fileName) {
-    if (initialized == 0) {
-        Msg_Show(NotInitialised);
-        return Help_NotInitialised;
-    }
-    int r = Locate(fileName);
-    if (r != Help_Ok) return r;
     int result = Help_Ok;
-    if (EnsureLoaded(HelpState.helpPath, &result) != 0) return result;
+    if (LoadForOne(fileName, &result) != 0) return result;
     FindUI_Results(text);
     return Help_Ok;
 }
