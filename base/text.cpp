@@ -14,14 +14,16 @@ const utf8proc_uint8_t* Bytes(std::string_view s) {
     return reinterpret_cast<const utf8proc_uint8_t*>(s.data());
 }
 
-// The bytes of a valid sequence at `pos`, or 0 when none starts there.
+// The bytes of a valid sequence at `pos`, or 0 when none starts there, by the
+// platform's one decoder (which takes a byte that starts none alone).
 size_t SequenceAt(std::string_view s, size_t pos, char32_t* ch) {
-    utf8proc_int32_t c = 0;
-    auto left = static_cast<utf8proc_ssize_t>(s.size() - pos);
-    utf8proc_ssize_t n = utf8proc_iterate(Bytes(s) + pos, left, &c);
-    if (n <= 0) return 0;
-    *ch = static_cast<char32_t>(c);
-    return static_cast<size_t>(n);
+    const char* at = s.data() + pos;
+    const char* next = at;
+    char32_t c = Plat_NextChar(&next, s.data() + s.size(), false);
+    auto n = static_cast<size_t>(next - at);
+    if (n == 1 && static_cast<uint8_t>(*at) >= 0x80) return 0;
+    *ch = c;
+    return n;
 }
 
 bool IsSurrogate(char32_t c) { return c >= 0xD800 && c <= 0xDFFF; }
@@ -81,19 +83,7 @@ std::string Normalised(std::string_view s, utf8proc_option_t extra) {
 
 bool Text_HasBom(std::string_view bytes) { return bytes.starts_with("\xEF\xBB\xBF"); }
 
-bool Text_IsValidUtf8(std::string_view bytes) {
-    for (size_t pos = 0; pos < bytes.size();) {
-        if (static_cast<uint8_t>(bytes[pos]) < 0x80) {
-            ++pos;
-            continue;
-        }
-        char32_t ch = 0;
-        size_t n = SequenceAt(bytes, pos, &ch);
-        if (n == 0) return false;
-        pos += n;
-    }
-    return true;
-}
+bool Text_IsValidUtf8(std::string_view bytes) { return Plat_Utf8Valid(bytes.data(), bytes.size()); }
 
 bool Text_PartIsUtf8(const char* bytes, size_t len, bool bomSeen) {
     if (bomSeen) return true;

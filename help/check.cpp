@@ -3,6 +3,7 @@
 #include "base/str.h"
 #include "base/text.h"
 #include "help/help.h"
+#include "help/part.h"
 #include "platform/platform.h"
 
 #include <cstring>
@@ -130,59 +131,11 @@ bool ReadPiece(Scanner& s) {
     return true;
 }
 
-// 1: valid UTF-8 holding at least one sequence of several bytes; 0: valid and
-// plain ASCII; -1: not UTF-8.
-int Utf8Kind(const unsigned char* p, size_t n) {
-    int kind = 0;
-    for (size_t i = 0; i < n;) {
-        unsigned char c = p[i];
-        if (c < 0x80) {
-            ++i;
-            continue;
-        }
-        size_t more = c >= 0xC2 && c <= 0xDF   ? 1
-                      : c >= 0xE0 && c <= 0xEF ? 2
-                      : c >= 0xF0 && c <= 0xF4 ? 3
-                                               : 0;
-        if (more == 0 || i + more >= n) return -1;
-        unsigned char c1 = p[i + 1];
-        if (c == 0xE0 && c1 < 0xA0) return -1;
-        if (c == 0xED && c1 > 0x9F) return -1;
-        if (c == 0xF0 && c1 < 0x90) return -1;
-        if (c == 0xF4 && c1 > 0x8F) return -1;
-        for (size_t k = 1; k <= more; ++k) {
-            if ((p[i + k] & 0xC0) != 0x80) return -1;
-        }
-        kind = 1;
-        i += more + 1;
-    }
-    return kind;
-}
-
-uint64_t Word(const char* p) {
-    uint64_t word = 0;
-    std::memcpy(&word, p, 8);
-    return word;
-}
-
-// Whether any byte of the text has the high bit, eight bytes at a time; the
-// last word overlaps the one before rather than ending in a byte loop.
-bool HasHighBit(std::string_view text) {
-    const char* p = text.data();
-    size_t n = text.size();
-    uint64_t any = 0;
-    if (n >= 8) {
-        for (size_t i = 0; i + 8 <= n; i += 8) any |= Word(p + i);
-        any |= Word(p + n - 8);
-    } else {
-        for (size_t i = 0; i < n; ++i) any |= static_cast<unsigned char>(p[i]);
-    }
-    return (any & 0x8080808080808080u) != 0;
-}
-
 void CheckBytes(Scanner& s) {
-    if (!HasHighBit(s.line)) return;
-    int kind = Utf8Kind(reinterpret_cast<const unsigned char*>(s.line.data()), s.line.size());
+    if (!Part_HasHigh(s.line.data(), s.line.size())) return;
+    // Past the check above the line holds a byte of 0x80 or more: valid, it
+    // holds a sequence of several bytes.
+    int kind = Text_IsValidUtf8(s.line) ? 1 : -1;
     if (s.utf8) {
         if (kind < 0) Warn(s, s.lineNo, CheckText::InvalidUtf8);
         return;
@@ -210,7 +163,7 @@ void CheckWidth(Scanner& s) {
     if (s.line.size() <= static_cast<size_t>(allowed) && !s.tab) return;
     if (s.lastWide == s.lineNo) return; // a line read in pieces is reported once
     int cp437 = Cp437Columns(s.line);
-    int utf8 = HasHighBit(s.line) ? Text_ColumnsFrom(s.line, 0) : cp437;
+    int utf8 = Part_HasHigh(s.line.data(), s.line.size()) ? Text_ColumnsFrom(s.line, 0) : cp437;
     if (cp437 <= allowed && utf8 <= allowed) return;
     s.lastWide = s.lineNo;
     if (s.utf8) {
