@@ -122,7 +122,7 @@ void ShowPageLabel(Pager& p) {
     p.shownPage = page;
 }
 
-void DrawLine(Pager& p, int index) { p.row = Show_Cells(FitToPane(p.lines[index], p.cols - 2)); }
+void DrawLine(Pager& p, int index) { p.row = FitToPane(p.lines[index], p.cols - 2); }
 
 void RedrawPane(Pager& p) {
     for (int i = 0; i < p.pageSize && p.first + i < p.count; ++i) {

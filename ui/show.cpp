@@ -2,8 +2,6 @@
 
 #include "screen/win.h"
 
-std::string Show_Cells(std::string_view text) { return std::string(text); }
-
 int Show_PutString(Window* w, std::string_view text) {
     return Win_PutString(w, std::string(text).c_str());
 }

@@ -7,8 +7,6 @@
 
 struct Window;
 
-// The text as window cells take it (the program's text is UTF-8 throughout).
-std::string Show_Cells(std::string_view text);
 // Win_PutString, Win_PutText and Win_Title over a view.
 int Show_PutString(Window* w, std::string_view text);
 int Show_PutText(Window* w, std::string_view text);
