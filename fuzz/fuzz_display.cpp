@@ -140,20 +140,13 @@ void CheckCursor(int mode) {
     }
 }
 
-void SetMode(int mode) {
-    if (VideoState.mode == mode) return;
-    Scr_Close();
-    VideoState.requestedMode = static_cast<int16_t>(mode);
-    if (Scr_Init() != 1) std::abort();
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Fuzz_StartViewer();
     Reader in{data, size};
     int mode = in.Byte() % 8;
-    SetMode(mode);
+    Fuzz_SetMode(mode);
     int colors = in.Byte();
     int pairs = in.Byte() * 2;
     ColorScheme terminal = Color_Scheme(colors, pairs);

@@ -58,20 +58,13 @@ void ShowAll() {
     Box(Lang_Text(LangTable::Errors, 14));
 }
 
-void SetMode(int mode) {
-    if (VideoState.mode == mode) return;
-    Scr_Close();
-    VideoState.requestedMode = static_cast<int16_t>(mode);
-    if (Scr_Init() != 1) std::abort();
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Fuzz_StartViewer();
     if (size == 0) return 0;
     static const int Modes[4] = {3, 7, 0, 2};
-    SetMode(Modes[data[0] & 3]);
+    Fuzz_SetMode(Modes[data[0] & 3]);
     std::string_view all(reinterpret_cast<const char*>(data + 1), size - 1);
     std::string_view numbers;
     bool own = false;

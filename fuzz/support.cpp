@@ -108,6 +108,13 @@ void Fuzz_StartViewer() {
                       1, 11, 12, 13);
 }
 
+void Fuzz_SetMode(int mode) {
+    if (VideoState.mode == mode) return;
+    Scr_Close();
+    VideoState.requestedMode = static_cast<int16_t>(mode);
+    if (Scr_Init() != 1) std::abort();
+}
+
 std::string_view Fuzz_Split(std::string_view all, std::string_view mark, std::string_view* rest,
                             bool* found) {
     std::string line = "\n" + std::string(mark) + "\n";

@@ -23,6 +23,8 @@ std::string Fuzz_SourceFile(const char* relative);
 // text starts with a tag "[hN]" (N the help slot), so a target that lets the
 // messages go to the console can tell them apart.
 void Fuzz_StartViewer();
+// The screen brought up again in video mode `mode`, unless it is in it already.
+void Fuzz_SetMode(int mode);
 
 // Splits `all` at the first `mark` line ("\n" mark "\n"); the rest is empty
 // and `found` false when there is none.
