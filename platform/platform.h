@@ -183,6 +183,8 @@ const char* Plat_DataDir();
 // taken is held and printed after the terminal is restored.
 void Plat_ConsoleOut(const char* text);
 void Plat_ConsoleErr(const char* text);
+// True when standard output is a terminal (a pipe or a file is not).
+bool Plat_StdoutIsTerminal();
 
 // Ends the process: restores the terminal, prints held console text, exits.
 [[noreturn]] void Plat_Exit(int code);
@@ -196,6 +198,13 @@ std::string Plat_AbsolutePath(const char* path);
 bool Plat_MakeDir(const char* path);
 // True for a directory itself (not a symbolic link to one) owned by the user.
 bool Plat_IsPrivateDir(const char* path);
+// Standard input read to its end into a private temporary file that has no
+// name from the start (or loses it at once) and stays open for the run: the
+// path that opens it again, or empty with the reason in `why`.
+std::string Plat_StdinCopy(std::string* why);
+// True for a file that is there but has no name left on the file system, as
+// the copy of standard input: nothing kept for it can ever be found again.
+bool Plat_Nameless(const char* path);
 // Code page 437 text as the console shows it: UTF-8 where the locale's character
 // set is, ASCII look-alikes otherwise.
 std::string Plat_ConsoleText(const char* text);

@@ -30,6 +30,7 @@ struct HeadlessState {
     int mode = 3;
     int termRows = 25;
     int termCols = 80;
+    bool stdoutTerminal = true;
     int pageRows = 25;
     int pageCols = 80;
     std::vector<Cell> page;
@@ -178,6 +179,7 @@ void SetTickPerRead(int step) { S.readStep = step; }
 
 std::string ConsoleOut() { return S.consoleOut; }
 std::string ConsoleErr() { return S.consoleErr; }
+void SetStdoutTerminal(bool terminal) { S.stdoutTerminal = terminal; }
 void ClearConsole() {
     S.consoleOut.clear();
     S.consoleErr.clear();
@@ -282,6 +284,8 @@ const char* Plat_DataDir() { return ""; }
 
 void Plat_ConsoleOut(const char* text) { S.consoleOut += text; }
 void Plat_ConsoleErr(const char* text) { S.consoleErr += text; }
+
+bool Plat_StdoutIsTerminal() { return S.stdoutTerminal; }
 
 // Console text goes to standard error so that an exit test can match it.
 void Plat_Exit(int code) {

@@ -92,5 +92,7 @@ void SetTickPerRead(int step);
 std::string ConsoleOut();
 std::string ConsoleErr();
 void ClearConsole();
+// Whether standard output is a terminal, as the core asks; true after a reset.
+void SetStdoutTerminal(bool terminal);
 
 } // namespace Headless

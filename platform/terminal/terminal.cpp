@@ -438,6 +438,8 @@ void Plat_ConsoleErr(const char* text) {
         std::fputs(shown.c_str(), stderr);
 }
 
+bool Plat_StdoutIsTerminal() { return isatty(STDOUT_FILENO) == 1; }
+
 void Plat_Exit(int code) {
     Term_Restore();
     std::fflush(stdout);

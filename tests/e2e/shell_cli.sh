@@ -73,15 +73,27 @@ r -f "$TMP/run" --list; expect 1 ''
 r -f "$(printf 'x%.0s' $(seq 4000))" --list; expect 1 ''
 r -f draft.hlp -V3 --list; expect 0 $'Alpha\nBeta gamma'
 
-# A bad option is answered as without the long options: the language file's
-# usage text on the console and exit code 1.
-(cd "$TMP/run" && "$TAVRINO_TREE_BIN" -X >"$TMP/plain" 2>&1 </dev/null); plain_rc=$?
-(cd "$TMP/run" && "$TAVRINO_TREE_BIN" --bogus >"$TMP/long" 2>&1 </dev/null); long_rc=$?
-[ "$plain_rc" = 1 ] && [ "$long_rc" = 1 ] || fail "bad options: exit $plain_rc and $long_rc, not 1"
-cmp -s "$TMP/plain" "$TMP/long" || fail "--bogus is not answered as -X is"
-[ -s "$TMP/long" ] || fail "--bogus printed nothing"
-(cd "$TMP/run" && "$TAVRINO_TREE_BIN" --list -Z >"$TMP/long" 2>&1 </dev/null); long_rc=$?
-[ "$long_rc" = 1 ] && cmp -s "$TMP/plain" "$TMP/long" || fail "--list -Z is not answered as -X is"
+# A bad -V is answered with the language file's usage text on the console;
+# every other bad option as GNU tools answer, on standard error; exit code 1.
+(cd "$TMP/run" && "$TAVRINO_TREE_BIN" -V33 >"$TMP/plain" 2>&1 </dev/null); plain_rc=$?
+[ "$plain_rc" = 1 ] || fail "-V33: exit $plain_rc, not 1"
+grep -q '^Usage: tavrino \[-V<mode>\]' "$TMP/plain" || fail "-V33 is not answered with the usage text: $(cat "$TMP/plain")"
+try="Try 'tavrino --help' for more information."
+bad() { # bad "first line" ARGS...
+    local want=$1; shift
+    ARGS=("$@")
+    (cd "$TMP/run" && "$TAVRINO_TREE_BIN" "$@" >"$TMP/out" 2>"$TMP/err" </dev/null); RC=$?
+    [ "$RC" = 1 ] || fail "tavrino $*: exit $RC, not 1"
+    [ -s "$TMP/out" ] && fail "tavrino $*: standard output got: $(cat "$TMP/out")"
+    [ "$(cat "$TMP/err")" = "$want"$'\n'"$try" ] || fail "tavrino $*: stderr is [$(cat "$TMP/err")]"
+}
+bad "tavrino: unrecognized option '--bogus'" --bogus
+bad "tavrino: option '--find' requires an argument" --find
+bad "tavrino: invalid option -- 'h'" -h
+bad "tavrino: invalid option -- 'Z'" --list -Z
+bad "tavrino: option '--fi' is ambiguous; possibilities: '--file' '--find'" --fi x
+r --vers; expect 0 "tavrino $version"
+r -fdraft.hlp --li; expect 0 $'Alpha\nBeta gamma'
 
 # --check: exit codes 0, 1 and 2, --strict, --width, several files, "--".
 r --check draft.hlp; expect 0 ''
