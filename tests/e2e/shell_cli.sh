@@ -73,6 +73,30 @@ r -f "$TMP/run" --list; expect 1 ''
 r -f "$(printf 'x%.0s' $(seq 4000))" --list; expect 1 ''
 r -f draft.hlp -V3 --list; expect 0 $'Alpha\nBeta gamma'
 
+# A NAME while standard output is not a terminal is printed as --dump prints
+# it, with --dump's answers.
+r -f draft.hlp Alpha; expect 0 '        Tabbed text.'
+r -f draft.hlp -- "Beta gamma"; expect 0 'Second page.'
+r -f draft.hlp Nothing; expect 1 ''
+[ "$(wc -l <"$TMP/err")" = 1 ] || fail "a missing NAME into a file: not one line on stderr: $ERR"
+
+# -f - reads the help file from standard input, a file or a pipe.
+rin() { # rin INPUT ARGS...: as r, with INPUT on standard input
+    local input=$1; shift
+    ARGS=("$@")
+    (cd "$TMP/run" && KORAM= "$TAVRINO_BIN" "$@" >"$TMP/out" 2>"$TMP/err" <"$input")
+    RC=$?
+    OUT=$(cat "$TMP/out")
+    ERR=$(cat "$TMP/err")
+}
+rin "$TMP/run/draft.hlp" -f - --list; expect 0 $'Alpha\nBeta gamma'
+rin "$TMP/run/draft.hlp" -f- --dump "Beta gamma"; expect 0 'Second page.'
+rin "$TMP/run/draft.hlp" --file=- Alpha; expect 0 '        Tabbed text.'
+OUT=$(cd "$TMP/run" && cat draft.hlp | KORAM= "$TAVRINO_BIN" -f - --dump Alpha 2>"$TMP/err"); RC=$?
+ARGS=("cat | -f - --dump Alpha"); expect 0 '        Tabbed text.'
+printf '::MENU\nTop\nLeave\nAlpha\nMissing\n::SCREEN\nAlpha\ntext\n::END\n' >"$TMP/bad-in.hlp"
+rin "$TMP/bad-in.hlp" --check -f -; expect 1 '-:5: error: item "Missing" names neither a menu nor a screen'
+
 # A bad -V is answered with the language file's usage text on the console;
 # every other bad option as GNU tools answer, on standard error; exit code 1.
 (cd "$TMP/run" && "$TAVRINO_TREE_BIN" -V33 >"$TMP/plain" 2>&1 </dev/null); plain_rc=$?
@@ -169,6 +193,12 @@ complete_words() { # the words the completion offers for the line "tavrino ARGS.
 [ "$(complete_words -f draft.hlp B)" = 'Beta\ gamma' ] || fail "completion of a screen name: $(complete_words -f draft.hlp B)"
 [ "$(complete_words --file=draft.hlp '')" = $'Alpha\nBeta\\ gamma' ] || fail "completion after --file=: $(complete_words --file=draft.hlp '')"
 complete_words --ver | grep -qx -- --version || fail "completion of --ver"
+# "--<TAB>" offers every long option --help lists.
+offered=$(complete_words --)
+for option in $(cd "$TMP/run" && "$TAVRINO_BIN" --help | grep -o -e '^ *-[-a-zA-Z]*' -e ', --[a-z-]*' | tr -d ' ,' | grep '^--'); do
+    grep -qx -- "$option" <<<"$offered" || fail "completion of -- lacks $option"
+done
+[ "$(complete_words -fdraft.hlp B)" = 'Beta\ gamma' ] || fail "completion after -fFILE: $(complete_words -fdraft.hlp B)"
 complete_words -f dra | grep -qx draft.hlp || fail "completion of -f's file"
 
 [ "$FAILS" = 0 ] || exit 1
