@@ -1,5 +1,6 @@
-// The viewer's start-up and shutdown order, the command line, the hooks it
-// installs in the layers below and the break routines.
+// The viewer's start-up and shutdown order (the command line is read by
+// shell/options.cpp and shell/cli.cpp), the hooks it installs in the layers
+// below and the break routines.
 #include "shell/shell.h"
 
 #include "shell/cli.h"
