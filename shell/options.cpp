@@ -166,6 +166,7 @@ void Scan_Long(Scan& s, const char* arg) {
     const char* body = arg + 2;
     const char* eq = std::strchr(body, '=');
     std::string name(body, eq != nullptr ? static_cast<size_t>(eq - body) : std::strlen(body));
+    if (name.empty()) return Fault(s, OptFault::Unknown, arg, arg);
     const OptRow* found = nullptr;
     std::vector<const OptRow*> prefixed;
     for (const OptRow& row : Table) {

@@ -100,6 +100,7 @@ void Shell_ResetForTests() {
     HelpState = HelpRecord{};
     LoadWarn_Begin();
     Help_ResetTexts();
+    Options = OptRecord{};
     UiText_Reset();
     Lang_Release();
     Path_Release();

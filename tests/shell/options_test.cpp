@@ -109,6 +109,7 @@ TEST_F(OptionsTest, BadOptionsNameTheFaultAndPointAtHelp) {
         {{"--bogus"}, Opt_BadOther, "tavrino: unrecognized option '--bogus'\n" + Try},
         {{"--bogus=3"}, Opt_BadOther, "tavrino: unrecognized option '--bogus=3'\n" + Try},
         {{"--V3"}, Opt_BadOther, "tavrino: unrecognized option '--V3'\n" + Try},
+        {{"--=x"}, Opt_BadOther, "tavrino: unrecognized option '--=x'\n" + Try},
         {{"--find"}, Opt_BadOther, "tavrino: option '--find' requires an argument\n" + Try},
         {{"--fin"}, Opt_BadOther, "tavrino: option '--find' requires an argument\n" + Try},
         {{"NAME", "--dump"}, Opt_BadOther, "tavrino: option '--dump' requires an argument\n" + Try},
