@@ -99,6 +99,8 @@ remove_package() {
     e2e_cleanup
 }
 trap remove_package EXIT
+# A test stopped on its timeout removes the package as well.
+trap 'exit 1' TERM INT
 dpkg -i "$deb" >"$E2E_TMP/dpkg.log" 2>&1 || e2e_fail "dpkg -i failed: $(cat "$E2E_TMP/dpkg.log")"
 installed=1
 before=$(snapshot /usr/share/tavrino)
