@@ -59,7 +59,17 @@ int CursorCol();
 unsigned LastSegment();
 const std::vector<std::pair<uint16_t, uint8_t>>& PortWrites();
 const std::vector<Snapshot>& Refreshes();
-void ClearRefreshes();
+void ClearRefreshes(); // the pictures shown as well (see Shown)
+
+// What a terminal would have been sent: the page at each Plat_ShowPage, and at
+// each wait (a key read, a key poll, an idle tick) that finds the page changed
+// since the last picture shown. `atWait` tells which of the two showed it.
+struct ShownPicture {
+    Snapshot picture;
+    bool atWait;
+};
+const std::vector<ShownPicture>& Shown();
+void ClearShown();
 
 // The text page: PageRows() rows of PageCols() cells; the text helpers give
 // what the terminal shows of them. A cell outside the page reads as a blank
