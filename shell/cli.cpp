@@ -295,6 +295,7 @@ int Cli_Check(const char* const* files, int count) {
         }
         if (!read) {
             unreadable = true;
+            ++errors; // the summary counts what it reported
             PrintOut(name + ": error: " + Check_TextOf(CheckText::CannotRead) + "\n");
             continue;
         }
