@@ -1,6 +1,7 @@
 // The in-memory backend's controls and records, for the tests: they set the
 // inputs (start mode, keys, breaks, ticks, allocation failures) and read what
-// the core did (the text page, cursor, mode sets, port writes, every refresh).
+// the core did (the text page, cursor, mode sets, port writes, every refresh and
+// every picture shown).
 #pragma once
 
 #include "platform/platform.h"
