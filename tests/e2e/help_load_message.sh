@@ -84,12 +84,17 @@ attempt() {
     [ -n "$box" ] || e2e_fail "the load message is not in what the program wrote"
     [ -n "$menu" ] || e2e_fail "the menu is not in what the program wrote"
     [ "$box" -lt "$menu" ] || e2e_fail "the load message came after the menu ($box, $menu)"
+    # The menu opens with its growing frames, each sent as it is drawn: a top
+    # left corner for each, where the final picture alone has one.
+    local corners
+    corners=$(tail -c +"$((box + 1))" "$record" | LC_ALL=C grep -a -o '╒' | wc -l)
+    [ "$corners" -ge 3 ] || e2e_fail "the menu's opening frames were not sent ($corners corners)"
     e2e_check '[ -s "$index" ]' "the full pass wrote no index"
     e2e_keys Escape
     e2e_expect_exit 0
     e2e_expect_restored
     e2e_tmux kill-server
-    echo "ok: stopped at byte $pos of $size; load message at $box, menu at $menu in the record"
+    echo "ok: stopped at byte $pos of $size; load message at $box, menu at $menu, $corners corners"
 }
 
 for try in $(seq 1 10); do
