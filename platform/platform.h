@@ -70,9 +70,14 @@ Cell* Plat_VideoPage(unsigned segment);
 char32_t Plat_Cp437Char(uint8_t code);
 int Plat_Cp437Code(char32_t ch);
 
-// Called after each refresh wrote the text page. The terminal shows the page at
-// the next wait; the headless backend keeps a picture of every refresh.
+// Called after each refresh wrote the text page; the headless backend keeps a
+// picture of every refresh.
 void Plat_VideoUpdated();
+// The page holds a whole picture: the terminal shows it now, sending only
+// what changed since it last did (nothing for an unchanged page). Work that
+// waits for no key, such as a load, is seen as it goes. Every wait for a key
+// or a tick shows what is still pending as well.
+void Plat_ShowPage();
 
 // ---- Characters -----------------------------------------------------------
 // Text in the program is UTF-8; what a cell shows is decided here, the same for

@@ -196,6 +196,7 @@ int Cli_Check(const char* const* files, int count) {
         std::string shown = name == shownStdin ? std::string("-") : name;
         if (!read) {
             unreadable = true;
+            ++errors; // the summary counts what it reported
             PrintOut(shown + ": error: " + Check_TextOf(CheckText::CannotRead) + "\n");
             continue;
         }

@@ -104,7 +104,7 @@ void Shell_ResetForTests() {
     UiText_Reset();
     Lang_Release();
     Path_Release();
-    Key_Extended = 0;
+    Key_Reset();
     Hooks_Reset();
     Shell_InstallHooks();
 }
