@@ -161,10 +161,8 @@ void Shell_Main(int argc, char** argv) {
     }
     Cli_Run(&argc, argv);
     Break_Init();
-    if (Scr_Init() != Scr_Done) {
-        Plat_ConsoleErr("tavrino: not enough memory to set up the screen\n");
-        Plat_Exit(1);
-    }
+    // Scr_Init refuses only when a root window cannot be allocated.
+    if (Scr_Init() != Scr_Done) Fatal_Exit();
     Break_SetHandler(Break_Abort);
     Scr_CursorShape(Cursor_Hidden, Cursor_Hidden);
     if (InitHelp_Messages(MessageText.messages, Messages_SharedOrphan, Messages_Orphan,
