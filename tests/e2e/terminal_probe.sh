@@ -57,6 +57,15 @@ e2e_keys Enter
 e2e_expect_exit 139
 e2e_expect_restored
 
+# A stack overflow: the handler runs on a stack of its own, so the terminal is
+# still restored before the signal ends the program.
+probe "ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}handle_segv=0:detect_stack_use_after_return=0" \
+    -- "$PROBE" overflow
+e2e_wait_text "probe overflow ready"
+e2e_keys Enter
+e2e_expect_exit 139
+e2e_expect_restored
+
 # The interrupt signal during a key wait runs the installed routine.
 probe -- "$PROBE" break
 e2e_wait_text "probe break ready"
