@@ -44,4 +44,21 @@ e2e_expect_restored
 left=$(cd "$big" && ls -a | grep -F 'tavrino.cks')
 [ -z "$left" ] || e2e_fail "left behind after SIGXFSZ: $left"
 echo "ok: SIGXFSZ while the index is written ends with $E2E_RC, nothing left"
+
+# A console output whose reader has gone: SIGPIPE ends the program quietly,
+# with its status. The pause lets the reader end before anything is written.
+into_closed_pipe() {
+    (
+        cd "$E2E_TMP" || exit 1
+        { sleep 0.3; "$TAVRINO_BIN" "$@" 2>"$E2E_TMP/pipe.err"; echo $? >"$E2E_TMP/pipe.rc"; } | head -c 0
+    )
+    local rc
+    rc=$(cat "$E2E_TMP/pipe.rc")
+    [ "$rc" = $((128 + $(kill -l PIPE))) ] || e2e_fail "tavrino $* into a closed pipe: exit status $rc"
+    [ ! -s "$E2E_TMP/pipe.err" ] || e2e_fail "tavrino $* into a closed pipe said: $(cat "$E2E_TMP/pipe.err")"
+}
+into_closed_pipe --list
+into_closed_pipe --help
+into_closed_pipe --dump "Search path"
+echo "ok: console output into a closed pipe ends quietly by SIGPIPE"
 e2e_pass
