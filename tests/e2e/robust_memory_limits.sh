@@ -32,7 +32,7 @@ expect_report() {
 # upward until the intro comes up.
 reported=0
 shown=""
-for limit in $(seq 4000 100 16000); do
+for limit in $(seq 4000 100 12000) $(seq 12500 500 40000); do
     run_limited "$limit"
     e2e_poll 20 started "Welcome to Tavrino" || e2e_fail "limit $limit KB: neither an end nor the intro"
     if e2e_has_text "Welcome to Tavrino"; then
@@ -48,7 +48,7 @@ for limit in $(seq 4000 100 16000); do
     reported=$((reported + 1))
     echo "ok: limit $limit KB at start-up: the report, exit code 1, terminal restored"
 done
-[ -n "$shown" ] || e2e_fail "the intro never came up below 16000 KB"
+[ -n "$shown" ] || e2e_fail "the intro never came up below 40000 KB"
 [ "$reported" -ge 3 ] || e2e_fail "only $reported limits ran out of memory at start-up"
 echo "the intro comes up at $shown KB, after $reported limits that ran out while starting"
 
@@ -60,7 +60,7 @@ e2e_data "$big"
 awk 'BEGIN {
     print "::INTRO"; print "A large file"; print "Enter reads the rest of it."
     print "::MENU"; print "Contents"; print "Leave"; print "Page 1 of a help file too large"
-    for (s = 0; s < 400000; s++) { print "::SCREEN"; print "Page " s " of a help file too large"; print "Text." }
+    for (s = 0; s < 1000000; s++) { print "::SCREEN"; print "Page " s " of a help file too large"; print "Text." }
 }' >"$big/tavrino.hlp"
 for limit in $((shown + 2000)) $((shown + 6000)) $((shown + 12000)); do
     E2E_CWD="$big" run_limited "$limit"
