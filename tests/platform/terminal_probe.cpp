@@ -3,7 +3,8 @@
 // while the screen is up, a crash or an uncaught exception with the screen
 // taken, the break routine, the tick rate, and the keys exactly as decoded.
 //
-//   terminal_probe held | flood | throw | segv | overflow | break | ticks | keys | glyphs FILE
+//   terminal_probe held | flood | throw | segv | overflow | fatal | break | ticks | keys |
+//                  glyphs FILE
 #include "platform/common/cp437.h"
 #include "platform/platform.h"
 
@@ -148,6 +149,11 @@ int main(int argc, char** argv) {
         if (mode == "held" || mode == "flood") Plat_Exit(3);
         if (mode == "throw") throw std::runtime_error("probe failure");
         if (mode == "overflow") Deeper(0);
+        if (mode == "fatal") {
+            // The way out of exhausted memory, with a control in its text.
+            Plat_FatalOut("\nreport \033]0;PWNED\007 line\n");
+            Plat_FatalEnd(4);
+        }
         if (mode == "segv") {
             // A page without access: a real fault that no sanitizer reports first.
             void* page = mmap(nullptr, 4096, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
