@@ -194,6 +194,16 @@ bool Plat_StdoutIsTerminal();
 // Ends the process: restores the terminal, prints held console text, exits.
 [[noreturn]] void Plat_Exit(int code);
 
+// The way out once memory is gone, where nothing may be allocated. Console
+// text for standard output, written with write() (or kept in fixed storage of
+// its own while the screen is taken, printed after the held text); a control
+// other than TAB and LF shows as a visible escape.
+void Plat_FatalOut(const char* text);
+// Ends the process at once: the terminal put back with the bytes prepared when
+// it was taken, the held console text written, temporary files removed, then
+// the exit code, with no atexit work and nothing allocated.
+[[noreturn]] void Plat_FatalEnd(int code);
+
 // ---- The user's directories and the console's character set ---------------
 
 // The path made absolute (symbolic links resolved where it exists); empty when
@@ -245,7 +255,9 @@ int64_t File_Size(TextFile* f); // the size in bytes; the read position is kept
 void File_Close(TextFile* f);
 
 // A text file written with CR LF line ends that replaces `path` atomically on
-// commit: a reader sees the old file or the whole new one.
+// commit: a reader sees the old file or the whole new one. Where the system
+// allows it the file has no name until the commit, so a write cut off leaves
+// nothing behind; elsewhere it is a temporary file beside `path`.
 struct TextOut;
 
 // Null when it cannot be created, or when `path` names something other than a
@@ -254,6 +266,10 @@ TextOut* File_CreateReplace(const char* path);
 void File_Write(TextOut* f, const char* text); // '\n' becomes CR LF
 bool File_CommitReplace(TextOut* f);           // false: the old file stays
 void File_AbandonReplace(TextOut* f);
+// Removes the temporary files of replacements of `path` that a write cut off
+// left behind: the user's own regular files, unchanged for over a minute,
+// whose writer process is gone. Fresh ones and those of a live writer stay.
+void File_RemoveStale(const char* path);
 // Removes a regular file; a link, FIFO, device or directory is left alone.
 // False when nothing was removed.
 bool File_Remove(const char* path);

@@ -314,6 +314,16 @@ void Plat_Exit(int code) {
     std::exit(code);
 }
 
+void Plat_FatalOut(const char* text) { S.consoleOut += text; }
+
+// As Plat_Exit, without the atexit work a real way out of exhausted memory
+// skips, so an exit test sees that it was taken.
+void Plat_FatalEnd(int code) {
+    WriteConsole();
+    File_AbandonAll();
+    std::_Exit(code);
+}
+
 void Plat_PortOut(uint16_t port, uint8_t value) {
     S.portWrites.emplace_back(port, value);
     if (port == 0x61) S.port61 = value;
