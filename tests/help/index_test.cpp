@@ -488,6 +488,43 @@ TEST_F(IndexTest, AnIndexPathThatIsADirectoryIsNeitherReadNorReplaced) {
     EXPECT_EQ(Files(), (std::vector<std::string>{"t.cks", "t.hlp"})) << "no temporary file is left";
 }
 
+// Where the index cannot lie beside the help file it goes to the user's cache;
+// a cache directory others may write into is not used at all, so an index
+// someone planted there is never adopted, and none is written for them.
+TEST_F(IndexTest, ACacheOthersMayWriteIntoIsNeitherReadNorWritten) {
+    dir.Write("t.hlp", SampleHelp());
+    ASSERT_EQ(mkdir(dir.File("t.cks").c_str(), 0755), 0); // no index beside the file
+    setenv("XDG_CACHE_HOME", dir.File("xdg").c_str(), 1);
+    Outcome first = Start();
+    std::vector<std::string> cached;
+    for (const auto& e : std::filesystem::directory_iterator(dir.File("xdg/tavrino")))
+        cached.push_back("xdg/tavrino/" + e.path().filename().string());
+    ASSERT_EQ(cached.size(), 1u);
+    const std::string cache = cached[0];
+    // A planted index that keeps every name line's place but claims a count
+    // of 5 for Colours: adopted, it would decide that count.
+    std::vector<std::string> planted = Lines(dir.Read(cache));
+    planted[9] = "5";
+    dir.Write(cache, Join(planted));
+    Outcome own = Start();
+    ASSERT_EQ(own.screens.size(), 2u);
+    EXPECT_EQ(own.screens[1], "Colours@" + planted[8] + "#5") << "a private cache is used";
+    ASSERT_EQ(chmod(dir.File("xdg/tavrino").c_str(), 0777), 0);
+    std::filesystem::remove(dir.File(cache));
+    dir.Write(cache, Join(planted));
+    Outcome open = Start();
+    EXPECT_EQ(open.result, 0);
+    EXPECT_TRUE(open.boxes.empty());
+    EXPECT_EQ(open.screens, first.screens) << "the planted index is not adopted";
+    EXPECT_EQ(dir.Read(cache), Join(planted)) << "nor replaced";
+    size_t files = 0;
+    for (const auto& e : std::filesystem::directory_iterator(dir.File("xdg/tavrino"))) {
+        (void)e;
+        ++files;
+    }
+    EXPECT_EQ(files, 1u) << "no index is written there";
+}
+
 TEST_F(IndexTest, AFullDiskLeavesTheOldIndexAndTheViewerGoingOn) {
     dir.Write("t.hlp", SampleHelp());
     Start();
