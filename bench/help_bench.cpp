@@ -11,7 +11,8 @@
 // Environment: BENCH_LARGE=1 adds the 400,000-screen file and the growth of
 // every path from 100,000 screens; BENCH_REPS sets the repetitions (default 15).
 //
-// For a profiler: `tavrino_bench --generate FILE SCREENS` writes a file, and
+// For a profiler: `tavrino_bench --generate FILE SCREENS [LINES]` writes a file
+// (LINES text lines a screen, 20 unless given), and
 // `tavrino_bench --repeat full|index|check FILE COUNT` runs that start (or the
 // check) COUNT times.
 #include "base/str.h"
@@ -681,8 +682,9 @@ int Bench_Reps() {
 
 int main(int argc, char** argv) {
     if (argc == 4 && std::strcmp(argv[1], "--peak") == 0) return Bench_PeakChild(argv[2], argv[3]);
-    if (argc == 4 && std::strcmp(argv[1], "--generate") == 0) {
-        GeneratedHelp g = Gen_WriteHelp(argv[2], std::atoi(argv[3]), LinesPerScreen);
+    if ((argc == 4 || argc == 5) && std::strcmp(argv[1], "--generate") == 0) {
+        int lines = argc == 5 ? std::atoi(argv[4]) : LinesPerScreen;
+        GeneratedHelp g = Gen_WriteHelp(argv[2], std::atoi(argv[3]), lines);
         std::printf("%d screens, %lld bytes\n", g.screens, g.bytes);
         return 0;
     }

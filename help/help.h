@@ -175,7 +175,10 @@ struct IndexLists {
 int Index_Parse(const char* helpPath, IndexLists* lists);
 int Index_CheckMenus(HelpMenu* menus, IndexMenu* indexMenus, HelpScreen* screens,
                      const char* helpPath);
-int Index_CheckFile(HelpScreen* screens, TextFile* helpFile, int64_t storedSize);
+// `screensStart` is where the first name line must be: right after the
+// ::SCREEN line that ends the menus.
+int Index_CheckFile(HelpScreen* screens, TextFile* helpFile, int64_t storedSize,
+                    int64_t screensStart);
 void Index_ReportOrphans(HelpScreen* screens);
 void Index_FreeLists(IndexMenu* menus, HelpScreen* screens);
 
