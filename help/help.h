@@ -5,6 +5,7 @@
 #include <climits>
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 struct TextFile;
 
@@ -84,6 +85,10 @@ void Help_IndexNames();
 // and whether another one bears it too; for the checks of the screen index,
 // which run before its list becomes the help state's.
 HelpScreen* Help_FindMadeScreen(const char* name, size_t length, bool* shared);
+// Help_FindMadeScreen for each of `count` names (at most Help_MenuItems), the
+// first record of each name or null in `found`: a menu's items at once, so
+// that their look-ups overlap in memory.
+void Help_FindMadeScreens(const std::string_view* names, int count, HelpScreen** found);
 // Releases every record, the header texts and the open help file whatever
 // `loaded` says; Help_Free is this for a loaded file.
 void Help_Release();

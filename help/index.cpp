@@ -39,7 +39,8 @@ bool IsText(const FileLine& line, std::string_view text) {
     return line.length == text.size() && std::memcmp(line.text, text.data(), text.size()) == 0;
 }
 
-bool IsSpace(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
+// The blanks atol skips in the C locale.
+bool IsSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // A number read as atol reads it (leading blanks, an optional sign, digits),
@@ -211,9 +212,16 @@ IndexMenu* TakeMenu(MenuQueues& queues, const char* title) {
 // screens are the last records made, so the help state's name table, which the
 // look-ups of the viewer use next, finds them.
 bool CheckItems(const HelpMenu* menu, const MenuQueues& menus, const char* helpPath) {
-    for (int i = 1; i < Help_MenuItems && menu->items[i] != nullptr; ++i) {
-        std::string_view item(menu->items[i]);
-        HelpScreen* screen = Help_FindMadeScreen(item.data(), item.size(), nullptr);
+    std::string_view items[Help_MenuItems];
+    HelpScreen* screens[Help_MenuItems];
+    int count = 0;
+    for (int i = 1; i < Help_MenuItems && menu->items[i] != nullptr; ++i)
+        items[count++] = menu->items[i];
+    Help_FindMadeScreens(items, count, screens);
+    for (int n = 0; n < count; ++n) {
+        int i = n + 1;
+        std::string_view item = items[n];
+        HelpScreen* screen = screens[n];
         if (screen != nullptr) {
             screen->referenced = 1;
         } else if (FindQueue(menus, item) == menus.byName.size()) {

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstring>
 #include <new>
+#include <string_view>
 
 HelpRecord HelpState;
 
@@ -140,17 +141,25 @@ void Table_Reserve(NameTable& t, uint32_t records) {
     t.numberBits = bits;
 }
 
-// The slot of the first record bearing the name, or null.
+constexpr uint32_t NoRecord = UINT32_MAX;
+
+void Table_Prefetch(const NameTable& t, uint32_t hash) {
+    if (t.capacity > 0) __builtin_prefetch(&t.slots[HomeOf(hash, t.capacity)]);
+}
+
+// The slot of the first record bearing the name, or null. Record `same`
+// (NoRecord: none) is known to bear it, so its name need not be read.
 template <class NameOf>
-uint32_t* Table_Find(const NameTable& t, const char* name, size_t length, NameOf nameOf) {
+uint32_t* Table_FindHashed(const NameTable& t, const char* name, size_t length, uint32_t hash,
+                           uint32_t same, NameOf nameOf) {
     if (t.capacity == 0) return nullptr;
-    uint32_t hash = HashName(name, length);
     uint32_t tag = TagOf(t, hash);
     uint32_t at = HomeOf(hash, t.capacity);
     for (;;) {
         uint32_t slot = t.slots[at];
         if (slot == 0) return nullptr;
         if (SlotTag(t, slot) == tag) {
+            if (SlotNumber(t, slot) == same) return &t.slots[at];
             const char* other = nameOf(SlotNumber(t, slot));
             if (std::strncmp(other, name, length) == 0 && other[length] == '\0')
                 return &t.slots[at];
@@ -159,17 +168,31 @@ uint32_t* Table_Find(const NameTable& t, const char* name, size_t length, NameOf
     }
 }
 
-// Takes in the records from `covered` up to `count`.
+template <class NameOf>
+uint32_t* Table_Find(const NameTable& t, const char* name, size_t length, NameOf nameOf) {
+    return Table_FindHashed(t, name, length, HashName(name, length), NoRecord, nameOf);
+}
+
+// Takes in the records from `covered` up to `count`. The slots of a batch of
+// names are fetched ahead, as a large table's slots are seldom in the cache.
 template <class NameOf> void Table_CatchUp(NameTable& t, uint32_t count, NameOf nameOf) {
     if (t.covered >= count) return;
     uint32_t before = t.capacity;
     Table_Reserve(t, count);
     if (t.capacity != before) t.covered = 0;
+    constexpr uint32_t Batch = 16;
+    uint32_t hashes[Batch];
     for (uint32_t n = t.covered; n < count; ++n) {
         if (n % ServiceEvery == 0) Plat_ServicePoint();
+        if ((n - t.covered) % Batch == 0) {
+            for (uint32_t k = 0; k < Batch && n + k < count; ++k) {
+                const char* ahead = nameOf(n + k);
+                hashes[k] = HashName(ahead, std::strlen(ahead));
+                Table_Prefetch(t, hashes[k]);
+            }
+        }
         const char* name = nameOf(n);
-        size_t length = std::strlen(name);
-        uint32_t hash = HashName(name, length);
+        uint32_t hash = hashes[(n - t.covered) % Batch];
         uint32_t tag = TagOf(t, hash);
         uint32_t at = HomeOf(hash, t.capacity);
         for (;;) {
@@ -218,7 +241,12 @@ int64_t ScreenNumber(const HelpScreen* screen) {
     return -1;
 }
 
+// Where the look-ups of a menu's items try first: the record after the one
+// the item before named, as menus mostly name screens in file order.
+uint32_t NextGuess = 0;
+
 void Screens_Release() {
+    NextGuess = 0;
     for (uint32_t c = 0; c < Screens.chunkCount; ++c) Plat_Free(Screens.chunks[c]);
     Plat_Free(Screens.chunks);
     Arena_Release(Screens.names);
@@ -376,6 +404,31 @@ HelpScreen* Help_FindMadeScreen(const char* name, size_t length, bool* shared) {
     uint32_t* slot = Table_Find(t, name, length, ScreenNameAt);
     if (shared != nullptr) *shared = slot != nullptr && (*slot & SharedBitOf(t)) != 0;
     return slot == nullptr ? nullptr : ScreenAt(SlotNumber(t, *slot));
+}
+
+void Help_FindMadeScreens(const std::string_view* names, int count, HelpScreen** found) {
+    Table_CatchUp(Screens.table, Screens.count, ScreenNameAt);
+    const NameTable& t = Screens.table;
+    constexpr int Most = Help_MenuItems;
+    uint32_t hashes[Most];
+    if (count > Most) count = Most;
+    for (int i = 0; i < count; ++i) {
+        hashes[i] = HashName(names[i].data(), names[i].size());
+        Table_Prefetch(t, hashes[i]);
+    }
+    for (int i = 0; i < count; ++i) {
+        uint32_t same = NoRecord;
+        if (NextGuess < Screens.count) {
+            const char* guess = ScreenNameAt(NextGuess);
+            if (std::strncmp(guess, names[i].data(), names[i].size()) == 0 &&
+                guess[names[i].size()] == '\0')
+                same = NextGuess;
+        }
+        uint32_t* slot =
+            Table_FindHashed(t, names[i].data(), names[i].size(), hashes[i], same, ScreenNameAt);
+        found[i] = slot == nullptr ? nullptr : ScreenAt(SlotNumber(t, *slot));
+        if (slot != nullptr) NextGuess = SlotNumber(t, *slot) + 1;
+    }
 }
 
 void Help_Release() {
