@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "platform/platform.h"
+
 struct TextFile;
 
 constexpr int Help_MenuItems = 40;  // 39 items and a null entry
@@ -48,6 +50,13 @@ struct HelpRecord {
     bool bom = false;
     bool menusUtf8 = false;
     bool screenUtf8 = false;
+    // The help file as it was when it was read; a file on disk that no longer
+    // matches it has changed, and the records no longer describe it.
+    FileIdentity identity;
+    // Counts the loads, so that whoever holds records across a page or a
+    // search can tell that they were replaced.
+    uint32_t generation = 0;
+    bool reloading = false; // a load after a change: no intro page
     // Navigation
     int16_t loaded = 0;
     char loadedPath[Help_PathSize] = {};
@@ -216,7 +225,12 @@ int Help_ShowScreen(HelpScreen* screen);
 // match the first on or after line `line`, n and N stepping from there.
 int Help_ShowScreenFound(HelpScreen* screen, const char* pattern, int line);
 // Reads the screen's lines into the help state (up to its keyword line, at most
-// 736); a count that proves wrong drops the index.
-void Help_ReadScreenLines(HelpScreen* screen);
+// 736); a count that proves wrong drops the index. False, with no lines, when
+// the line at the recorded position is not the screen's name line.
+bool Help_ReadScreenLines(HelpScreen* screen);
+// Before a page or a search: when the help file on disk is no longer the one
+// read, says so and reads it again (no intro page). True when the records were
+// replaced, or lost when the new file would not load (`loaded` is then 0).
+bool Help_NoticeChange();
 // Frees the lines Help_ReadScreenLines read.
 void Help_FreeScreenLines(HelpScreen* screen);
