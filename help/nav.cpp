@@ -310,7 +310,7 @@ int Unwind(WalkLevel& level) {
     CloseLevel(level);
     // On the way to a clicked menu a nested copy of the top menu goes on unwinding.
     if (ClickTarget != nullptr) return Help_Unwind;
-    return level.menu == HelpState.menuHead ? Help_Ok : Help_Unwind;
+    return level.top ? Help_Ok : Help_Unwind;
 }
 
 // The clicked level shows its menu again at its own place, its click chosen.
