@@ -345,7 +345,9 @@ bool FindAgain(WalkLevel& level) {
 int LevelGone(WalkLevel& level) {
     CloseLevel(level);
     if (HelpState.loaded == 0) return level.top ? Help_Ok : Help_Unwind;
-    Cascade_Move(-2);
+    // At the top of the level's loop the position is one step behind its
+    // menu's place, where the first item leaves it too.
+    Cascade_Move(-1);
     return Help_Ok;
 }
 
@@ -357,6 +359,7 @@ int LevelLoop(WalkLevel& level) {
         // made in a menu that is gone.
         if (level.generation != HelpState.generation) {
             KeepBottomWindow(level);
+            Cascade_Move(-1); // the menu shows again at its own place
             continue;
         }
         if (item == Dialog_Esc) {

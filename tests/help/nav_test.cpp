@@ -292,6 +292,13 @@ TEST_F(NavTest, AFileChangedWhileOpenIsSaidSoAndReadAgain) {
          1, "", "b one", true},
         {"truncated to nothing", [](const std::string& p) { WriteNow(p, ""); }, 1, "", "b one",
          false},
+        {"rewritten without the Sub menu: the walk goes back to Top",
+         [&](const std::string& p) {
+             std::string text = moreLines;
+             const std::string sub = "::MENU\nSub\nBack\nPage B\n";
+             WriteNow(p, text.replace(text.find(sub), sub.size(), ""));
+         },
+         1, "added", "a one", true}, // the old index names a menu the file lacks
         {"replaced by rename",
          [&](const std::string& p) {
              WriteNow(p + ".new", moreLines);
@@ -335,7 +342,27 @@ TEST_F(NavTest, AFileChangedWhileOpenIsSaidSoAndReadAgain) {
             for (int r = 1; r < 24; ++r) EXPECT_FALSE(Shows(shot, r, c.neverShows)) << r;
         }
         if (c.walkGoesOn) {
-            EXPECT_GE(RefreshesShowingMenuAt(7, 15, "Sub"), 2) << "the Sub menu shows again";
+            // The open menus come back where they still exist, each at its place.
+            bool subGone = std::string(c.what).find("without the Sub") != std::string::npos;
+            size_t pageAt = changedAt;
+            for (size_t i = changedAt; i < Headless::Refreshes().size(); ++i) {
+                if (Shows(Headless::Refreshes()[i], 0, " Page B ")) pageAt = i;
+            }
+            int subAfter = 0, topAfter = 0;
+            for (size_t i = pageAt + 1; i < Headless::Refreshes().size(); ++i) {
+                subAfter += MenuAt(Headless::Refreshes()[i], 7, 15, "Sub") ? 1 : 0;
+                topAfter += MenuAt(Headless::Refreshes()[i], 6, 10, "Top") ? 1 : 0;
+            }
+            if (subGone) {
+                // Top shows again, at its place, with no Sub in front of it.
+                const Headless::Snapshot* top = LastShowing(6, Title("Top"));
+                ASSERT_NE(top, nullptr);
+                EXPECT_TRUE(MenuAt(*top, 6, 10, "Top"));
+                EXPECT_FALSE(MenuAt(*top, 7, 15, "Sub"));
+            } else {
+                EXPECT_GT(subAfter, 0) << "Sub shows again at its place";
+            }
+            EXPECT_GT(topAfter, 0);
         }
         ExpectAllKeysUsedAndScreenRestored(before);
         Help_Free();
