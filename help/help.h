@@ -94,9 +94,10 @@ void Help_IndexNames();
 // and whether another one bears it too; for the checks of the screen index,
 // which run before its list becomes the help state's.
 HelpScreen* Help_FindMadeScreen(const char* name, size_t length, bool* shared);
-// Help_FindMadeScreen for each of `count` names (at most Help_MenuItems), the
-// first record of each name or null in `found`: a menu's items at once, so
-// that their look-ups overlap in memory.
+// Help_FindMadeScreen for each of `count` names, the first record of each name
+// or null in `found`: a menu's items at once. Menus mostly name screens in file
+// order, so the record after the one found before is tried first, and the
+// name table is read only when that is not the one.
 void Help_FindMadeScreens(const std::string_view* names, int count, HelpScreen** found);
 // Releases every record, the header texts and the open help file whatever
 // `loaded` says; Help_Free is this for a loaded file.

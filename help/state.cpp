@@ -141,25 +141,21 @@ void Table_Reserve(NameTable& t, uint32_t records) {
     t.numberBits = bits;
 }
 
-constexpr uint32_t NoRecord = UINT32_MAX;
-
 void Table_Prefetch(const NameTable& t, uint32_t hash) {
     if (t.capacity > 0) __builtin_prefetch(&t.slots[HomeOf(hash, t.capacity)]);
 }
 
-// The slot of the first record bearing the name, or null. Record `same`
-// (NoRecord: none) is known to bear it, so its name need not be read.
+// The slot of the first record bearing the name, or null.
 template <class NameOf>
-uint32_t* Table_FindHashed(const NameTable& t, const char* name, size_t length, uint32_t hash,
-                           uint32_t same, NameOf nameOf) {
+uint32_t* Table_Find(const NameTable& t, const char* name, size_t length, NameOf nameOf) {
     if (t.capacity == 0) return nullptr;
+    uint32_t hash = HashName(name, length);
     uint32_t tag = TagOf(t, hash);
     uint32_t at = HomeOf(hash, t.capacity);
     for (;;) {
         uint32_t slot = t.slots[at];
         if (slot == 0) return nullptr;
         if (SlotTag(t, slot) == tag) {
-            if (SlotNumber(t, slot) == same) return &t.slots[at];
             const char* other = nameOf(SlotNumber(t, slot));
             if (std::strncmp(other, name, length) == 0 && other[length] == '\0')
                 return &t.slots[at];
@@ -168,14 +164,10 @@ uint32_t* Table_FindHashed(const NameTable& t, const char* name, size_t length, 
     }
 }
 
-template <class NameOf>
-uint32_t* Table_Find(const NameTable& t, const char* name, size_t length, NameOf nameOf) {
-    return Table_FindHashed(t, name, length, HashName(name, length), NoRecord, nameOf);
-}
-
 // Takes in the records from `covered` up to `count`. The slots of a batch of
 // names are fetched ahead, as a large table's slots are seldom in the cache.
-template <class NameOf> void Table_CatchUp(NameTable& t, uint32_t count, NameOf nameOf) {
+template <class NameOf, class OnRepeat>
+void Table_CatchUp(NameTable& t, uint32_t count, NameOf nameOf, OnRepeat onRepeat) {
     if (t.covered >= count) return;
     uint32_t before = t.capacity;
     Table_Reserve(t, count);
@@ -203,12 +195,17 @@ template <class NameOf> void Table_CatchUp(NameTable& t, uint32_t count, NameOf 
             }
             if (SlotTag(t, slot) == tag && std::strcmp(nameOf(SlotNumber(t, slot)), name) == 0) {
                 slot |= SharedBitOf(t);
+                onRepeat(n);
                 break;
             }
             at = at + 1 == t.capacity ? 0 : at + 1;
         }
     }
     t.covered = count;
+}
+
+template <class NameOf> void Table_CatchUp(NameTable& t, uint32_t count, NameOf nameOf) {
+    Table_CatchUp(t, count, nameOf, [](uint32_t) {});
 }
 
 // ---- Screen records ------------------------------------------------------------
@@ -222,6 +219,10 @@ struct ScreenStore {
     uint32_t count = 0;
     TextArena names;
     NameTable table;
+    // A bit for each record that an earlier record's name is borne by too,
+    // as far as the table has taken them in.
+    uint64_t* repeats = nullptr;
+    uint32_t repeatWords = 0;
 };
 
 ScreenStore Screens;
@@ -251,6 +252,7 @@ void Screens_Release() {
     Plat_Free(Screens.chunks);
     Arena_Release(Screens.names);
     Table_Release(Screens.table);
+    Plat_Free(Screens.repeats);
     Screens = ScreenStore{};
 }
 
@@ -267,7 +269,29 @@ void Screens_Truncate(uint32_t count) {
     Screens.count = count;
     ScreenAt(count - 1)->next = nullptr;
     if (Screens.table.covered > count) Table_Release(Screens.table);
+    // Records made later under the same numbers are new ones.
+    for (uint32_t n = count; n < Screens.repeatWords * 64u; ++n)
+        Screens.repeats[n / 64] &= ~(uint64_t{1} << (n % 64));
 }
+
+// The screens' name table brought up to every record, with their repeat bits.
+void Screens_IndexNames() {
+    uint32_t words = (Screens.count + 63) / 64;
+    if (words > Screens.repeatWords) {
+        uint32_t room = words > 2 * Screens.repeatWords ? words : 2 * Screens.repeatWords;
+        auto* bits = static_cast<uint64_t*>(TakeOrDie(room * sizeof(uint64_t)));
+        std::memset(bits, 0, room * sizeof(uint64_t));
+        if (Screens.repeatWords > 0)
+            std::memcpy(bits, Screens.repeats, Screens.repeatWords * sizeof(uint64_t));
+        Plat_Free(Screens.repeats);
+        Screens.repeats = bits;
+        Screens.repeatWords = room;
+    }
+    Table_CatchUp(Screens.table, Screens.count, ScreenNameAt,
+                  [](uint32_t n) { Screens.repeats[n / 64] |= uint64_t{1} << (n % 64); });
+}
+
+bool IsRepeat(uint32_t n) { return (Screens.repeats[n / 64] >> (n % 64) & 1) != 0; }
 
 HelpScreen* Screens_Take() {
     if (Screens.count >= (1u << MaxNumberBits) - 2) Fatal_Exit();
@@ -394,12 +418,12 @@ char* Help_CopyMenuText(const char* text, size_t length) {
 }
 
 void Help_IndexNames() {
-    Table_CatchUp(Screens.table, Screens.count, ScreenNameAt);
+    Screens_IndexNames();
     Table_CatchUp(Menus.table, Menus.count, MenuTitleAt);
 }
 
 HelpScreen* Help_FindMadeScreen(const char* name, size_t length, bool* shared) {
-    Table_CatchUp(Screens.table, Screens.count, ScreenNameAt);
+    Screens_IndexNames();
     const NameTable& t = Screens.table;
     uint32_t* slot = Table_Find(t, name, length, ScreenNameAt);
     if (shared != nullptr) *shared = slot != nullptr && (*slot & SharedBitOf(t)) != 0;
@@ -407,25 +431,20 @@ HelpScreen* Help_FindMadeScreen(const char* name, size_t length, bool* shared) {
 }
 
 void Help_FindMadeScreens(const std::string_view* names, int count, HelpScreen** found) {
-    Table_CatchUp(Screens.table, Screens.count, ScreenNameAt);
+    Screens_IndexNames();
     const NameTable& t = Screens.table;
-    constexpr int Most = Help_MenuItems;
-    uint32_t hashes[Most];
-    if (count > Most) count = Most;
     for (int i = 0; i < count; ++i) {
-        hashes[i] = HashName(names[i].data(), names[i].size());
-        Table_Prefetch(t, hashes[i]);
-    }
-    for (int i = 0; i < count; ++i) {
-        uint32_t same = NoRecord;
-        if (NextGuess < Screens.count) {
+        // The record after the one found before, when it bears the name and
+        // no record before it does, is the one: the table need not be read.
+        if (NextGuess < Screens.count && !IsRepeat(NextGuess)) {
             const char* guess = ScreenNameAt(NextGuess);
             if (std::strncmp(guess, names[i].data(), names[i].size()) == 0 &&
-                guess[names[i].size()] == '\0')
-                same = NextGuess;
+                guess[names[i].size()] == '\0') {
+                found[i] = ScreenAt(NextGuess++);
+                continue;
+            }
         }
-        uint32_t* slot =
-            Table_FindHashed(t, names[i].data(), names[i].size(), hashes[i], same, ScreenNameAt);
+        uint32_t* slot = Table_Find(t, names[i].data(), names[i].size(), ScreenNameAt);
         found[i] = slot == nullptr ? nullptr : ScreenAt(SlotNumber(t, *slot));
         if (slot != nullptr) NextGuess = SlotNumber(t, *slot) + 1;
     }

@@ -228,6 +228,25 @@ TEST_F(IndexTest, PagesShowTheFileNotAStaleIndexAndTheIndexIsPutRight) {
     }
 }
 
+// The index start looks a menu's items up trying the screen after the one the
+// item before named; a screen of that name further on is no first record,
+// so the first one is the item's, and the later one is the orphan.
+TEST_F(IndexTest, AnItemNamesTheFirstScreenOfItsNameWhereverTheItemBeforeLeads) {
+    dir.Write("t.hlp", "::INTRO\r\nHi\r\nline\r\n::MENU\r\nTop\r\nLeave\r\nA\r\nTwin\r\n"
+                       "::SCREEN\r\nTwin\r\nfirst\r\n::SCREEN\r\nA\r\na\r\n"
+                       "::SCREEN\r\nTwin\r\nsecond\r\n::END\r\n");
+    Start();
+    Headless::ClearRefreshes();
+    PushEnters(2); // the intro and one box
+    ASSERT_EQ(Load(path), 0);
+    EXPECT_EQ(Boxes(), (std::vector<std::string>{"M11 Twin"}));
+    std::vector<int> referenced;
+    for (HelpScreen* s = HelpState.screenHead; s != nullptr; s = s->next)
+        referenced.push_back(s->referenced);
+    EXPECT_EQ(referenced, (std::vector<int>{1, 1, 0}));
+    Help_Release();
+}
+
 // ---- An index that lies about which screens there are -------------------------
 
 // Screens A, B and C, which the menu names, and X, Y and Z, which nothing
