@@ -247,7 +247,7 @@ bool CheckItems(const HelpMenu* menu, const MenuQueues& menus, const char* helpP
 // reader reads it only where the bytes alone cannot tell (a Ctrl-Z, a piece
 // of a long line, a keyword line with more after it).
 
-constexpr size_t ScanBlock = size_t{1} << 20;
+constexpr size_t ScanBlock = size_t{1} << 18;
 // Bytes kept before a position and wanted after it: more than a line piece.
 constexpr size_t ScanMargin = 512;
 // A line read holds at most this many characters, line end included.
@@ -375,14 +375,19 @@ Keyword NextKeyword(ByteWindow& w, int64_t from) {
                 return ReadToKeyword(w.file, from);
             w.clear = spanEnd;
         }
-        const char* colon = static_cast<const char*>(std::memchr(at, ':', span));
+        // Lone colons are common in text; only a pair can begin a keyword.
+        const char* end = at + span;
+        const char* colon = at;
+        while ((colon = static_cast<const char*>(std::memchr(colon, ':', end - colon))) !=
+                   nullptr &&
+               (static_cast<size_t>(colon - at) + 1 >= avail || colon[1] != ':'))
+            ++colon;
         if (colon == nullptr) {
             pos += static_cast<int64_t>(span);
             continue;
         }
         int64_t p = pos + (colon - at);
         pos = p + 1;
-        if (static_cast<size_t>(colon - at) + 1 >= avail || colon[1] != ':') continue;
         int64_t before = p - w.start; // bytes held before the colon
         if (p == from || (before > 0 && colon[-1] == '\n')) {
             Keyword k{};
