@@ -242,16 +242,19 @@ std::string ListTitle(FindText number, const char* text, size_t count) {
     return Fitted(Msg_Format(FindUI_Text(number), args, 2), VideoState.cols - 4);
 }
 
-// Pages opened from the list return to it at the same row, until Esc.
-void RunList(ResultRows& rows, int count, const std::string& title,
+// Pages opened from the list return to it at the same row, until Esc; true
+// when a page found the help file changed and read it anew, which leaves the
+// list's screens behind: the caller searches again.
+bool RunList(ResultRows& rows, int count, const std::string& title,
              const HelpScreen* (*screenOf)(const ResultRows&, int)) {
     ListWin list;
     list.count = count;
     list.row = ResultRow;
     list.context = &rows;
+    uint32_t generation = HelpState.generation;
     for (;;) {
         int chosen = ListWin_Run(&list, title.c_str());
-        if (chosen < 0) return;
+        if (chosen < 0) return false;
         auto* screen = const_cast<HelpScreen*>(screenOf(rows, chosen));
         // A page found by its text opens at its first match, highlighted, with
         // n and N stepping through the rest.
@@ -262,6 +265,7 @@ void RunList(ResultRows& rows, int count, const std::string& title,
         } else {
             Help_ShowScreen(screen);
         }
+        if (HelpState.generation != generation) return true;
         rows.cache.clear(); // the file may have changed under the page
     }
 }
@@ -273,7 +277,7 @@ const HelpScreen* NameScreen(const ResultRows& r, int i) {
     return (*r.names)[static_cast<size_t>(i)];
 }
 
-void ShowResults(const char* text, const FindResults& results) {
+bool ShowResults(const char* text, const FindResults& results) {
     ResultRows rows;
     rows.results = &results;
     rows.pattern = Find_Prepare(text);
@@ -284,12 +288,15 @@ void ShowResults(const char* text, const FindResults& results) {
         screens.push_back(results.hits[i].screen);
     rows.nameWidth = WidestName(screens);
     rows.lineRoom = VideoState.cols - 8 - static_cast<int>(rows.nameWidth) - 2;
-    RunList(rows, static_cast<int>(std::min<size_t>(results.hits.size(), INT32_MAX)),
-            ListTitle(FindText_Results, text, results.hits.size()), HitScreen);
+    return RunList(rows, static_cast<int>(std::min<size_t>(results.hits.size(), INT32_MAX)),
+                   ListTitle(FindText_Results, text, results.hits.size()), HitScreen);
 }
 
-// False when the search found nothing (after saying so).
+// False when the search found nothing (after saying so). The search reads the
+// file the pages show: one changed on disk is read anew first.
 bool SearchAndShow(const char* text, FindBox* box) {
+    Help_NoticeChange();
+    if (HelpState.loaded == 0) return false;
     Progress progress{box, Plat_TickCount(), -1};
     FindResults results = Find_AllScreens(text, box != nullptr ? ShowProgress : nullptr,
                                           box != nullptr ? &progress : nullptr);
@@ -307,7 +314,7 @@ bool SearchAndShow(const char* text, FindBox* box) {
         return false;
     }
     if (box != nullptr) Box_Close(*box);
-    ShowResults(text, results);
+    if (ShowResults(text, results)) SearchAndShow(text, nullptr);
     return true;
 }
 
@@ -359,6 +366,8 @@ void FindUI_ShowLoose(const char* name) {
     rows.names = &loose.candidates;
     rows.namePattern = Find_Prepare(Lowered(name));
     rows.nameWidth = 0;
-    RunList(rows, static_cast<int>(std::min<size_t>(loose.candidates.size(), INT32_MAX)),
-            ListTitle(FindText_Names, name, loose.candidates.size()), NameScreen);
+    if (RunList(rows, static_cast<int>(std::min<size_t>(loose.candidates.size(), INT32_MAX)),
+                ListTitle(FindText_Names, name, loose.candidates.size()), NameScreen) &&
+        HelpState.loaded != 0)
+        FindUI_ShowLoose(name);
 }

@@ -211,7 +211,8 @@ void Plat_FatalOut(const char* text);
 std::string Plat_AbsolutePath(const char* path);
 // Makes a directory with mode 0700; true when it is made or a directory is there.
 bool Plat_MakeDir(const char* path);
-// True for a directory itself (not a symbolic link to one) owned by the user.
+// True for a directory itself (not a symbolic link to one) owned by the user
+// and writable by no one else (neither its group nor others).
 bool Plat_IsPrivateDir(const char* path);
 // Standard input read to its end into a private temporary file that has no
 // name from the start (or loses it at once) and stays open for the run: the
@@ -253,6 +254,24 @@ int64_t File_Tell(TextFile* f);
 bool File_Seek(TextFile* f, int64_t pos);
 int64_t File_Size(TextFile* f); // the size in bytes; the read position is kept
 void File_Close(TextFile* f);
+// Up to `n` bytes from `pos` into `buf`, as the file holds them (no text mode),
+// leaving the file's read position and buffer alone; the count read, 0 at the
+// end of the file or on an error.
+size_t File_ReadAt(TextFile* f, int64_t pos, char* buf, size_t n);
+// What tells one state of a file from another: the file itself (device and
+// inode), its size and its modification time to the nanosecond.
+struct FileIdentity {
+    uint64_t device = 0;
+    uint64_t inode = 0;
+    int64_t size = -1;
+    int64_t mtimeSec = 0;
+    int64_t mtimeNsec = 0;
+};
+bool operator==(const FileIdentity& a, const FileIdentity& b);
+// The open file's identity; false when it cannot be had.
+bool File_IdentityOf(TextFile* f, FileIdentity* out);
+// The identity of what `path` names now (a link followed); false when nothing is there.
+bool File_IdentityAt(const char* path, FileIdentity* out);
 
 // A text file written with CR LF line ends that replaces `path` atomically on
 // commit: a reader sees the old file or the whole new one. Where the system
