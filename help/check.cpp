@@ -178,6 +178,8 @@ void CheckWidth(Scanner& s) {
 // some of it reads as UTF-8, is shown as code page 437: said once a file.
 void ClosePart(Scanner& s) {
     bool utf8 = s.text.high && !s.text.invalid;
+    bool ofScreen = (s.phase == Phase::Screens || s.phase == Phase::AfterEnd) && !s.expectName;
+    if (ofScreen && !s.out->screens.empty()) s.out->screens.back().utf8 = s.utf8 || utf8;
     for (const WideLine& w : s.text.wide)
         ReportWide(s, w.lineNo, utf8 ? w.utf8Columns : w.cp437Columns);
     if (s.text.invalid && s.text.firstMulti >= 0 && !s.looksWarned) {
@@ -294,7 +296,7 @@ void MenuLine(Scanner& s) {
 void ScreenLine(Scanner& s) {
     if (s.expectName) {
         s.expectName = false;
-        s.out->screens.push_back({Quoted(s), s.lineNo, s.nameOffset, 0});
+        s.out->screens.push_back({Quoted(s), s.lineNo, s.nameOffset, 0, false});
         s.inScreen = true;
         s.screenLines = 0;
         return;

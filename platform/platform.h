@@ -180,14 +180,16 @@ const char* Plat_GetEnv(const char* name);
 const char* Plat_DataDir();
 
 // Console: standard output and standard error. Text written while the screen is
-// taken is held and printed after the terminal is restored.
+// taken is held and printed after the terminal is restored. Every control
+// character in the text is written as a visible escape (platform/common/
+// console.h), so no file's bytes reach the terminal as a command.
 void Plat_ConsoleOut(const char* text);
 void Plat_ConsoleErr(const char* text);
 
 // Ends the process: restores the terminal, prints held console text, exits.
 [[noreturn]] void Plat_Exit(int code);
 
-// ---- The user's directories and the console's character set ---------------
+// ---- The user's directories ------------------------------------------------
 
 // The path made absolute (symbolic links resolved where it exists); empty when
 // the current directory cannot be known.
@@ -196,9 +198,6 @@ std::string Plat_AbsolutePath(const char* path);
 bool Plat_MakeDir(const char* path);
 // True for a directory itself (not a symbolic link to one) owned by the user.
 bool Plat_IsPrivateDir(const char* path);
-// Code page 437 text as the console shows it: UTF-8 where the locale's character
-// set is, ASCII look-alikes otherwise.
-std::string Plat_ConsoleText(const char* text);
 
 // ---- Text files (DOS text mode over a binary stream) ----------------------
 
