@@ -39,6 +39,7 @@ enum class CheckText : uint8_t {
     MenuEmpty,
     TooManyItems,
     TooManyIntroLines,
+    IntroTitleTooWide,
     ScreenTooLong,
     OrphanScreen,
     DuplicateMenu,

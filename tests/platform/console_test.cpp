@@ -33,17 +33,34 @@ const Case Cases[] = {
     {"OSC 52", "\033]52;c;SElKQUNLRUQ=\007", "^[]52;c;SElKQUNLRUQ=^G", "^[]52;c;SElKQUNLRUQ=^G"},
     {"CSI clear", "\033[2J", "^[[2J", "^[[2J"},
     {"SGR", "\033[1;31mred\033[0m", "^[[1;31mred^[[0m", "^[[1;31mred^[[0m"},
-    {"C1 CSI in UTF-8", "a\xC2\x9B" "2J", "a\\u009B2J", "a\\u009B2J"},
-    {"C1 OSC in UTF-8", "\xC2\x9D" "0;t", "\\u009D0;t", "\\u009D0;t"},
-    {"raw 0x9B", "a\x9B" "2J", "a\\x9b2J", "a\\x9b2J"},
-    {"RLO and PDF", "ab\xE2\x80\xAE" "cd\xE2\x80\xAC", "ab\\u202Ecd\\u202C", "ab\\u202Ecd\\u202C"},
+    {"C1 CSI in UTF-8",
+     "a\xC2\x9B"
+     "2J",
+     "a\\u009B2J", "a\\u009B2J"},
+    {"C1 OSC in UTF-8",
+     "\xC2\x9D"
+     "0;t",
+     "\\u009D0;t", "\\u009D0;t"},
+    {"raw 0x9B",
+     "a\x9B"
+     "2J",
+     "a\\x9b2J", "a\\x9b2J"},
+    {"RLO and PDF",
+     "ab\xE2\x80\xAE"
+     "cd\xE2\x80\xAC",
+     "ab\\u202Ecd\\u202C", "ab\\u202Ecd\\u202C"},
     {"isolates, marks", "\xE2\x81\xA6\xE2\x80\x8F\xD8\x9C", "\\u2066\\u200F\\u061C",
      "\\u2066\\u200F\\u061C"},
     {"tag character", "\xF3\xA0\x80\x81", "\\U000E0001", "\\U000E0001"},
     {"DEL and NUL-free C0", "\x01\x1F\x7F", "^A^_^?", "^A^_^?"},
     {"tab and line feed stay", "a\tb\nc", "a\tb\nc", "a\tb\nc"},
     {"carriage return", "ok\rPWNED", "ok^MPWNED", "ok^MPWNED"},
-    {"letters stay", "Gr\xC3\xBC\xC3\x9F" "e \xCE\xB1", "Gr\xC3\xBC\xC3\x9F" "e \xCE\xB1", "Gr??e ?"},
+    {"letters stay",
+     "Gr\xC3\xBC\xC3\x9F"
+     "e \xCE\xB1",
+     "Gr\xC3\xBC\xC3\x9F"
+     "e \xCE\xB1",
+     "Gr??e ?"},
     {"overlong and cut", "\xC0\xAF\xE2\x80", "\\xc0\\xaf\\xe2\\x80", "\\xc0\\xaf\\xe2\\x80"},
     {"surrogate", "\xED\xA0\x80", "\\xed\\xa0\\x80", "\\xed\\xa0\\x80"},
 };
