@@ -191,9 +191,9 @@ void NameCell(const ResultRows& r, const HelpScreen* screen, ListRow* out) {
         out->markStart = static_cast<size_t>(m.byte);
         out->markBytes = static_cast<size_t>(m.bytes);
     }
-    size_t chars = CharCount(name);
+    auto cols = static_cast<size_t>(Text_Width(name));
     out->text = name;
-    if (chars < r.nameWidth) out->text.append(r.nameWidth - chars, ' ');
+    if (cols < r.nameWidth) out->text.append(r.nameWidth - cols, ' ');
 }
 
 void ResultRow(void* context, int index, ListRow* out) {
@@ -222,7 +222,7 @@ void ResultRow(void* context, int index, ListRow* out) {
 size_t WidestName(const std::vector<const HelpScreen*>& screens) {
     size_t w = 0;
     for (const HelpScreen* s : screens) {
-        w = std::max(w, CharCount(Decoded(s->name)));
+        w = std::max(w, static_cast<size_t>(Text_Width(Decoded(s->name))));
         if (w >= NameWidthMax) return NameWidthMax;
     }
     return w;

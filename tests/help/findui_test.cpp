@@ -387,3 +387,32 @@ TEST_F(FindUiTest, FindFromTheCommandLineListsAndEndsWithTheList) {
 }
 
 } // namespace
+
+namespace {
+
+// A name's hidden format characters take no column and its controls show as
+// their glyphs, as on a page: the excerpts of both rows start in one column.
+TEST_F(FindUiTest, ResultsRowsMeasureWhatTheyShow) {
+    dir_.Write("odd.hlp", "::MENU\nTop\nLeave\nAb\xE2\x80\xAE\xE2\x80\xAC"
+                          "c\nZed Notes\n"
+                          "::SCREEN\nAb\xE2\x80\xAE\xE2\x80\xAC"
+                          "c\npie\x1B\x07x\n"
+                          "::SCREEN\nZed Notes\nsome pie\n::END\n");
+    PeekKey();
+    Esc();
+    EXPECT_EQ(Help_RunFind("pie", dir_.File("odd.hlp").c_str()), 0);
+    ASSERT_EQ(Peeks.size(), 1u);
+    const Page& p = Peeks[0].picture;
+    int first = RowOf(p, "Abc");
+    int second = RowOf(p, "Zed Notes");
+    ASSERT_GE(first, 0);
+    ASSERT_GE(second, 0);
+    size_t firstAt = RawRow(p, first).find("pie");
+    size_t secondAt = RawRow(p, second).find("some pie");
+    ASSERT_NE(firstAt, std::string::npos);
+    ASSERT_NE(secondAt, std::string::npos);
+    EXPECT_EQ(firstAt, secondAt);
+    EXPECT_EQ(RawRow(p, first).substr(firstAt, 6), "pie\x1B\x07x");
+}
+
+} // namespace
