@@ -55,9 +55,7 @@ std::string Decoded(const char* bytes) {
 
 // A title that fits the window's top row: cut at a character's end.
 std::string Fitted(const std::string& title, int cols) {
-    size_t room = static_cast<size_t>(std::max(cols - 4, 0));
-    if (title.size() <= room) return title;
-    return title.substr(0, Text_SafeCut(title.data(), room));
+    return title.substr(0, Text_CutToColumns(title, std::max(cols - 4, 0)));
 }
 
 FindBox Box_Open() {
@@ -78,7 +76,11 @@ FindBox Box_Open() {
         Win_SetColor(b.box, Colour_Foreground, Colour_LightGrey, Blink_Off);
     }
     Win_Goto(b.box, 1, 2);
-    Win_PutString(b.box, FindUI_Text(FindText_Prompt));
+    // A long translation is cut to the left half, leaving the frame and the
+    // field their room.
+    std::string prompt = FindUI_Text(FindText_Prompt);
+    prompt.resize(Text_CutToColumns(prompt, std::max(cols / 2 - 3, 0)));
+    Win_PutString(b.box, prompt.c_str());
     int promptEnd = std::min<int>(b.box->curCol + 1, cols / 2);
     b.fieldCol = promptEnd;
     b.fieldWidth = cols - 2 - promptEnd;
