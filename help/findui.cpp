@@ -55,9 +55,7 @@ std::string Decoded(const char* bytes) {
 
 // A title that fits the window's top row: cut at a character's end.
 std::string Fitted(const std::string& title, int cols) {
-    size_t room = static_cast<size_t>(std::max(cols - 4, 0));
-    if (title.size() <= room) return title;
-    return title.substr(0, Text_SafeCut(title.data(), room));
+    return title.substr(0, Text_CutToColumns(title, std::max(cols - 4, 0)));
 }
 
 FindBox Box_Open() {
@@ -78,7 +76,11 @@ FindBox Box_Open() {
         Win_SetColor(b.box, Colour_Foreground, Colour_LightGrey, Blink_Off);
     }
     Win_Goto(b.box, 1, 2);
-    Win_PutString(b.box, FindUI_Text(FindText_Prompt));
+    // A long translation is cut to the left half, leaving the frame and the
+    // field their room.
+    std::string prompt = FindUI_Text(FindText_Prompt);
+    prompt.resize(Text_CutToColumns(prompt, std::max(cols / 2 - 3, 0)));
+    Win_PutString(b.box, prompt.c_str());
     int promptEnd = std::min<int>(b.box->curCol + 1, cols / 2);
     b.fieldCol = promptEnd;
     b.fieldWidth = cols - 2 - promptEnd;
@@ -191,9 +193,9 @@ void NameCell(const ResultRows& r, const HelpScreen* screen, ListRow* out) {
         out->markStart = static_cast<size_t>(m.byte);
         out->markBytes = static_cast<size_t>(m.bytes);
     }
-    size_t chars = CharCount(name);
+    auto cols = static_cast<size_t>(Text_Width(name));
     out->text = name;
-    if (chars < r.nameWidth) out->text.append(r.nameWidth - chars, ' ');
+    if (cols < r.nameWidth) out->text.append(r.nameWidth - cols, ' ');
 }
 
 void ResultRow(void* context, int index, ListRow* out) {
@@ -222,7 +224,7 @@ void ResultRow(void* context, int index, ListRow* out) {
 size_t WidestName(const std::vector<const HelpScreen*>& screens) {
     size_t w = 0;
     for (const HelpScreen* s : screens) {
-        w = std::max(w, CharCount(Decoded(s->name)));
+        w = std::max(w, static_cast<size_t>(Text_Width(Decoded(s->name))));
         if (w >= NameWidthMax) return NameWidthMax;
     }
     return w;

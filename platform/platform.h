@@ -185,7 +185,9 @@ const char* Plat_GetEnv(const char* name);
 const char* Plat_DataDir();
 
 // Console: standard output and standard error. Text written while the screen is
-// taken is held and printed after the terminal is restored.
+// taken is held and printed after the terminal is restored. Every control
+// character in the text is written as a visible escape (platform/common/
+// console.h), so no file's bytes reach the terminal as a command.
 void Plat_ConsoleOut(const char* text);
 void Plat_ConsoleErr(const char* text);
 // True when standard output is a terminal (a pipe or a file is not).
@@ -204,7 +206,7 @@ void Plat_FatalOut(const char* text);
 // the exit code, with no atexit work and nothing allocated.
 [[noreturn]] void Plat_FatalEnd(int code);
 
-// ---- The user's directories and the console's character set ---------------
+// ---- The user's directories ------------------------------------------------
 
 // The path made absolute (symbolic links resolved where it exists); empty when
 // the current directory cannot be known.
@@ -221,9 +223,6 @@ std::string Plat_StdinCopy(std::string* why);
 // True for a file that is there but has no name left on the file system, as
 // the copy of standard input: nothing kept for it can ever be found again.
 bool Plat_Nameless(const char* path);
-// Code page 437 text as the console shows it: UTF-8 where the locale's character
-// set is, ASCII look-alikes otherwise.
-std::string Plat_ConsoleText(const char* text);
 
 // ---- Text files (DOS text mode over a binary stream) ----------------------
 
