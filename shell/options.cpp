@@ -29,6 +29,8 @@ const std::vector<OptRow> Table = {
      "video mode n, 0 to 32 (7 monochrome, 3 colour, 0 and 1\na 40-column screen)"},
     {OptId::File, "file", 'f', OptArg::Value, "FILE", false,
      "view FILE instead of tavrino.hlp; --file=FILE as well;\n- reads the help file from standard input"},
+    {OptId::Language, "language", 'L', OptArg::Value, "LL", false,
+     "texts and help in language LL: a code (el, el_GR) or a\nlanguage file's name; before config.dez and the locale"},
     {OptId::NoMouse, "no-mouse", 0, OptArg::None, nullptr, false,
      "leave the mouse to the terminal (no wheel, no clicks)"},
     {OptId::Find, "find", 0, OptArg::Value, "TEXT", false,
@@ -135,6 +137,10 @@ void Scan_Take(Scan& s, const OptRow& row, const char* arg, const char* value) {
     case OptId::File:
         refused = *value == '\0';
         o.file = value;
+        break;
+    case OptId::Language:
+        refused = *value == '\0';
+        o.language = value;
         break;
     case OptId::NoMouse: o.noMouse = true; break;
     case OptId::Find:

@@ -114,7 +114,7 @@ void Shell_Main(int argc, char** argv) {
     Shell_InstallHooks();
     Path_Init(argc > 0 ? argv[0] : nullptr);
     Cli_Start(argc, argv);
-    Lang_Select("Tavrino");
+    Lang_Select("Tavrino", Options.language.c_str());
     int parsed = Opt_Parse(&argc, argv);
     if (parsed == Opt_BadClassic) Msg_Show(Lang_Text(LangTable::Errors, Errors_BadCommandLine));
     if (parsed != 0) Plat_Exit(1);

@@ -2,6 +2,7 @@
 tavrino_add_test(test_lang
     lang/load_test.cpp
     lang/select_test.cpp
+    lang/choose_test.cpp
     lang/text_test.cpp
     lang/data_test.cpp
 )
