@@ -1,5 +1,6 @@
 set(HELP_SOURCES
     help/texts.cpp
+    help/notice.cpp
     help/state.cpp
     help/loadwarn.cpp
     help/part.cpp

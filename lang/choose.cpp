@@ -212,3 +212,15 @@ bool Lang_IsLocaleKeyword(const char* line) {
     text = text.substr(0, text.find_first_of("\r\n"));
     return SameNoCase(text, Lang_LocaleKeyword);
 }
+
+std::string Lang_HelpFile(const char* base, bool* fellBack) {
+    for (const std::string& code : Lang_Chosen.codes) {
+        std::string name = std::string(base) + "." + code + ".hlp";
+        if (Path_Find(name.c_str()) != nullptr) {
+            *fellBack = false;
+            return name;
+        }
+    }
+    *fellBack = !Lang_Chosen.asked.empty();
+    return std::string(base) + ".hlp";
+}

@@ -49,5 +49,12 @@ LangChoice Lang_FromName(const std::string& name, LangSource source);
 // True for the sixth line (its line end, CR included, aside) that is the
 // locale keyword, in any case.
 bool Lang_IsLocaleKeyword(const char* line);
+// The help file of the chosen language found along the search list
+// (base.el_GR.hlp, then base.el.hlp), else base.hlp; `fellBack` tells whether
+// a language other than English was asked for and has no help file.
+std::string Lang_HelpFile(const char* base, bool* fellBack);
+// The choice Lang_Select makes, without loading anything or showing anything:
+// what it would show on the console goes to `report` (may be null).
+LangChoice Lang_Choose(const char* language, std::string* report);
 // Forgets the table read from the search list (tests change the files).
 void Lang_ForgetTable();

@@ -39,22 +39,25 @@ void CopyName(const std::string& from, char* name) {
 
 // Where config.dez cannot be read, nothing names a language: the locale does,
 // and only a locale that gives English leaves the old words true.
-LangChoice WithoutConfig(const char* why) {
+LangChoice WithoutConfig(const char* why, std::string* report) {
     LangChoice choice = Lang_FromLocale(Lang_LocaleNames());
+    std::string line = why;
     if (Str_CompareNoCase(choice.fileName.c_str(), "english") == 0) {
-        Msg_Show("%s  Default language is English.", why);
+        line += "  Default language is English.";
     } else {
-        Msg_Show("%s  The language follows the locale: \"%s\".", why, choice.fileName.c_str());
+        line += "  The language follows the locale: \"" + choice.fileName + "\".";
     }
+    if (report != nullptr) *report = line;
     return choice;
 }
 
-LangChoice ChooseFromConfig() {
+LangChoice ChooseFromConfig(std::string* report) {
     const char* config = Path_Find("config.dez");
     TextFile* f = config != nullptr ? File_OpenRead(config) : nullptr;
     if (f == nullptr) {
         return WithoutConfig(config == nullptr ? "Could not find \"config.dez\"."
-                                               : "Could not open \"config.dez\" for reading.");
+                                               : "Could not open \"config.dez\" for reading.",
+                             report);
     }
     char line[NameSize] = {};
     ReadLanguageLine(f, line);
@@ -102,10 +105,18 @@ void ReportSearched() {
 
 } // namespace
 
-int Lang_Select(const char* productName, const char* language) {
+LangChoice Lang_Choose(const char* language, std::string* report) {
+    if (report != nullptr) report->clear();
     Lang_ForgetTable();
-    bool named = language != nullptr && *language != '\0';
-    Lang_Chosen = named ? Lang_FromName(language, LangSource::Option) : ChooseFromConfig();
+    if (language != nullptr && *language != '\0')
+        return Lang_FromName(language, LangSource::Option);
+    return ChooseFromConfig(report);
+}
+
+int Lang_Select(const char* productName, const char* language) {
+    std::string report;
+    Lang_Chosen = Lang_Choose(language, &report);
+    if (!report.empty()) Msg_Show("%s", report.c_str());
     char name[NameSize] = {};
     CopyName(Lang_Chosen.fileName, name);
     MakeFileName(name);

@@ -5,6 +5,7 @@
 #include "base/str.h"
 #include "help/check.h"
 #include "lang/check.h"
+#include "lang/choose.h"
 #include "platform/platform.h"
 #include "shell/options.h"
 
@@ -17,11 +18,13 @@
 namespace {
 
 constexpr const char* DefaultHelpFile = "tavrino.hlp";
+constexpr const char* HelpBase = "tavrino"; // tavrino.hlp, tavrino.el.hlp, ...
 
 // What the command line's options leave to this module beyond Options.
 struct CliRecord {
     std::string stdinPath; // the copy of standard input that -f - reads
     std::string helpFile;  // as Cli_HelpFile last handed it out
+    bool fellBack = false; // no help file in the language asked for
 };
 
 CliRecord Cli;
@@ -40,12 +43,15 @@ bool FromStdin() { return Options.file == "-"; }
 
 // The help file as the search list takes it.
 std::string HelpFileName() {
-    if (Options.file.empty()) return DefaultHelpFile;
+    if (Options.file.empty()) return Lang_HelpFile(HelpBase, &Cli.fellBack);
     if (FromStdin()) return Cli.stdinPath;
     return AsPath(Options.file.c_str());
 }
 
 [[noreturn]] void RunList() {
+    // Run before the language file is read: the language is chosen quietly,
+    // so the names listed are those the viewer would show.
+    if (Options.file.empty()) Lang_Chosen = Lang_Choose(Options.language.c_str(), nullptr);
     std::string helpFile = HelpFileName();
     const char* path = Path_Find(helpFile.c_str());
     if (path == nullptr) {
@@ -154,6 +160,8 @@ const char* Cli_HelpFile() {
     Cli.helpFile = HelpFileName();
     return Cli.helpFile.c_str();
 }
+
+bool Cli_HelpFellBack() { return Cli.fellBack; }
 
 const char* Cli_FindText() { return Options.find ? Options.findText.c_str() : nullptr; }
 
