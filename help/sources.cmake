@@ -8,6 +8,7 @@ set(HELP_SOURCES
     help/index.cpp
     help/nav.cpp
     help/check.cpp
+    help/reference.cpp
     help/find.cpp
     help/pageaids.cpp
     help/findui.cpp

@@ -4,6 +4,7 @@
 #include "base/path.h"
 #include "base/str.h"
 #include "help/check.h"
+#include "help/reference.h"
 #include "lang/check.h"
 #include "lang/choose.h"
 #include "platform/platform.h"
@@ -200,6 +201,9 @@ int Cli_Check(const char* const* files, int count) {
             HelpCheckOptions options;
             options.width = Options.width;
             read = HelpCheck_File(name.c_str(), options, &diag);
+            // A help file named as the reference is the original of a translation.
+            if (read && !Options.reference.empty() && !EndsWithOst(Options.reference))
+                read = HelpRef_File(Options.reference.c_str(), name.c_str(), options, &diag);
         }
         std::string shown = name == shownStdin ? std::string("-") : name;
         if (!read) {

@@ -46,7 +46,7 @@ const std::vector<OptRow> Table = {
     {OptId::Width, "width", 0, OptArg::Value, "N", true,
      "the screen width lines must fit (default 80)"},
     {OptId::Reference, "reference", 0, OptArg::Value, "FILE", true,
-     "the English file a language file is compared with\n(default english.ost along the search list)"},
+     "the original a translation is compared with: for a\nlanguage file english.ost along the search list by\ndefault; a help file for a translated help file"},
     {OptId::Help, "help", 0, OptArg::None, nullptr, false,
      "print this text"},
     {OptId::Version, "version", 0, OptArg::None, nullptr, false,
