@@ -15,6 +15,7 @@ e2e_init
 expect_layout() {
     local prefix=$1 file
     for file in bin/tavrino share/tavrino/tavrino.hlp share/tavrino/english.ost \
+                share/tavrino/greek.ost share/tavrino/japanese.ost share/tavrino/languages \
                 share/tavrino/config.dez share/man/man1/tavrino.1; do
         [ -f "$prefix/$file" ] || e2e_fail "$file is missing under $prefix"
     done
