@@ -149,4 +149,21 @@ TEST_F(HelpRefTest, LinksFollowThePositionOfTheScreenTheyOpen) {
                                        "(orig.hlp:12)"});
 }
 
+// The shipped Greek manual is the English one screen for screen, and clean.
+TEST(HelpRefData, ShippedTranslationMatchesItsOriginal) {
+    const std::string data = std::string(TAVRINO_SOURCE_DIR) + "/data/";
+    const std::string english = data + "tavrino.hlp";
+    const std::string greek = data + "tavrino.el.hlp";
+    DiagList diag;
+    ASSERT_TRUE(HelpCheck_File(greek.c_str(), HelpCheckOptions{}, &diag));
+    ASSERT_TRUE(HelpRef_File(english.c_str(), greek.c_str(), HelpCheckOptions{}, &diag));
+    EXPECT_EQ(Lines(diag), std::vector<std::string>{});
+    HelpOutline a;
+    HelpOutline b;
+    ASSERT_TRUE(HelpCheck_Scan(english.c_str(), HelpCheckOptions{}, &a, nullptr));
+    ASSERT_TRUE(HelpCheck_Scan(greek.c_str(), HelpCheckOptions{}, &b, nullptr));
+    EXPECT_EQ(a.screens.size(), b.screens.size());
+    EXPECT_EQ(a.menus.size(), b.menus.size());
+}
+
 } // namespace

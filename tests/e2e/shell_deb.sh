@@ -16,7 +16,8 @@ dpkg-deb -x "$deb" "$root" || e2e_fail "dpkg-deb -x failed"
 prefix=$(dpkg-deb -c "$deb" | sed -n 's|.* \./\(.*\)/bin/tavrino$|\1|p')
 [ -n "$prefix" ] || e2e_fail "the package holds no bin/tavrino"
 for f in bin/tavrino share/tavrino/tavrino.hlp share/tavrino/english.ost share/tavrino/config.dez \
-         share/tavrino/greek.ost share/tavrino/japanese.ost share/tavrino/languages \
+         share/tavrino/tavrino.el.hlp share/tavrino/greek.ost share/tavrino/japanese.ost \
+         share/tavrino/languages \
          share/man/man1/tavrino.1 share/bash-completion/completions/tavrino; do
     [ -f "$root/$prefix/$f" ] || e2e_fail "the package lacks $f"
 done
