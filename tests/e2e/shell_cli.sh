@@ -6,6 +6,12 @@
 set -u
 : "${TAVRINO_BIN:?}" "${TAVRINO_SOURCE_DIR:?}" "${TAVRINO_TREE_BIN:?}"
 
+# The language follows the locale: these runs expect English (the encoding of
+# the locale is kept).
+unset LANGUAGE LC_MESSAGES
+case "${LC_ALL:-}" in ""|C|C.*|POSIX|POSIX.*|en|en_*|en.*) ;; *) export LC_ALL=C.UTF-8 ;; esac
+case "${LANG:-}" in ""|C|C.*|POSIX|POSIX.*|en|en_*|en.*) ;; *) export LANG=C.UTF-8 ;; esac
+
 TMP=$(mktemp -d)
 trap 'rm -rf "$TMP"' EXIT
 FAILS=0

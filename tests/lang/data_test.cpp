@@ -66,6 +66,8 @@ std::vector<Needed> NeededTexts() {
         {LangTable::Messages, 17, "ss", {Msg_Arg(Name), Msg_Arg(HelpPath)}},
         {LangTable::Messages, 18, "ss", {Msg_Arg(Name), Msg_Arg(HelpPath)}},
         {LangTable::Messages, 19, "dsd", {Msg_Arg(32767), Msg_Arg(HelpPath), Msg_Arg(78)}},
+        // The notice above the English help for another language.
+        {LangTable::Messages, 80, "s", {Msg_Arg("el_GR.ISO-8859-7")}},
     };
 }
 
