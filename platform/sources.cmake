@@ -9,6 +9,7 @@ set(PLATFORM_COMMON_SOURCES
     platform/common/ports.cpp
     platform/common/dirs.cpp
     platform/common/charset.cpp
+    platform/common/clipboard.cpp
 )
 set(PLATFORM_TERMINAL_SOURCES
     platform/terminal/terminal.cpp

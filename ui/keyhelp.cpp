@@ -32,6 +32,14 @@ std::vector<std::string> KeyHelp_Lines(KeyHelpPlace place) {
     int to = page ? UiText_PageKeys6 : UiText_MenuKeys4;
     std::vector<std::string> lines;
     for (int id = from; id <= to; ++id) SplitInto(&lines, UiText_Get(static_cast<UiTextId>(id)));
+    int moreFrom = page ? UiText_PageKeys7 : UiText_MenuKeys5;
+    int moreTo = page ? UiText_PageKeys10 : UiText_MenuKeys5;
+    // The last line of the first block (the key help's own keys) stays last.
+    std::string last = lines.back();
+    lines.pop_back();
+    for (int id = moreFrom; id <= moreTo; ++id)
+        SplitInto(&lines, UiText_Get(static_cast<UiTextId>(id)));
+    lines.push_back(last);
     return lines;
 }
 

@@ -34,15 +34,37 @@ const char* const English[UiText_Count] = {
     "Esc                     close every menu",
     "/, F7                   find in every screen\n"
     "F1, ?                   these keys",
+    nullptr, // the ids between the two blocks
+    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+    nullptr, nullptr,
+    "col %d",
+    "%d lines copied",
+    "mark %s set",
+    "no mark %s",
+    "j, k                    a line down, up\n"
+    "d, u, f                 half a page down, up; a page forward",
+    "Right, Left, Ctrl-L     half a page sideways (a cut line ends in a mark)\n"
+    "m, then a letter        mark the screen at its top line",
+    "', then a letter        go to that mark; '' back to before the jump\n"
+    ":, Ctrl-P               go to any screen by its name",
+    "y, Y                    copy the screen, the lines in view\n"
+    "                        (OSC 52; tmux needs set-clipboard on)",
+    ":, Ctrl-P               go to any screen by its name\n"
+    "', then a letter        go to a mark",
 };
+static_assert(sizeof English / sizeof English[0] == UiText_Count);
 // clang-format on
 
 std::string Set[UiText_Count];
 bool IsSet[UiText_Count];
 
-bool Valid(UiTextId id) { return id >= 0 && id < UiText_Count; }
+bool Valid(UiTextId id) { return UiText_Exists(id); }
 
 } // namespace
+
+bool UiText_Exists(int id) {
+    return (id >= 0 && id < UiText_FirstBlockEnd) || (id >= UiText_Column && id < UiText_Count);
+}
 
 const char* UiText_Get(UiTextId id) {
     if (!Valid(id)) return "";

@@ -35,6 +35,7 @@ struct HeadlessState {
     std::vector<Cell> page;
     std::deque<QueuedKey> keys;
     int dryReads = 0;
+    std::vector<std::string> terminalBytes; // what Plat_SetClipboard sent
     bool endlessKeys = false;
     bool breakPending = false;
     BreakRoutine breakRoutine = nullptr;
@@ -129,6 +130,7 @@ void PushMouse(MouseAction action, int row, int col) {
 }
 void PushChar(char32_t ch) { S.keys.push_back({{0, Plat_CharScan}, false, false, {}, ch}); }
 bool MouseWanted() { return Mouse_Wanted(); }
+const std::vector<std::string>& ClipboardSent() { return S.terminalBytes; }
 void PlantSignal(int sig, long nth) {
     S.plantedSignal = sig;
     S.plantedAt = S.servicePoints + nth;
@@ -281,6 +283,9 @@ const char* Plat_GetEnv(const char* name) { return std::getenv(name); }
 const char* Plat_DataDir() { return ""; }
 
 void Plat_ConsoleOut(const char* text) { S.consoleOut += text; }
+void Plat_SetClipboard(const std::string& text) {
+    S.terminalBytes.push_back(Plat_ClipboardSequence(text));
+}
 void Plat_ConsoleErr(const char* text) { S.consoleErr += text; }
 
 // Console text goes to standard error so that an exit test can match it.
