@@ -8,7 +8,10 @@
 #include "base/result.h"
 #include "base/str.h"
 #include "base/text.h"
+#include "help/goto.h"
+#include "help/marks.h"
 #include "help/part.h"
+#include "help/reading.h"
 #include "platform/platform.h"
 #include "screen/video.h"
 #include "screen/winlist.h"
@@ -232,6 +235,7 @@ int ShowMenu(WalkLevel& level) {
     MenuHooks hooks;
     hooks.find = FindFromMenu;
     hooks.takesClick = TakesClick;
+    hooks.key = Reading_MenuKey;
     hooks.chooseInitial = level.clicked;
     hooks.anyScript = utf8;
     level.clicked = false;
@@ -384,16 +388,28 @@ int Help_Walk(const char* name, int nesting) {
 
 int Help_ShowScreen(HelpScreen* screen) { return Help_ShowScreenFound(screen, nullptr, 0); }
 
+namespace {
+
+// The page, and those a key on it jumps to in its place, until one closes.
+int ShowPages(Reading r) {
+    for (;;) {
+        Help_ReadScreenLines(r.screen);
+        std::string title = Decorate(Text_FromPart(r.screen->name, HelpState.screenUtf8));
+        PagerClosed closed = Reading_Page(&r, title.c_str());
+        Help_FreeScreenLines(r.screen);
+        if (!Reading_Next(&r, closed)) return closed.result == Dialog_Ok ? 0 : 1;
+    }
+}
+
+} // namespace
+
 int Help_ShowScreenFound(HelpScreen* screen, const char* pattern, int line) {
-    Help_ReadScreenLines(screen);
-    std::string title = Decorate(Text_FromPart(screen->name, HelpState.screenUtf8));
-    int r = pattern == nullptr || *pattern == '\0'
-                ? Pager_Show(title.c_str(), HelpState.screenLines, HelpState.lastLine,
-                             VideoState.rows, VideoState.cols)
-                : Pager_ShowFound(title.c_str(), HelpState.screenLines, HelpState.lastLine,
-                                  VideoState.rows, VideoState.cols, pattern, line < 0 ? 0 : line);
-    Help_FreeScreenLines(screen);
-    return r == Dialog_Ok ? 0 : 1;
+    bool found = pattern != nullptr && *pattern != '\0';
+    return ShowPages(Reading_Begin(screen, found ? pattern : nullptr, line < 0 ? 0 : line, -1));
+}
+
+int Help_ShowScreenAt(HelpScreen* screen, int top) {
+    return ShowPages(Reading_Begin(screen, nullptr, 0, top < 0 ? 0 : top));
 }
 
 void Help_ReadScreenLines(HelpScreen* screen) {

@@ -378,7 +378,14 @@ HelpScreen* Help_FindMadeScreen(const char* name, size_t length, bool* shared) {
     return slot == nullptr ? nullptr : ScreenAt(SlotNumber(t, *slot));
 }
 
+namespace {
+uint32_t Releases = 0;
+}
+
+uint32_t Help_Releases() { return Releases; }
+
 void Help_Release() {
+    ++Releases;
     Menus_Release();
     HelpState.menuHead = HelpState.menuTail = nullptr;
     Screens_Release();

@@ -203,7 +203,8 @@ void Plat_ConsoleErr(const char* text);
 std::string Plat_AbsolutePath(const char* path);
 // Makes a directory with mode 0700; true when it is made or a directory is there.
 bool Plat_MakeDir(const char* path);
-// True for a directory itself (not a symbolic link to one) owned by the user.
+// True for a directory itself (not a symbolic link to one) owned by the user,
+// in which no one else may write.
 bool Plat_IsPrivateDir(const char* path);
 // Code page 437 text as the console shows it: UTF-8 where the locale's character
 // set is, ASCII look-alikes otherwise.

@@ -9,6 +9,7 @@
 #include "base/result.h"
 #include "help/help.h"
 #include "help/loadwarn.h"
+#include "help/marks.h"
 #include "help/pageaids.h"
 #include "help/texts.h"
 #include "lang/lang.h"
@@ -139,6 +140,7 @@ void Shell_ResetForTests() {
     VideoState = VideoRecord{};
     Help_Release();
     HelpState = HelpRecord{};
+    Marks_Reset();
     LoadWarn_Begin();
     Help_ResetTexts();
     UiText_Reset();

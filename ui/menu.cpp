@@ -255,6 +255,8 @@ int HandleMouse(MenuState& m, MenuInput& in) {
 
 int HandleKey(MenuState& m, KeyCode key, MenuInput& in) {
     if (key == Key_Mouse) return HandleMouse(m, in);
+    if (in.hooks != nullptr && in.hooks->key != nullptr && in.hooks->key(in.hooks->context, key))
+        return StayOpen;
     if ((key == '/' || (key == Key_F7 && Key_Extended == 1)) && in.hooks != nullptr &&
         in.hooks->find != nullptr) {
         in.hooks->find(in.hooks->context);

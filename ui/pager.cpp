@@ -282,6 +282,9 @@ int HandleKey(Pager& p, KeyCode key) {
     }
 }
 
+// The pager open now, the innermost of those open, for Pager_Notice.
+Pager* Running = nullptr;
+
 int CountLines(const char* const* lines) {
     int n = 0;
     while (lines != nullptr && lines[n] != nullptr) ++n;
@@ -303,9 +306,15 @@ int Pager_ShowFound(const char* title, const char* const* lines, const char* foo
     return Pager_Run(title, lines, footer, rows, cols, open).result;
 }
 
+void Pager_Notice(const std::string& text) {
+    if (Running != nullptr) PageKeys_Notice(&Running->aids, text);
+}
+
 PagerClosed Pager_Run(const char* title, const char* const* lines, const char* footer, int rows,
                       int cols, const PagerOpen& open) {
     Pager p{};
+    Pager* outer = Running;
+    Running = &p;
     p.rows = Fit(rows, VideoState.rows);
     p.cols = Fit(cols, VideoState.cols);
     int top = 2 * ((VideoState.rows - p.rows) / 3);
@@ -338,5 +347,6 @@ PagerClosed Pager_Run(const char* title, const char* const* lines, const char* f
     Win_Free(p.pane);
     Win_Free(p.frame);
     Win_Close(p.saved);
+    Running = outer;
     return {result, p.first};
 }

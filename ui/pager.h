@@ -4,6 +4,8 @@
 #include "ui/key.h"
 #include "ui/pageview.h"
 
+#include <string>
+
 // Pages through the lines in a frame of rows x cols (0 or too large: the
 // screen's) until Enter, Space or Ctrl-J (Dialog_Ok) or Esc (Dialog_Esc).
 int Pager_Show(const char* title, const char* const* lines, const char* footer, int rows, int cols);
@@ -33,5 +35,7 @@ struct PagerClosed {
     int result; // Dialog_Ok, Dialog_Esc or the result of a hook's close
     int top;    // the line on the pane's first row when it closed
 };
+// Shows `text` on the bottom frame row of the page open now, until its next key.
+void Pager_Notice(const std::string& text);
 PagerClosed Pager_Run(const char* title, const char* const* lines, const char* footer, int rows,
                       int cols, const PagerOpen& open);

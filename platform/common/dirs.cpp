@@ -27,5 +27,6 @@ bool Plat_MakeDir(const char* path) {
 bool Plat_IsPrivateDir(const char* path) {
     struct stat st {};
     if (lstat(path, &st) != 0) return false;
-    return S_ISDIR(st.st_mode) && st.st_uid == geteuid();
+    // Nobody else may write in it: they could put their own files in its place.
+    return S_ISDIR(st.st_mode) && st.st_uid == geteuid() && (st.st_mode & (S_IWGRP | S_IWOTH)) == 0;
 }

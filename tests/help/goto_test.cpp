@@ -1,0 +1,331 @@
+// Going to any screen: the go-to box from a menu and from a page, its list
+// filtered and ranked as the text is typed, its keys and the ways back; the
+// menu path of each screen; marks, the place before a jump and the position a
+// page was left at.
+#include "base/fatal.h"
+#include "base/str.h"
+#include "help/goto.h"
+#include "help/help.h"
+#include "help/marks.h"
+#include "lang/lang.h"
+#include "screen/win.h"
+#include "screen/winlist.h"
+#include "support/fixture.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace PcKeys;
+
+void Type(const std::string& text) {
+    for (char c : text) Headless::PushKey(static_cast<uint8_t>(c), 0);
+}
+void CtrlP() { Headless::PushKey(16, 25); }
+
+// The screen as text, every row.
+std::vector<std::string> Rows() {
+    std::vector<std::string> out;
+    for (int r = 0; r < Headless::PageRows(); ++r) out.push_back(Headless::Row(r));
+    return out;
+}
+bool Holds(const std::vector<std::string>& rows, const std::string& text) {
+    for (const std::string& r : rows)
+        if (r.find(text) != std::string::npos) return true;
+    return false;
+}
+int RowHolding(const std::vector<std::string>& rows, const std::string& text) {
+    for (size_t r = 0; r < rows.size(); ++r)
+        if (rows[r].find(text) != std::string::npos) return static_cast<int>(r);
+    return -1;
+}
+
+// Ctrl-C reaches the break routine inside every key wait: a test sees the
+// screen as it is while a dialog waits.
+std::vector<std::vector<std::string>> Peeks;
+std::vector<std::vector<Cell>> PeekCells;
+void RecordPeek() {
+    Peeks.push_back(Rows());
+    const Cell* page = Headless::Page();
+    PeekCells.emplace_back(page, page + Headless::PageRows() * Headless::PageCols());
+}
+// The column where the text starts on the row of a peek, or -1.
+int ColumnOf(size_t peek, int row, const std::string& text) {
+    for (int c = 0; c < 80; ++c) {
+        std::string at;
+        for (size_t i = 0; i < text.size(); ++i)
+            at += static_cast<char>(PeekCells[peek][static_cast<size_t>(row * 80 + c) + i].ch);
+        if (at == text) return c;
+    }
+    return -1;
+}
+uint8_t AttrAt(size_t peek, int row, int col) {
+    return PeekCells[peek][static_cast<size_t>(row * 80 + col)].attr;
+}
+void PeekKey() { Headless::PushKey(3, 46); }
+
+// Top (6, 10) leads to Writing (7, 15) and on to Screens (8, 20).
+std::string GotoFile() {
+    std::string f = "::MENU\nTop\nLeave\nWriting help files\nSort invocation\n"
+                    "::MENU\nWriting help files\nBack\nScreens\nMenus\n"
+                    "::MENU\nScreens\nBack\nScreen names\n";
+    f += "::SCREEN\nSort invocation\nsort line 0\n";
+    f += "::SCREEN\nMenus\nmenus line 0\n";
+    f += "::SCREEN\nScreen names\n";
+    for (int i = 0; i < 60; ++i) f += "names line " + std::to_string(i) + "\n";
+    f += "::SCREEN\nHidden page\nno menu names me\n";
+    f += "::SCREEN\nresort\nresort line\n";
+    f += "::END\n";
+    return f;
+}
+
+class GotoTest : public HeadlessTest {
+protected:
+    void SetUp() override {
+        HeadlessTest::SetUp();
+        StartScreen(3);
+        MessageText.messages[18] = Str_Dup("NOTFOUND <%s> in %s");
+        for (int i : {11, 12, 13, 14, 15, 16, 17, 19}) MessageText.messages[i] = Str_Dup("M %s");
+        for (int i : {1, 11, 12, 13}) MessageText.errors[i] = Str_Dup("E %s");
+        ASSERT_EQ(InitHelp_Messages(MessageText.messages, 11, 12, 13, 14, 15, 16, 17, 18, 19,
+                                    MessageText.errors, 1, 11, 12, 13),
+                  0);
+        savedBreak_ = BreakHook;
+        BreakHook = RecordPeek;
+        Peeks.clear();
+        PeekCells.clear();
+        dir_.Write("goto.hlp", GotoFile());
+        path_ = dir_.File("goto.hlp");
+    }
+    void TearDown() override {
+        BreakHook = savedBreak_;
+        HeadlessTest::TearDown();
+    }
+    int Run() { return Help_Run(path_.c_str(), 0); }
+
+    TempDir dir_;
+    std::string path_;
+    HookRoutine savedBreak_ = nullptr;
+};
+
+TEST_F(GotoTest, FromAMenuTypedPartOfANameToItsPageAndBack) {
+    Type(":");
+    PeekKey(); // 0: every screen
+    Type("sort");
+    PeekKey(); // 1: filtered
+    Enter();
+    PeekKey(); // 2: the page
+    Esc();
+    PeekKey(); // 3: the list again
+    Esc();
+    PeekKey(); // 4: the menu again
+    Esc();
+    EXPECT_EQ(Run(), 0);
+    ASSERT_EQ(Peeks.size(), 5u);
+    EXPECT_TRUE(Holds(Peeks[0], " Go to "));
+    EXPECT_TRUE(Holds(Peeks[0], " 5 of 5 "));
+    EXPECT_TRUE(Holds(Peeks[1], " 2 of 5 ")) << "Sort invocation and resort";
+    int first = RowHolding(Peeks[1], "Sort invocation");
+    int second = RowHolding(Peeks[1], "resort");
+    EXPECT_GT(first, 0);
+    EXPECT_EQ(second, first + 1) << "a prefix before a match elsewhere";
+    EXPECT_TRUE(Holds(Peeks[2], "sort line 0"));
+    EXPECT_TRUE(Holds(Peeks[3], " 2 of 5 "));
+    EXPECT_FALSE(Holds(Peeks[4], " Go to "));
+    EXPECT_TRUE(Holds(Peeks[4], "Writing help files"));
+    EXPECT_EQ(Headless::KeysLeft(), 0u);
+    EXPECT_EQ(PopupStack, nullptr);
+}
+
+TEST_F(GotoTest, RowsShowTheMenuPathDimmed) {
+    CtrlP();
+    PeekKey();
+    Esc();
+    Esc();
+    EXPECT_EQ(Run(), 0);
+    ASSERT_EQ(Peeks.size(), 1u);
+    const std::vector<std::string>& rows = Peeks[0];
+    int names = RowHolding(rows, "Screen names");
+    ASSERT_GT(names, 0);
+    EXPECT_NE(rows[static_cast<size_t>(names)].find("Writing help files \u203A Screens"),
+              std::string::npos)
+        << rows[static_cast<size_t>(names)];
+    int sortRow = RowHolding(rows, "Sort invocation");
+    EXPECT_NE(rows[static_cast<size_t>(sortRow)].find("Top"), std::string::npos);
+    int hidden = RowHolding(rows, "Hidden page");
+    EXPECT_NE(rows[static_cast<size_t>(hidden)].find("no menu leads here"), std::string::npos);
+    int col = ColumnOf(0, names, "Writing");
+    ASSERT_GT(col, 0);
+    int nameCol = ColumnOf(0, names, "Screen names");
+    bool bar = AttrAt(0, names, nameCol) == 0x70;
+    EXPECT_EQ(AttrAt(0, names, col), bar ? 0x78 : 0x18) << "dimmed";
+    EXPECT_EQ(AttrAt(0, names, nameCol), bar ? 0x70 : 0x17);
+}
+
+TEST_F(GotoTest, PathsThroughTheMenus) {
+    Headless::SetEndlessKeys(true); // whatever the load tells is passed over
+    // The index goes beside the help file, as the walk would put it.
+    std::snprintf(HelpState.helpPath, sizeof HelpState.helpPath, "%s", path_.c_str());
+    ASSERT_EQ(Help_Load(path_.c_str()), 0);
+    Headless::SetEndlessKeys(false);
+    HelpState.loaded = 1;
+    std::vector<MenuStep> way = Goto_PathTo(Help_FindScreen("Screen names"));
+    ASSERT_EQ(way.size(), 3u);
+    EXPECT_STREQ(way[0].menu->title, "Top");
+    EXPECT_EQ(way[0].item, 1);
+    EXPECT_STREQ(way[1].menu->title, "Writing help files");
+    EXPECT_EQ(way[1].item, 1);
+    EXPECT_STREQ(way[2].menu->title, "Screens");
+    EXPECT_EQ(way[2].item, 1);
+    EXPECT_EQ(Goto_PathText(way), "Writing help files \u203A Screens");
+    EXPECT_EQ(Goto_PathText(Goto_PathTo(Help_FindScreen("Sort invocation"))), "Top");
+    EXPECT_TRUE(Goto_PathTo(Help_FindScreen("Hidden page")).empty());
+}
+
+// Down, End, Home, PgDn and the wheel move the bar; a click opens the row.
+TEST_F(GotoTest, ListKeysAndAClick) {
+    Type(":");
+    Down();
+    Enter(); // the second screen in file order: Menus
+    PeekKey();
+    Esc();
+    End();
+    Enter(); // the last: resort
+    PeekKey();
+    Esc();
+    Headless::PushMouse(MouseAction::WheelDown, 10, 10);
+    Home();
+    Enter(); // the first: Sort invocation
+    PeekKey();
+    Esc();
+    PeekKey(); // the list, to find a row to click
+    Esc();
+    Esc();
+    EXPECT_EQ(Run(), 0);
+    ASSERT_EQ(Peeks.size(), 4u);
+    EXPECT_TRUE(Holds(Peeks[0], "menus line 0"));
+    EXPECT_TRUE(Holds(Peeks[1], "resort line"));
+    EXPECT_TRUE(Holds(Peeks[2], "sort line 0"));
+    int hidden = RowHolding(Peeks[3], "Hidden page");
+    ASSERT_GT(hidden, 0);
+
+    Peeks.clear();
+    Type(":");
+    Headless::PushMouse(MouseAction::LeftClick, hidden, 10);
+    PeekKey();
+    Esc();
+    Esc();
+    Esc();
+    EXPECT_EQ(Run(), 0);
+    ASSERT_EQ(Peeks.size(), 1u);
+    EXPECT_TRUE(Holds(Peeks[0], "no menu names me"));
+}
+
+// Nothing matches: an empty list, Enter does nothing, Backspace brings them back.
+TEST_F(GotoTest, NoMatchThenBackspace) {
+    Type(":zzz");
+    PeekKey();
+    Enter();
+    Headless::PushKey(8, 14);
+    Headless::PushKey(8, 14);
+    Headless::PushKey(8, 14);
+    PeekKey();
+    Esc();
+    Esc();
+    EXPECT_EQ(Run(), 0);
+    ASSERT_EQ(Peeks.size(), 2u);
+    EXPECT_TRUE(Holds(Peeks[0], " 0 of 5 "));
+    EXPECT_TRUE(Holds(Peeks[1], " 5 of 5 "));
+}
+
+// From a page the box opens over it, and Esc gives the page back as it was.
+TEST_F(GotoTest, FromAPageAndBackToIt) {
+    Down(), Enter(); // Writing help files
+    Down(), Enter(); // Screens
+    Down(), Enter(); // Screen names
+    PgDn();
+    Type(":men");
+    Enter(); // Menus
+    PeekKey();
+    Esc(); // back to the list
+    Esc(); // back to the page
+    PeekKey();
+    Esc(); // the page
+    Esc(); // every menu
+    EXPECT_EQ(Run(), 0);
+    ASSERT_EQ(Peeks.size(), 2u);
+    EXPECT_TRUE(Holds(Peeks[0], "menus line 0"));
+    EXPECT_TRUE(Holds(Peeks[1], "names line 23")) << "the page at the line it was on";
+    EXPECT_FALSE(Holds(Peeks[1], " Go to "));
+    EXPECT_EQ(Headless::KeysLeft(), 0u);
+}
+
+// ---- Marks and positions ----------------------------------------------------------
+
+// m and a letter on a page, ' and the letter in a menu and on another page,
+// '' back to before the jump.
+TEST_F(GotoTest, MarksAndTheJumpBack) {
+    Down(), Enter(); // Writing help files
+    Down(), Enter(); // Screens
+    Down(), Enter(); // Screen names
+    PgDn();
+    Type("ma");
+    PeekKey(); // 0: mark set
+    Esc();     // the page
+    Esc();     // every menu
+    EXPECT_EQ(Run(), 0);
+    ASSERT_EQ(Peeks.size(), 1u);
+    EXPECT_TRUE(Holds(Peeks[0], "mark a set"));
+
+    Peeks.clear();
+    Type("'a");
+    PeekKey(); // 0: the mark's page from the top menu
+    Esc();
+    Down(), Down(), Enter(); // Sort invocation
+    Type("'a");
+    PeekKey(); // 1: the mark's page in place of Sort invocation
+    Type("''");
+    PeekKey(); // 2: back on Sort invocation
+    Type("'b");
+    PeekKey(); // 3: no mark b
+    Esc();
+    PeekKey(); // 4: the menu: the jumps were one page
+    Esc();
+    EXPECT_EQ(Run(), 0);
+    ASSERT_EQ(Peeks.size(), 5u);
+    EXPECT_TRUE(Holds(Peeks[0], "names line 23"));
+    EXPECT_FALSE(Holds(Peeks[0], "names line 22"));
+    EXPECT_TRUE(Holds(Peeks[1], "names line 23"));
+    EXPECT_TRUE(Holds(Peeks[2], "sort line 0"));
+    EXPECT_TRUE(Holds(Peeks[3], "no mark b"));
+    EXPECT_TRUE(Holds(Peeks[4], "Sort invocation"));
+    EXPECT_FALSE(Holds(Peeks[4], "sort line 0"));
+    EXPECT_EQ(Headless::KeysLeft(), 0u);
+}
+
+// A page opens where it was left; Home still goes to the top line.
+TEST_F(GotoTest, PageOpensWhereItWasLeft) {
+    Down(), Down(), Enter(); // Sort invocation: short, never moves
+    Esc();
+    Type(":names");
+    Enter();
+    PgDn();
+    Down();
+    Esc(); // the page, left at line 24
+    Enter();
+    PeekKey(); // 0: opened again
+    Home();
+    PeekKey(); // 1
+    Esc();
+    Esc();
+    Esc();
+    EXPECT_EQ(Run(), 0);
+    ASSERT_EQ(Peeks.size(), 2u);
+    EXPECT_TRUE(Holds(Peeks[0], "names line 24"));
+    EXPECT_FALSE(Holds(Peeks[0], "names line 23"));
+    EXPECT_TRUE(Holds(Peeks[1], "names line 0"));
+}
+
+} // namespace
