@@ -28,6 +28,8 @@ const TextRow Texts[] = {
      "                      a 40-column screen)\n"
      "  -f, --file FILE     view FILE instead of tavrino.hlp; --file=FILE as well\n"
      "  --no-mouse          leave the mouse to the terminal (no wheel, no clicks)\n"
+     "  -r, --resume        open the last screen read, at its line, its menus behind\n"
+     "  --no-state          remember nothing of this run (no marks, no positions)\n"
      "  --find TEXT         start with the list of the screens that hold TEXT\n"
      "  --list              print the name of every screen, one per line\n"
      "  --dump NAME         print the text of screen NAME as plain text\n"

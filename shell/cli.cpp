@@ -4,6 +4,7 @@
 #include "base/path.h"
 #include "base/str.h"
 #include "help/check.h"
+#include "help/marks.h"
 #include "lang/check.h"
 #include "platform/platform.h"
 
@@ -94,6 +95,14 @@ int TakeOption(char** argv, int i) {
     // Before the screen is first taken, which is when reports are asked for.
     if (std::strcmp(arg, "--no-mouse") == 0) {
         Plat_SetMouse(false);
+        return 1;
+    }
+    if (std::strcmp(arg, "--resume") == 0 || std::strcmp(arg, "-r") == 0) {
+        Marks_RequestResume();
+        return 1;
+    }
+    if (std::strcmp(arg, "--no-state") == 0) {
+        Marks_SetEnabled(false);
         return 1;
     }
     if (std::strcmp(arg, "--strict") == 0) {
