@@ -63,7 +63,33 @@ RankClass ClassifyFrom(std::string_view name, std::string_view text, RankClass b
     return InOrder(name, text) ? RankClass::InOrder : RankClass::None;
 }
 
+char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c; }
+
+bool HoldsAt(std::string_view name, size_t at, std::string_view text) {
+    if (name.size() - at < text.size()) return false;
+    for (size_t i = 0; i < text.size(); ++i)
+        if (Lower(name[at + i]) != text[i]) return false;
+    return true;
+}
+
 } // namespace
+
+RankClass Rank_ClassifyAscii(std::string_view name, std::string_view text) {
+    if (HoldsAt(name, 0, text))
+        return name.size() == text.size() ? RankClass::Equal : RankClass::Prefix;
+    RankClass found = RankClass::None;
+    for (size_t at = 1; at + text.size() <= name.size(); ++at) {
+        if (Lower(name[at]) != text[0] || !HoldsAt(name, at, text)) continue;
+        if (Separates(name[at - 1])) return RankClass::WordStart;
+        found = RankClass::Anywhere;
+    }
+    if (found != RankClass::None) return found;
+    size_t t = 0;
+    for (char c : name) {
+        if (Lower(c) == text[t] && ++t == text.size()) return RankClass::InOrder;
+    }
+    return RankClass::None;
+}
 
 void Rank_FoldInto(std::string* out, std::string_view utf8) {
     if (!IsAscii(utf8)) {

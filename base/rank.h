@@ -18,6 +18,8 @@ std::string Rank_Fold(std::string_view utf8);
 void Rank_FoldInto(std::string* out, std::string_view utf8);
 // How a folded name ranks against a folded, non-empty text.
 RankClass Rank_Classify(std::string_view name, std::string_view text);
+// The same for an ASCII name not folded, without a copy of it.
+RankClass Rank_ClassifyAscii(std::string_view name, std::string_view text);
 
 struct RankList {
     std::string folded;             // every name folded, one after another

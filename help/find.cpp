@@ -670,10 +670,17 @@ LooseName Find_ScreenByLooseName(const char* name) {
     std::array<std::vector<const HelpScreen*>, 5> ranks;
     std::string folded;
     size_t seen = 0;
+    bool asciiText = !HasHighByte(text.data(), text.size());
     for (const HelpScreen* s = HelpState.screenHead; s != nullptr; s = s->next) {
         if ((++seen & 4095) == 0) Plat_ServicePoint();
-        FoldName(&folded, s->name);
-        RankClass c = Rank_Classify(folded, text);
+        std::string_view bytes(s->name);
+        RankClass c = RankClass::None;
+        if (asciiText && !HasHighByte(bytes.data(), bytes.size())) {
+            c = Rank_ClassifyAscii(bytes, text);
+        } else {
+            FoldName(&folded, s->name);
+            c = Rank_Classify(folded, text);
+        }
         if (c == RankClass::Equal) {
             out.kind = FindLoose::NoCase;
             out.screen = s;

@@ -314,10 +314,45 @@ int LevelLoop(WalkLevel& level) {
     }
 }
 
+// The way --resume takes to the last screen: the item each level of the walk
+// chooses at once, top first, and how many levels have taken theirs.
+std::vector<int> ResumeItems;
+size_t ResumeTaken = 0;
+
+// The level at the depth the way has reached opens its item as a click
+// would; a level anywhere else means the walk left the way, which then ends.
+void TakeResumeStep(WalkLevel& level) {
+    if (ResumeItems.empty()) return;
+    if (OpenLevels.size() != ResumeTaken + 1) {
+        ResumeItems.clear();
+        return;
+    }
+    level.selection = ResumeItems[ResumeTaken++];
+    level.clicked = true;
+    if (ResumeTaken == ResumeItems.size()) ResumeItems.clear();
+}
+
+// The menus that lead to the last screen open one after another, and its page
+// opens where it was left; a screen no menu leads to opens before the top menu.
+void PlanResume() {
+    ResumeItems.clear();
+    ResumeTaken = 0;
+    const MarkPlace* last = Marks_Last();
+    HelpScreen* screen = last != nullptr ? Help_FindScreen(last->screen.c_str()) : nullptr;
+    if (screen == nullptr) return;
+    std::vector<MenuStep> way = Goto_PathTo(screen);
+    if (way.empty()) {
+        Help_ShowScreen(screen);
+        return;
+    }
+    for (const MenuStep& step : way) ResumeItems.push_back(step.item);
+}
+
 // The menu loop of one walk level, until the level ends.
 int MenuLoop(HelpMenu* menu) {
     WalkLevel level{menu};
     OpenLevels.push_back(&level);
+    TakeResumeStep(level);
     int r = LevelLoop(level);
     OpenLevels.pop_back();
     return r;
@@ -375,6 +410,7 @@ int Help_Walk(const char* name, int nesting) {
         if (EnsureLoaded(name, &result) != 0) return result;
         menu = HelpState.menuHead;
         Cascade_Home();
+        if (Marks_TakeResume()) PlanResume();
     } else {
         menu = Help_FindMenu(name);
     }

@@ -33,9 +33,17 @@ TEST(Rank, EachNameInItsRank) {
         {"\xCE\xB1\xCE\xB2", "\xCE\xB1\xCE\xB3", RankClass::None},
         {"x\xC3\xA9y", "\xC3\xA9", RankClass::Anywhere}, // é inside a word
     };
-    for (const auto& c : cases)
+    for (const auto& c : cases) {
         EXPECT_EQ(Rank_Classify(Rank_Fold(c.name), Rank_Fold(c.text)), c.want)
             << c.name << " / " << c.text;
+        bool ascii = true;
+        for (const char* p = c.name; *p != '\0'; ++p) ascii = ascii && (*p & 0x80) == 0;
+        for (const char* p = c.text; *p != '\0'; ++p) ascii = ascii && (*p & 0x80) == 0;
+        if (ascii) {
+            EXPECT_EQ(Rank_ClassifyAscii(c.name, Rank_Fold(c.text)), c.want)
+                << "unfolded: " << c.name << " / " << c.text;
+        }
+    }
 }
 
 std::vector<std::string> Names(const RankList& list, const std::vector<std::string>& all) {

@@ -12,7 +12,14 @@
 #include "screen/winlist.h"
 #include "support/fixture.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -326,6 +333,237 @@ TEST_F(GotoTest, PageOpensWhereItWasLeft) {
     EXPECT_TRUE(Holds(Peeks[0], "names line 24"));
     EXPECT_FALSE(Holds(Peeks[0], "names line 23"));
     EXPECT_TRUE(Holds(Peeks[1], "names line 0"));
+}
+
+} // namespace
+
+// ---- The state file ----------------------------------------------------------------
+
+namespace {
+
+class StateTest : public GotoTest {
+protected:
+    void SetUp() override {
+        GotoTest::SetUp();
+        setenv("XDG_STATE_HOME", state_.path.c_str(), 1);
+    }
+    // A new start of the viewer: nothing held in memory, the file loaded afresh.
+    void Restart() {
+        // The full pass again: an index start would tell of the screens no
+        // menu names, in boxes that take keys.
+        std::filesystem::remove(dir_.File("goto.cks"));
+        Help_Release();
+        HelpState = HelpRecord{};
+        Marks_Reset();
+        Peeks.clear();
+        PeekCells.clear();
+    }
+    std::string Dir() const { return state_.path + "/tavrino"; }
+    std::string StateFile() {
+        std::string p = Marks_StatePath(false);
+        return p;
+    }
+    // Reads Screen names down to line 24 and marks it b, then leaves.
+    void ReadAndMark() {
+        Type(":names");
+        Enter();
+        PgDn();
+        Down();
+        Type("mb");
+        Esc();
+        Esc();
+        Esc();
+        ASSERT_EQ(Run(), 0);
+    }
+    // A start that opens Screen names again and peeks at it.
+    void Reopen() {
+        Type(":names");
+        Enter();
+        PeekKey();
+        Esc();
+        Esc();
+        Esc();
+        ASSERT_EQ(Run(), 0);
+    }
+    TempDir state_;
+};
+
+std::string Slurp(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+TEST_F(StateTest, WrittenOnEachChangeAndReadByTheNextStart) {
+    ReadAndMark();
+    struct stat st {};
+    ASSERT_EQ(stat(Dir().c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    std::string file = StateFile();
+    ASSERT_FALSE(file.empty());
+    EXPECT_EQ(file.rfind(Dir() + "/", 0), 0u);
+    EXPECT_NE(file.find("goto.hlp.state"), std::string::npos) << "named as the cache names";
+    EXPECT_EQ(Slurp(file), "tavrino state 1\r\nlast Screen names\r\npos 24 Screen names\r\n"
+                           "mark b 24 Screen names\r\n");
+
+    Restart();
+    Reopen();
+    ASSERT_EQ(Peeks.size(), 1u);
+    EXPECT_TRUE(Holds(Peeks[0], "names line 24"));
+    EXPECT_FALSE(Holds(Peeks[0], "names line 23"));
+
+    Restart();
+    Type("'b");
+    PeekKey();
+    Esc();
+    Esc();
+    ASSERT_EQ(Run(), 0);
+    ASSERT_EQ(Peeks.size(), 1u);
+    EXPECT_TRUE(Holds(Peeks[0], "names line 24")) << "the mark survives the start";
+}
+
+// The last screen opens at its line with the menus that lead to it behind it.
+TEST_F(StateTest, ResumeOpensTheMenusAndTheLastPage) {
+    Down(), Enter(); // Writing help files
+    Down(), Enter(); // Screens
+    Down(), Enter(); // Screen names
+    PgDn();
+    PgDn();
+    Esc();
+    Esc();
+    ASSERT_EQ(Run(), 0);
+
+    Restart();
+    Marks_RequestResume();
+    PeekKey(); // 0: the page
+    Esc();
+    PeekKey(); // 1: the menus behind it
+    Esc();
+    ASSERT_EQ(Run(), 0);
+    ASSERT_EQ(Peeks.size(), 2u);
+    EXPECT_TRUE(Holds(Peeks[0], "names line 37")) << "its line: 60 - 23";
+    EXPECT_FALSE(Holds(Peeks[0], "names line 36"));
+    EXPECT_TRUE(Holds(Peeks[1], " Screens "));
+    EXPECT_TRUE(Holds(Peeks[1], " Writing help files "));
+    EXPECT_EQ(Headless::KeysLeft(), 0u);
+    EXPECT_EQ(PopupStack, nullptr);
+}
+
+TEST_F(StateTest, ResumeWithNothingRememberedIsAPlainStart) {
+    Marks_RequestResume();
+    PeekKey();
+    Esc();
+    ASSERT_EQ(Run(), 0);
+    ASSERT_EQ(Peeks.size(), 1u);
+    EXPECT_TRUE(Holds(Peeks[0], " Top "));
+}
+
+TEST_F(StateTest, NoStateReadsAndWritesNothing) {
+    Marks_SetEnabled(false);
+    ReadAndMark();
+    EXPECT_FALSE(std::filesystem::exists(Dir() + "/"));
+    EXPECT_TRUE(std::filesystem::is_empty(state_.path));
+}
+
+// A directory or file that cannot be used: the viewer goes on, remembers
+// nothing across starts, and leaves what it found alone.
+TEST_F(StateTest, RefusedPlaces) {
+    const struct {
+        const char* what;
+        void (*make)(const std::string& base);
+    } cases[] = {
+        {"the directory is a file",
+         [](const std::string& base) { std::ofstream(base + "/tavrino") << "not a dir"; }},
+        {"the directory is a symbolic link",
+         [](const std::string& base) {
+             std::filesystem::create_directory(base + "/elsewhere");
+             std::filesystem::create_directory_symlink(base + "/elsewhere", base + "/tavrino");
+         }},
+        {"others may write in the directory",
+         [](const std::string& base) {
+             std::filesystem::create_directory(base + "/tavrino");
+             chmod((base + "/tavrino").c_str(), 0777);
+         }},
+    };
+    for (const auto& c : cases) {
+        TempDir base;
+        setenv("XDG_STATE_HOME", base.path.c_str(), 1);
+        c.make(base.path);
+        Restart();
+        ReadAndMark();
+        Restart();
+        Reopen();
+        ASSERT_EQ(Peeks.size(), 1u) << c.what;
+        EXPECT_TRUE(Holds(Peeks[0], "names line 0")) << c.what;
+        std::string elsewhere = base.path + "/elsewhere";
+        EXPECT_TRUE(!std::filesystem::exists(elsewhere) || std::filesystem::is_empty(elsewhere))
+            << c.what << ": a link is never followed";
+        EXPECT_EQ(StateFile(), "") << c.what;
+        size_t entries = 0;
+        for (const auto& e : std::filesystem::recursive_directory_iterator(base.path)) {
+            (void)e;
+            ++entries;
+        }
+        EXPECT_LE(entries, 2u) << c.what << ": nothing written";
+        EXPECT_EQ(Headless::KeysLeft(), 0u) << c.what;
+    }
+}
+
+TEST_F(StateTest, AnotherUsersDirectoryIsRefused) {
+    if (geteuid() != 0) GTEST_SKIP() << "only root can give a directory to another user";
+    std::filesystem::create_directory(Dir());
+    chmod(Dir().c_str(), 0700);
+    ASSERT_EQ(chown(Dir().c_str(), 12345, 12345), 0);
+    ReadAndMark();
+    EXPECT_TRUE(std::filesystem::is_empty(Dir()));
+}
+
+// The file's place holds a directory: it cannot be replaced, and nothing stops.
+TEST_F(StateTest, UnwritableStateFile) {
+    ReadAndMark();
+    std::string file = StateFile();
+    std::filesystem::remove(file);
+    std::filesystem::create_directory(file);
+    Restart();
+    ReadAndMark();
+    EXPECT_TRUE(std::filesystem::is_directory(file));
+    Restart();
+    Reopen();
+    ASSERT_EQ(Peeks.size(), 1u);
+    EXPECT_TRUE(Holds(Peeks[0], "names line 0"));
+}
+
+// What the file holds is taken line by line: a file of something else is
+// passed over whole, a line cut short, an unknown or malformed line and one
+// whose screen is gone are left out.
+TEST_F(StateTest, CorruptOrTruncatedFiles) {
+    ReadAndMark(); // makes the directory and tells the file's name
+    std::string file = StateFile();
+    const struct {
+        const char* what;
+        const char* bytes;
+        const char* shownLine; // on the reopened page's top row
+    } cases[] = {
+        {"good", "tavrino state 1\npos 30 Screen names\n", "names line 30"},
+        {"another header", "something else\npos 30 Screen names\n", "names line 0"},
+        {"empty", "", "names line 0"},
+        {"cut in its last line", "tavrino state 1\npos 30 Screen names", "names line 0"},
+        {"screen gone", "tavrino state 1\npos 30 Gone page\npos 5 Screen names\n", "names line 5"},
+        {"negative", "tavrino state 1\npos -4 Screen names\n", "names line 0"},
+        {"not a number", "tavrino state 1\npos x3 Screen names\n", "names line 0"},
+        {"huge", "tavrino state 1\npos 99999999999999999999 Screen names\n", "names line 0"},
+        {"past the end", "tavrino state 1\npos 900 Screen names\n", "names line 37"},
+        {"binary", "tavrino state 1\n\x01\x02\xff\xfe\npos 7 Screen names\n", "names line 7"},
+        {"a bad mark", "tavrino state 1\nmark ! 3 Screen names\nmark c\n", "names line 0"},
+    };
+    for (const auto& c : cases) {
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << c.bytes;
+        Restart();
+        Reopen();
+        ASSERT_EQ(Peeks.size(), 1u) << c.what;
+        std::string top = Peeks[0].size() > 1 ? Peeks[0][1] : "";
+        EXPECT_NE(top.find(std::string(c.shownLine) + " "), std::string::npos)
+            << c.what << ": " << top;
+    }
 }
 
 } // namespace

@@ -66,6 +66,14 @@ std::vector<Needed> NeededTexts() {
         {LangTable::Messages, 17, "ss", {Msg_Arg(Name), Msg_Arg(HelpPath)}},
         {LangTable::Messages, 18, "ss", {Msg_Arg(Name), Msg_Arg(HelpPath)}},
         {LangTable::Messages, 19, "dsd", {Msg_Arg(32767), Msg_Arg(HelpPath), Msg_Arg(78)}},
+        // The page's column and copy notices, the marks', the go-to box's.
+        {LangTable::Messages, 60, "d", {Msg_Arg(32767)}},
+        {LangTable::Messages, 61, "d", {Msg_Arg(736)}},
+        {LangTable::Messages, 62, "s", {Msg_Arg("a")}},
+        {LangTable::Messages, 63, "s", {Msg_Arg("Z")}},
+        {LangTable::Messages, 70, "", {}},
+        {LangTable::Messages, 71, "dd", {Msg_Arg(400000), Msg_Arg(400000)}},
+        {LangTable::Messages, 72, "", {}},
     };
 }
 
