@@ -268,6 +268,11 @@ void Goto_Run() {
         if (chosen < 0) continue;
         HelpScreen* screen = ix.screens[ix.rank.ranked[static_cast<size_t>(chosen)]];
         Help_ShowScreen(screen);
+        // A box opened from that page filtered the same list for its own text.
+        ListWin kept = b.rows;
+        Refilter(b, field.text);
+        b.rows.selected = kept.selected;
+        b.rows.first = kept.first;
     }
     Box_Close(b);
 }

@@ -567,3 +567,33 @@ TEST_F(StateTest, CorruptOrTruncatedFiles) {
 }
 
 } // namespace
+
+namespace {
+
+// A box opened from a page opened from a box filters for its own text; the
+// first box comes back with its own list.
+TEST_F(GotoTest, BoxFromAPageOfABox) {
+    Type(":sort");
+    Enter(); // Sort invocation
+    Type(":men");
+    PeekKey(); // 0: the second box
+    Esc();     // back to the page
+    Esc();     // back to the first box
+    PeekKey(); // 1
+    Down();
+    Enter();   // resort
+    PeekKey(); // 2
+    Esc();
+    Esc();
+    Esc();
+    EXPECT_EQ(Run(), 0);
+    ASSERT_EQ(Peeks.size(), 3u);
+    EXPECT_TRUE(Holds(Peeks[0], " 1 of 5 ")) << "Menus";
+    EXPECT_TRUE(Holds(Peeks[1], " 2 of 5 "));
+    EXPECT_TRUE(Holds(Peeks[1], "resort"));
+    EXPECT_FALSE(Holds(Peeks[1], "Menus "));
+    EXPECT_TRUE(Holds(Peeks[2], "resort line"));
+    EXPECT_EQ(Headless::KeysLeft(), 0u);
+}
+
+} // namespace
