@@ -642,7 +642,7 @@ void Bench_Goto(int reps) {
     Row("go to: a typed char refilters the list", Fmt("%.3f ms", pc),
         Fmt("find a char in each %.2f ms", fl), Fmt("%.2fx", pc / fl), "<= 5 ms",
         Verdict(pc <= 5.0));
-    Row("go to: the slowest char (the first)", Fmt("%.3f ms", wc), Fmt("%.2f ms", fl),
+    Row("go to: the slowest of those chars", Fmt("%.3f ms", wc), Fmt("%.2f ms", fl),
         Fmt("%.2fx", wc / fl), "<= 5 ms", Verdict(wc <= 5.0));
     Row("go to: names folded once, at first use", Fmt("%.1f ms", build), "", "", "", "----");
 }
