@@ -102,6 +102,15 @@ void DrawLabels(const PageAids& a, const PageView& v) {
                                       ColumnText(v), PositionText(v)};
     int limit = v.frame->cols - 2;
     int from = FooterEnd(a) + 1;
+    // A word for the last key, as "12 lines copied", goes over the footer
+    // until the next key when the room beside it is too small.
+    std::string notice = " " + parts.front() + " ";
+    if (!parts.front().empty() && limit - Text_Width(notice) < from) {
+        if (Win_Goto(v.frame, BottomRow(v), 2) != 1) return;
+        for (int c = 2; c < limit; ++c) Win_PutChar(v.frame, Blank);
+        if (2 + Text_Width(notice) <= limit) PutAt(v, 2, notice);
+        return;
+    }
     while (!parts.empty()) {
         std::string label = Joined(parts);
         int start = limit - Text_Width(label);

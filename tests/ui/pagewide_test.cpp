@@ -222,3 +222,20 @@ TEST_F(PageWideTest, NoOtherKeySendsToTheClipboard) {
 }
 
 } // namespace
+
+namespace {
+
+// Beside a footer that leaves no room, the count goes over the footer until
+// the next key, which brings the footer back.
+TEST_F(PageWideTest, CopiedCountOverALongFooter) {
+    TextList lines = NumberedLines(5);
+    std::string footer(70, 'F');
+    Headless::PushKey('y', 21);
+    Esc();
+    Pager_Show("T", lines.get(), footer.c_str(), 0, 0);
+    EXPECT_EQ(TextAt(Shown(1), 24, 2, 18), " 5 lines copied   ") << Headless::RowOf(Shown(1), 24);
+    EXPECT_EQ(Headless::RowOf(Shown(1), 24).find('F'), std::string::npos);
+    EXPECT_NE(Headless::RowOf(Shown(2), 24).find(std::string(70, 'F')), std::string::npos);
+}
+
+} // namespace
