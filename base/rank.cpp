@@ -21,8 +21,8 @@ bool Separates(char c) {
 }
 
 // The text's characters one after another in the name, others between them.
-bool InOrder(std::string_view name, std::string_view text) {
-    if (IsAscii(text)) {
+bool InOrder(std::string_view name, std::string_view text, bool asciiText) {
+    if (asciiText) {
         // ASCII bytes stand only for themselves in UTF-8: one pass over the bytes.
         size_t t = 0;
         for (char c : name) {
@@ -46,7 +46,8 @@ bool InOrder(std::string_view name, std::string_view text) {
 }
 
 // Rank_Classify for a name known to rank no better than `best`.
-RankClass ClassifyFrom(std::string_view name, std::string_view text, RankClass best) {
+RankClass ClassifyFrom(std::string_view name, std::string_view text, RankClass best,
+                       bool asciiText) {
     if (best <= RankClass::Prefix && name.size() >= text.size() &&
         std::memcmp(name.data(), text.data(), text.size()) == 0)
         return name.size() == text.size() ? RankClass::Equal : RankClass::Prefix;
@@ -60,7 +61,7 @@ RankClass ClassifyFrom(std::string_view name, std::string_view text, RankClass b
             return RankClass::Anywhere;
         }
     }
-    return InOrder(name, text) ? RankClass::InOrder : RankClass::None;
+    return InOrder(name, text, asciiText) ? RankClass::InOrder : RankClass::None;
 }
 
 char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c; }
@@ -109,15 +110,7 @@ std::string Rank_Fold(std::string_view utf8) {
 }
 
 RankClass Rank_Classify(std::string_view name, std::string_view text) {
-    if (name.size() >= text.size() && std::memcmp(name.data(), text.data(), text.size()) == 0)
-        return name.size() == text.size() ? RankClass::Equal : RankClass::Prefix;
-    size_t at = name.find(text);
-    if (at == std::string_view::npos)
-        return InOrder(name, text) ? RankClass::InOrder : RankClass::None;
-    for (; at != std::string_view::npos; at = name.find(text, at + 1)) {
-        if (Separates(name[at - 1])) return RankClass::WordStart;
-    }
-    return RankClass::Anywhere;
+    return ClassifyFrom(name, text, RankClass::Equal, IsAscii(text));
 }
 
 void Rank_Add(RankList* list, std::string_view utf8Name) {
@@ -158,11 +151,12 @@ void Rank_Filter(RankList* list, std::string_view utf8Text) {
     ranks.reserve(candidates);
     uint32_t perRank[6] = {};
     const char* folded = list->folded.data();
+    bool asciiText = IsAscii(text);
     const uint32_t* starts = list->starts.data();
     // A text that grows never lifts a name to a better rank than it had.
     auto rank = [&](uint32_t i, RankClass best) {
         std::string_view name(folded + starts[i], starts[i + 1] - starts[i]);
-        RankClass c = ClassifyFrom(name, text, best);
+        RankClass c = ClassifyFrom(name, text, best, asciiText);
         if (c == RankClass::None) return;
         pool.push_back(i);
         ranks.push_back(static_cast<uint8_t>(c));
