@@ -728,6 +728,9 @@ int Bench_Reps() {
 } // namespace
 
 int main(int argc, char** argv) {
+    // What a reader's runs remember never goes to the real state directory:
+    // this one cannot be made, so nothing is written, in this process or its children.
+    setenv("XDG_STATE_HOME", "/dev/null/tavrino-bench", 1);
     if (argc == 4 && std::strcmp(argv[1], "--peak") == 0) return Bench_PeakChild(argv[2], argv[3]);
     if (argc == 4 && std::strcmp(argv[1], "--generate") == 0) {
         GeneratedHelp g = Gen_WriteHelp(argv[2], std::atoi(argv[3]), LinesPerScreen);
