@@ -23,28 +23,13 @@ const TextRow Texts[] = {
      "Usage: tavrino [OPTION]... [NAME]\n"
      "Shows the help file tavrino.hlp (found along the search list) from its top\n"
      "menu, or with NAME the screen of that name alone.\n"
+     "\n"},
+    {CheckText::UsageEnd,
      "\n"
-     "  -V<n>               video mode n, 0 to 32 (7 monochrome, 3 colour, 0 and 1\n"
-     "                      a 40-column screen)\n"
-     "  -f, --file FILE     view FILE instead of tavrino.hlp; --file=FILE as well\n"
-     "  --no-mouse          leave the mouse to the terminal (no wheel, no clicks)\n"
-     "  -r, --resume        open the last screen read, at its line, its menus behind\n"
-     "  --no-state          remember nothing of this run (no marks, no positions)\n"
-     "  --find TEXT         start with the list of the screens that hold TEXT\n"
-     "  --list              print the name of every screen, one per line\n"
-     "  --dump NAME         print the text of screen NAME as plain text\n"
-     "  --check [FILE]...   check help files and language files (.ost) and print\n"
-     "                      each problem as FILE:LINE: error: TEXT or warning\n"
-     "    --strict          count warnings as errors\n"
-     "    --width=N         the screen width lines must fit (default 80)\n"
-     "    --reference FILE  the English file a language file is compared with\n"
-     "                      (default english.ost along the search list)\n"
-     "  --help              print this text\n"
-     "  --version           print the version\n"
-     "  --                  end of the options: what follows is a NAME or a FILE\n"
-     "\n"
+     "A long option may be shortened while it stays unambiguous (--vers).\n"
      "Exit codes: 0 normal end; 1 an error (a bad option, a missing file, problems\n"
      "found by --check); 2 a file --check cannot read.\n"},
+    {CheckText::StdinUnreadable, "tavrino: standard input cannot be kept for reading again (%s)\n"},
     {CheckText::Version, "tavrino %s\n"},
     {CheckText::NoHelpFile, "tavrino: the help file \"%s\" was not found\n"},
     {CheckText::HelpUnreadable, "tavrino: the help file \"%s\" cannot be read\n"},
@@ -66,6 +51,9 @@ const TextRow Texts[] = {
      "menu \"%s\" has more than 39 items: this one and the rest are dropped"},
     {CheckText::TooManyIntroLines,
      "the intro has more than 14 lines: this one and the rest are dropped"},
+    {CheckText::IntroTitleTooWide,
+     "the intro title is %d columns wide, wider than the %d a %d-column screen shows in the "
+     "intro page's frame: the page is shown without its title"},
     {CheckText::ScreenTooLong, "screen \"%s\" has %lld lines; only the first 736 are shown"},
     {CheckText::OrphanScreen, "screen \"%s\" is named by no menu item"},
     {CheckText::DuplicateMenu,
@@ -108,6 +96,20 @@ const TextRow Texts[] = {
      "%s number %lld has the conversions \"%s\", but %s line %lld has \"%s\""},
     {CheckText::LangTooLongForBox,
      "%s number %lld does not fit the two 76-column rows of the message box"},
+    {CheckText::RefUnreadable, "the original \"%s\" cannot be read to compare with"},
+    {CheckText::RefMenuCount, "%lld menus where the original has %lld (%s:%lld)"},
+    {CheckText::RefItemCount,
+     "menu \"%s\" has %lld items where the original's \"%s\" has %lld (%s:%lld)"},
+    {CheckText::RefItemKind, "item \"%s\" opens %s where the original's \"%s\" opens %s (%s:%lld)"},
+    {CheckText::RefScreenCount, "%lld screens where the original has %lld (%s:%lld)"},
+    {CheckText::RefScreenOrder, "item \"%s\" opens screen %lld of the file where the original's "
+                                "\"%s\" opens screen %lld (%s:%lld)"},
+    {CheckText::RefScreenShort, "screen \"%s\" has %lld lines, under half the %lld of the "
+                                "original's \"%s\" (%s:%lld)"},
+    {CheckText::RefScreenLong, "screen \"%s\" has %lld lines, over twice the %lld of the "
+                               "original's \"%s\" (%s:%lld)"},
+    {CheckText::RefLinkMissing, "screen \"%s\" has no link to screen %lld (\"%s\"), which the "
+                                "original's \"%s\" links to (%s:%lld)"},
 };
 static_assert(sizeof Texts / sizeof Texts[0] == static_cast<size_t>(CheckText::Count));
 

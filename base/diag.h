@@ -19,7 +19,9 @@ enum class CheckText : uint8_t {
     CannotRead,
     Summary,
     NoReference,
-    Usage,
+    Usage,    // --help before the options, which the command line's table gives
+    UsageEnd, // --help after them
+    StdinUnreadable,
     Version,
     NoHelpFile,
     HelpUnreadable,
@@ -39,6 +41,7 @@ enum class CheckText : uint8_t {
     MenuEmpty,
     TooManyItems,
     TooManyIntroLines,
+    IntroTitleTooWide,
     ScreenTooLong,
     OrphanScreen,
     DuplicateMenu,
@@ -68,6 +71,16 @@ enum class CheckText : uint8_t {
     LangExtra,
     LangConversions,
     LangTooLongForBox,
+    // A translated help file against its original
+    RefUnreadable,
+    RefMenuCount,
+    RefItemCount,
+    RefItemKind,
+    RefScreenCount,
+    RefScreenOrder,
+    RefScreenShort,
+    RefScreenLong,
+    RefLinkMissing,
     Count
 };
 

@@ -35,6 +35,7 @@ constexpr const char* PathJoin = " \u203A ";
 // live: the names as shown, folded for ranking, and the way to each screen.
 struct GotoIndex {
     uint32_t releases = 0;
+    uint32_t generation = 0;
     const HelpScreen* head = nullptr;
     bool built = false;
     std::vector<HelpScreen*> screens;
@@ -76,9 +77,12 @@ void FindWays(GotoIndex& ix) {
 
 GotoIndex& Current() {
     GotoIndex& ix = Index;
-    if (ix.built && ix.releases == Help_Releases() && ix.head == HelpState.screenHead) return ix;
+    if (ix.built && ix.releases == Help_Releases() && ix.generation == HelpState.generation &&
+        ix.head == HelpState.screenHead)
+        return ix;
     ix = GotoIndex{};
     ix.releases = Help_Releases();
+    ix.generation = HelpState.generation;
     ix.head = HelpState.screenHead;
     ix.built = true;
     for (HelpScreen* s = HelpState.screenHead; s != nullptr; s = s->next) {
@@ -252,8 +256,7 @@ std::string Goto_PathText(const std::vector<MenuStep>& path) {
 
 void Goto_Run() {
     if (HelpState.screenHead == nullptr) return;
-    GotoIndex& ix = Current();
-    GotoBox b = Box_Open(ix);
+    GotoBox b = Box_Open(Current());
     FieldState field;
     Refilter(b, field.text);
     for (;;) {
@@ -266,13 +269,23 @@ void Goto_Run() {
         int chosen = ListWin_KeyIn(&b.rows, b.list, b.visible, key);
         if (chosen == Dialog_Esc) break;
         if (chosen < 0) continue;
-        HelpScreen* screen = ix.screens[ix.rank.ranked[static_cast<size_t>(chosen)]];
+        HelpScreen* screen = b.ix->screens[b.ix->rank.ranked[static_cast<size_t>(chosen)]];
+        uint32_t generation = HelpState.generation;
         Help_ShowScreen(screen);
+        if (HelpState.generation != generation) {
+            // The page read the changed file anew: the list is made again
+            // from the new records, its names and menu paths with it.
+            if (HelpState.loaded == 0 || HelpState.screenHead == nullptr) break;
+            b.ix = &Current();
+            b.paths.clear();
+        }
         // A box opened from that page filtered the same list for its own text.
         ListWin kept = b.rows;
         Refilter(b, field.text);
-        b.rows.selected = kept.selected;
-        b.rows.first = kept.first;
+        if (kept.selected < b.rows.count) {
+            b.rows.selected = kept.selected;
+            b.rows.first = kept.first;
+        }
     }
     Box_Close(b);
 }

@@ -156,6 +156,12 @@ std::vector<MarkPlace>::iterator PositionOf(const char* name) {
 } // namespace
 
 void Marks_SetEnabled(bool on) { M.enabled = on; }
+
+void Marks_FileReadAgain() {
+    // Everything is keyed by screen name, and a name now gone is passed over:
+    // the record stays, also the place before a jump, which no file holds.
+    if (M.loaded && M.helpPath == HelpState.helpPath) M.releases = Help_Releases();
+}
 void Marks_RequestResume() { M.resume = true; }
 
 bool Marks_TakeResume() {
@@ -166,6 +172,8 @@ bool Marks_TakeResume() {
 
 std::string Marks_StatePath(bool forWriting) {
     if (HelpState.helpPath[0] == '\0') return "";
+    // A copy of standard input has no name to keep anything under.
+    if (Plat_Nameless(HelpState.helpPath)) return "";
     std::string absolute = Plat_AbsolutePath(HelpState.helpPath);
     if (absolute.empty()) return "";
     char name[256];

@@ -43,5 +43,8 @@ const MarkPlace* Marks_Get(int letter);
 void Marks_Jumped(const MarkPlace& from);
 const MarkPlace* Marks_BeforeJump();
 
+// The help file was read anew after it changed: what is remembered stays.
+void Marks_FileReadAgain();
+
 // Forgets everything held in memory (the files stay), for the tests.
 void Marks_Reset();

@@ -53,8 +53,18 @@ bool PageKey(void* context, KeyCode key, const PageView& v, PageStep* step) {
     if (key == ':' || key == Key_CtrlP) {
         HeldLines held;
         Hold(&held);
+        const std::string name = r->screen->name;
+        uint32_t generation = HelpState.generation;
         Goto_Run();
         PutBack(held);
+        // A page opened from the box read the changed file anew: this page's
+        // record is gone, and the page opens again from the new one.
+        if (HelpState.generation != generation) {
+            r->screen = HelpState.loaded != 0 ? Help_FindScreen(name.c_str()) : nullptr;
+            r->next = r->screen;
+            r->nextTop = v.first;
+            *step = PageStep_Close(Pager_Leave);
+        }
         return true;
     }
     if (key == 'm') {
@@ -97,7 +107,7 @@ PagerClosed Reading_Page(Reading* r, const char* title) {
     Marks_Opened(r->screen);
     PagerClosed closed = Pager_Run(title, HelpState.screenLines, HelpState.lastLine,
                                    VideoState.rows, VideoState.cols, open);
-    Marks_Left(r->screen, closed.top);
+    if (r->screen != nullptr) Marks_Left(r->screen, closed.top);
     return closed;
 }
 

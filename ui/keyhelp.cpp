@@ -14,6 +14,30 @@ constexpr int FrameRows = 2;
 
 bool Showing = false;
 
+struct PlaceTexts {
+    UiTextId title;
+    UiTextId first; // the lines, from this text to `last`
+    UiTextId last;
+    // The keys of the second block, shown before the first block's last line;
+    // `title` in both for none.
+    UiTextId moreFrom;
+    UiTextId moreTo;
+};
+
+PlaceTexts TextsOf(KeyHelpPlace place) {
+    switch (place) {
+    case KeyHelpPlace::Menu:
+        return {UiText_MenuKeysTitle, UiText_MenuKeys1, UiText_MenuKeys4, UiText_MenuKeys5,
+                UiText_MenuKeys5};
+    case KeyHelpPlace::List:
+        return {UiText_ListKeysTitle, UiText_ListKeys1, UiText_ListKeys2, UiText_ListKeysTitle,
+                UiText_ListKeysTitle};
+    case KeyHelpPlace::Page: break;
+    }
+    return {UiText_PageKeysTitle, UiText_PageKeys1, UiText_PageKeys6, UiText_PageKeys7,
+            UiText_PageKeys10};
+}
+
 void SplitInto(std::vector<std::string>* out, const char* text) {
     std::string_view rest(text);
     while (true) {
@@ -27,17 +51,15 @@ void SplitInto(std::vector<std::string>* out, const char* text) {
 } // namespace
 
 std::vector<std::string> KeyHelp_Lines(KeyHelpPlace place) {
-    bool page = place == KeyHelpPlace::Page;
-    int from = page ? UiText_PageKeys1 : UiText_MenuKeys1;
-    int to = page ? UiText_PageKeys6 : UiText_MenuKeys4;
+    PlaceTexts texts = TextsOf(place);
     std::vector<std::string> lines;
-    for (int id = from; id <= to; ++id) SplitInto(&lines, UiText_Get(static_cast<UiTextId>(id)));
-    int moreFrom = page ? UiText_PageKeys7 : UiText_MenuKeys5;
-    int moreTo = page ? UiText_PageKeys10 : UiText_MenuKeys5;
+    for (int id = texts.first; id <= texts.last; ++id)
+        SplitInto(&lines, UiText_Get(static_cast<UiTextId>(id)));
+    if (texts.moreFrom == texts.title) return lines;
     // The last line of the first block (the key help's own keys) stays last.
     std::string last = lines.back();
     lines.pop_back();
-    for (int id = moreFrom; id <= moreTo; ++id)
+    for (int id = texts.moreFrom; id <= texts.moreTo; ++id)
         SplitInto(&lines, UiText_Get(static_cast<UiTextId>(id)));
     lines.push_back(last);
     return lines;
@@ -47,8 +69,7 @@ void KeyHelp_Show(KeyHelpPlace place) {
     if (Showing) return;
     Showing = true;
     std::vector<std::string> lines = KeyHelp_Lines(place);
-    const char* title =
-        UiText_Get(place == KeyHelpPlace::Page ? UiText_PageKeysTitle : UiText_MenuKeysTitle);
+    const char* title = UiText_Get(TextsOf(place).title);
     int width = Text_Width(title) + 2;
     std::vector<std::string> shown;
     std::vector<const char*> list;

@@ -7,7 +7,7 @@
 namespace {
 
 // clang-format off
-const char* const English[UiText_Count] = {
+const char* const English[UiText_FirstBlockEnd] = {
     "Find:",
     "not found",
     "search wrapped around",
@@ -34,9 +34,15 @@ const char* const English[UiText_Count] = {
     "Esc                     close every menu",
     "/, F7                   find in every screen\n"
     "F1, ?                   these keys",
-    nullptr, // the ids between the two blocks
-    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-    nullptr, nullptr,
+    "Keys in a list",
+    "Down, Up, Ctrl-J, Ctrl-K  move the bar; the wheel as well\n"
+    "PgDn, PgUp; Home, End   a page down, up; the first, the last row",
+    "Enter, a click          open the screen of the row\n"
+    "Esc; F1, ?              close the list; these keys",
+};
+static_assert(sizeof English / sizeof English[0] == UiText_FirstBlockEnd);
+// The second block, from UiText_Column on.
+const char* const EnglishMore[UiText_Count - UiText_Column] = {
     "col %d",
     "%d lines copied",
     "mark %s set",
@@ -52,7 +58,6 @@ const char* const English[UiText_Count] = {
     ":, Ctrl-P               go to any screen by its name\n"
     "', then a letter        go to a mark",
 };
-static_assert(sizeof English / sizeof English[0] == UiText_Count);
 // clang-format on
 
 std::string Set[UiText_Count];
@@ -68,7 +73,8 @@ bool UiText_Exists(int id) {
 
 const char* UiText_Get(UiTextId id) {
     if (!Valid(id)) return "";
-    return IsSet[id] ? Set[id].c_str() : English[id];
+    if (IsSet[id]) return Set[id].c_str();
+    return id < UiText_FirstBlockEnd ? English[id] : EnglishMore[id - UiText_Column];
 }
 
 void UiText_Set(UiTextId id, const char* text) {

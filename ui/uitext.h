@@ -22,9 +22,12 @@ enum UiTextId : int {
     UiText_MenuKeys2,
     UiText_MenuKeys3,
     UiText_MenuKeys4,
+    UiText_ListKeysTitle, // the key help of a list (the find results)
+    UiText_ListKeys1,     // the key help of a list, likewise
+    UiText_ListKeys2,
     UiText_FirstBlockEnd,
-    // MESSAGES 60 to 69, after the finding texts.
-    UiText_Column = 30, // %d the line column on the pane's left edge, counted from 1
+    // MESSAGES 81 to 89, after the language notice.
+    UiText_Column = 51, // %d the line column on the pane's left edge, counted from 1
     UiText_Copied,      // %d the lines copied
     UiText_MarkSet,     // %s the mark's letter
     UiText_NoMark,      // %s the letter of a mark not set
@@ -36,12 +39,13 @@ enum UiTextId : int {
     UiText_Count,
 };
 
-// MESSAGES numbers 30 to 49 and 60 to 69 belong to these texts: the language
+// MESSAGES numbers 30 to 49 and 81 to 89 belong to these texts: the language
 // file's number of a text is UiText_FirstMessage + id.
 constexpr int UiText_FirstMessage = 30;
 constexpr int UiText_LastMessage = 49;
-static_assert(UiText_FirstMessage + UiText_FirstBlockEnd - 1 <= UiText_LastMessage);
-static_assert(UiText_FirstMessage + UiText_Count - 1 <= 69);
+static_assert(UiText_FirstMessage + UiText_FirstBlockEnd - 1 == UiText_LastMessage);
+static_assert(UiText_FirstMessage + UiText_Column == 81);
+static_assert(UiText_FirstMessage + UiText_Count - 1 == 89);
 // False for the ids between the two blocks, which name no text.
 bool UiText_Exists(int id);
 

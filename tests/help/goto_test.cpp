@@ -19,6 +19,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -594,6 +595,66 @@ TEST_F(GotoTest, BoxFromAPageOfABox) {
     EXPECT_FALSE(Holds(Peeks[1], "Menus "));
     EXPECT_TRUE(Holds(Peeks[2], "resort line"));
     EXPECT_EQ(Headless::KeysLeft(), 0u);
+}
+
+// The help file rewritten while the box is open: the page opened next reads
+// it anew, and the box's list is made again from the new records (a screen
+// added is listed, one gone is not); a mark, kept by its screen's name, leads
+// to that screen in the new file; and Esc in the menu the box was opened from
+// still leaves it.
+std::function<void()> ChangeOnBreak;
+void ChangeOrPeek() {
+    if (!ChangeOnBreak) return RecordPeek();
+    ChangeOnBreak();
+    ChangeOnBreak = nullptr;
+}
+
+TEST_F(GotoTest, AFileChangedUnderTheBoxRemakesItsList) {
+    BreakHook = ChangeOrPeek;
+    ChangeOnBreak = [this] {
+        std::string text = GotoFile();
+        auto swap = [&](const std::string& from, const std::string& to) {
+            text.replace(text.find(from), from.size(), to);
+        };
+        swap("Sort invocation\nsort line 0\n", "Sort invocation\nnew first line\nsort line 0\n");
+        swap("Hidden page\nno menu names me\n", "Added later\nadded line\n");
+        std::ofstream(path_, std::ios::binary | std::ios::trunc) << text;
+    };
+    Type(":sort");
+    Enter(); // Sort invocation
+    Type("ma");
+    Esc();     // the box again
+    PeekKey(); // the file changes
+    Enter();   // Sort invocation read anew
+    Enter();   // closes the box that tells of the change
+    PeekKey(); // 0: the page from the new file
+    Esc();
+    for (int i = 0; i < 4; ++i) Headless::PushKey(8, 14); // Backspace
+    PeekKey();                                            // 1: every screen
+    Type("added");
+    PeekKey(); // 2: the screen added
+    Enter();
+    PeekKey(); // 3: its page
+    Esc();
+    Esc(); // the menu
+    Type("'a");
+    PeekKey(); // 4: the mark's page
+    Esc();
+    PeekKey(); // 5: the top menu, which Esc leaves
+    Esc();
+    EXPECT_EQ(Run(), 0);
+    ASSERT_EQ(Peeks.size(), 6u);
+    EXPECT_TRUE(Holds(Peeks[0], "new first line"));
+    EXPECT_TRUE(Holds(Peeks[1], " 5 of 5 "));
+    EXPECT_TRUE(Holds(Peeks[1], "Added later"));
+    EXPECT_FALSE(Holds(Peeks[1], "Hidden page"));
+    EXPECT_TRUE(Holds(Peeks[2], " 1 of 5 "));
+    EXPECT_TRUE(Holds(Peeks[3], "added line"));
+    EXPECT_TRUE(Holds(Peeks[4], "new first line"));
+    EXPECT_TRUE(Holds(Peeks[5], "Writing help files"));
+    EXPECT_FALSE(Holds(Peeks[5], "Error"));
+    EXPECT_EQ(Headless::KeysLeft(), 0u);
+    EXPECT_EQ(PopupStack, nullptr);
 }
 
 } // namespace
