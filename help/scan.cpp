@@ -1,0 +1,256 @@
+#include "help/scan.h"
+
+#include "base/str.h"
+#include "base/text.h"
+#include "help/part.h"
+#include "platform/platform.h"
+
+#include <cstring>
+
+namespace {
+
+// Past this many lines a menu block only ignores lines, so its counter stops.
+constexpr int IndexCap = 1000;
+
+template <size_t N> bool Is(std::string_view line, const char (&keyword)[N]) {
+    return line.size() == N - 1 && std::memcmp(line.data(), keyword, N - 1) == 0;
+}
+
+// A piece that starts a new part goes on the list after a PartEnd mark.
+void MarkPartEnd(HelpScan* s) {
+    HelpScanPiece mark{};
+    mark.kind = HelpEventKind::PartEnd;
+    mark.section = s->section;
+    mark.line = s->line;
+    mark.piece = s->piece;
+    s->pieces.push_back(mark);
+}
+
+// What the piece is, from where the reading stands; moves the reading on.
+// True when the piece ends the part being read.
+bool Classify(HelpScan* s, HelpScanPiece* p, std::string_view raw) {
+    p->section = s->section;
+    if (s->section == HelpSection::AfterEnd) {
+        p->kind = HelpEventKind::AfterEnd;
+        return false;
+    }
+    if (s->expectName) {
+        s->expectName = false;
+        s->inScreen = true;
+        p->kind = HelpEventKind::ScreenName;
+        return false;
+    }
+    HelpKeyword k = raw.size() >= 5 && raw[0] == ':' ? HelpScan_Keyword(raw) : HelpKeyword::None;
+    p->keyword = k;
+    switch (s->section) {
+    case HelpSection::Header:
+        if (k == HelpKeyword::Menu) {
+            s->section = HelpSection::Menus;
+            s->menuIndex = 0;
+        }
+        if (k == HelpKeyword::LoadMessage || k == HelpKeyword::LastLine ||
+            k == HelpKeyword::Intro || k == HelpKeyword::Menu) {
+            p->kind = HelpEventKind::Keyword;
+            return false;
+        }
+        break;
+    case HelpSection::Menus:
+        if (k == HelpKeyword::Menu) {
+            s->menuIndex = 0;
+            p->kind = HelpEventKind::Keyword;
+            return false;
+        }
+        break;
+    case HelpSection::Screens: break;
+    case HelpSection::AfterEnd: break;
+    }
+    bool ends =
+        s->section == HelpSection::Screens ? HelpScan_EndsText(k) : k == HelpKeyword::Screen;
+    if (ends) {
+        p->kind = HelpEventKind::Keyword;
+        s->inScreen = false;
+        if (k == HelpKeyword::Screen) {
+            s->section = HelpSection::Screens;
+            s->expectName = true;
+        } else if (k == HelpKeyword::End) {
+            s->section = HelpSection::AfterEnd;
+        }
+        return true;
+    }
+    switch (s->section) {
+    case HelpSection::Header: p->kind = HelpEventKind::HeaderText; break;
+    case HelpSection::Menus:
+        p->kind = s->menuIndex == 0 ? HelpEventKind::MenuTitle : HelpEventKind::MenuItem;
+        p->index = s->menuIndex;
+        if (s->menuIndex < IndexCap) ++s->menuIndex;
+        break;
+    case HelpSection::Screens:
+        p->kind = s->inScreen ? HelpEventKind::ScreenText : HelpEventKind::OutsideText;
+        break;
+    case HelpSection::AfterEnd: break;
+    }
+    return false;
+}
+
+// Whether the piece, after the start of a character the piece before cut off,
+// is well-formed UTF-8; what this piece's end cuts is kept for the next one.
+bool ValidPiece(std::string* carry, const char* text, size_t length, bool ended) {
+    if (carry->empty()) {
+        size_t whole = ended ? length : Text_SafeCut(text, length);
+        bool valid = Plat_Utf8Valid(text, whole);
+        carry->assign(text + whole, length - whole);
+        return valid;
+    }
+    carry->append(text, length);
+    size_t whole = ended ? carry->size() : Text_SafeCut(carry->data(), carry->size());
+    bool valid = Plat_Utf8Valid(carry->data(), whole);
+    carry->erase(0, whole);
+    return valid;
+}
+
+// The encoding of the part read ahead, as the viewer decides it, with each
+// piece's own validity.
+void DecidePart(HelpScan* s) {
+    bool high = false, valid = true;
+    std::string carry;
+    for (HelpScanPiece& p : s->pieces) {
+        if (p.kind == HelpEventKind::PartEnd) break;
+        if (!p.high && carry.empty()) continue;
+        high = high || p.high;
+        p.valid = ValidPiece(&carry, s->bytes.data() + p.start, p.length, p.ended);
+        valid = valid && p.valid;
+    }
+    if (!carry.empty()) {
+        valid = false;
+        for (size_t i = s->pieces.size(); i-- > 0;) {
+            if (s->pieces[i].kind == HelpEventKind::PartEnd) continue;
+            s->pieces[i].valid = false;
+            break;
+        }
+    }
+    s->partHigh = high;
+    s->partUtf8 = s->bom || (high && valid);
+    s->carry.clear();
+}
+
+// Reads up to the end of the part (or one line after ::END).
+void ReadAhead(HelpScan* s) {
+    s->bytes.clear();
+    s->pieces.clear();
+    s->next = 0;
+    bool afterEnd = s->section == HelpSection::AfterEnd;
+    while (!s->atEnd) {
+        FileLine in{};
+        int64_t offset = File_Tell(s->file);
+        if (!File_ReadLineIn(s->file, HelpScan_ReadSize, &in)) {
+            s->atEnd = true;
+            if (!afterEnd) MarkPartEnd(s);
+            break;
+        }
+        std::string_view raw(in.text, in.length);
+        if (offset == 0 && s->bom && raw.size() >= Text_BomSize) raw.remove_prefix(Text_BomSize);
+        ++s->piece;
+        if (s->lineEnded) ++s->line;
+        s->lineEnded = in.ended || in.length < HelpScan_PieceMax;
+        HelpScanPiece p{};
+        p.line = s->line;
+        p.piece = s->piece;
+        p.offset = offset;
+        p.length = raw.size();
+        p.tab = in.tab;
+        p.ended = in.ended;
+        p.cut = !in.ended && in.length == HelpScan_PieceMax;
+        p.high = Part_HasHigh(raw.data(), raw.size());
+        p.valid = true;
+        bool ends = Classify(s, &p, raw);
+        if (ends) MarkPartEnd(s);
+        p.start = s->bytes.size();
+        s->bytes.append(raw);
+        s->pieces.push_back(p);
+        if (ends || afterEnd) break;
+    }
+    if (!afterEnd) DecidePart(s);
+}
+
+} // namespace
+
+HelpKeyword HelpScan_Keyword(std::string_view line) {
+    if (line.size() < 5 || line[0] != ':' || line[1] != ':') return HelpKeyword::None;
+    if (Is(line, "::SCREEN")) return HelpKeyword::Screen;
+    if (Is(line, "::MENU")) return HelpKeyword::Menu;
+    if (Is(line, "::END")) return HelpKeyword::End;
+    if (Is(line, "::LOAD_MESSAGE")) return HelpKeyword::LoadMessage;
+    if (Is(line, "::LAST_LINE")) return HelpKeyword::LastLine;
+    if (Is(line, "::INTRO")) return HelpKeyword::Intro;
+    return HelpKeyword::None;
+}
+
+bool HelpScan_EndsText(HelpKeyword k) {
+    return k == HelpKeyword::Screen || k == HelpKeyword::Menu || k == HelpKeyword::End;
+}
+
+int HelpScan_Columns(std::string_view raw, bool utf8) {
+    if (!utf8) {
+        int width = 0;
+        for (char c : raw) width = Str_NextColumn(width, c);
+        return width;
+    }
+    if (!Part_HasHigh(raw.data(), raw.size())) return Text_ColumnsFrom(raw, 0);
+    return Text_ColumnsFrom(Text_FromPart(raw, true), 0);
+}
+
+void HelpScan_Begin(HelpScan* s, TextFile* file) {
+    *s = HelpScan{};
+    s->file = file;
+    File_Seek(file, 0);
+    FileLine first{};
+    if (File_ReadLineIn(file, HelpScan_ReadSize, &first))
+        s->bom = Text_HasBom(std::string_view(first.text, first.length));
+    File_Seek(file, 0);
+}
+
+bool HelpScan_Next(HelpScan* s, HelpEvent* e) {
+    if (s->doneEnd) return false;
+    if (s->next >= s->pieces.size()) ReadAhead(s);
+    if (s->next >= s->pieces.size()) {
+        *e = HelpEvent{};
+        e->kind = HelpEventKind::End;
+        e->section = s->section;
+        e->line = s->line;
+        e->piece = s->piece;
+        e->offset = File_Tell(s->file);
+        e->noName = s->expectName;
+        s->doneEnd = true;
+        return true;
+    }
+    const HelpScanPiece& p = s->pieces[s->next++];
+    *e = HelpEvent{};
+    e->kind = p.kind;
+    e->keyword = p.keyword;
+    e->section = p.section;
+    e->line = p.line;
+    e->piece = p.piece;
+    e->offset = p.offset;
+    e->index = p.index;
+    e->tab = p.tab;
+    e->ended = p.ended;
+    e->cut = p.cut;
+    e->high = p.high;
+    e->valid = p.valid;
+    e->utf8 = p.section == HelpSection::AfterEnd ? s->bom : s->partUtf8;
+    if (p.kind == HelpEventKind::PartEnd) return true;
+    e->raw = std::string_view(s->bytes.data() + p.start, p.length);
+    if (p.section == HelpSection::AfterEnd || !s->partHigh) {
+        e->shown = e->raw;
+        e->cols = p.tab ? Text_ColumnsFrom(e->raw, 0) : static_cast<int>(p.length);
+        return true;
+    }
+    if (s->partUtf8) {
+        s->shown = Part_Convert(&s->carry, e->raw, p.ended, true);
+    } else {
+        s->shown = Text_FromPart(e->raw, false);
+    }
+    e->shown = s->shown;
+    e->cols = Text_ColumnsFrom(e->shown, 0);
+    return true;
+}

@@ -1,0 +1,118 @@
+// The one reader of a help file's text. It alone knows the byte-order mark, the
+// pieces of 254 characters a long line is read in, the keywords, where a screen
+// ends, the line numbers, which part is UTF-8 and how a line shows. The loader,
+// the checker, the page reader and the command line's listings pull its events
+// in file order and add what each of them needs.
+//
+// A part (the header and menus, or one screen with its name line) is read whole
+// before its first event is handed out: only at its end is it known whether it
+// is UTF-8, and so how each of its lines shows and how wide it is.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct TextFile;
+
+// The help file's reads: 254 characters at most, the line end included.
+constexpr int HelpScan_ReadSize = 255;
+constexpr size_t HelpScan_PieceMax = HelpScan_ReadSize - 1;
+
+enum class HelpKeyword : uint8_t { None, LoadMessage, LastLine, Intro, Menu, Screen, End };
+
+// Where in the file a line lies.
+enum class HelpSection : uint8_t {
+    Header,   // before the first ::MENU
+    Menus,    // from the first ::MENU to the first ::SCREEN
+    Screens,  // from the first ::SCREEN to ::END
+    AfterEnd, // after ::END: no part, never converted
+};
+
+enum class HelpEventKind : uint8_t {
+    Keyword,     // one of the keyword lines, exactly
+    HeaderText,  // any other line of the header
+    MenuTitle,   // the line after a ::MENU
+    MenuItem,    // the lines after a menu's title (`index` from 1)
+    ScreenName,  // the line after a ::SCREEN
+    ScreenText,  // a line of a screen's text
+    OutsideText, // a line of the screen section that no screen holds (after a late ::MENU)
+    AfterEnd,    // a line after ::END
+    PartEnd,     // the part of the lines before has ended: `utf8` tells its encoding
+    End,         // the end of the file (or a Ctrl-Z)
+};
+
+struct HelpEvent {
+    HelpEventKind kind = HelpEventKind::End;
+    HelpKeyword keyword = HelpKeyword::None;
+    HelpSection section = HelpSection::Header;
+    int64_t line = 0;   // the file's line, a long line's pieces sharing one
+    int64_t piece = 0;  // the pieces read so far, this one included
+    int64_t offset = 0; // where the piece begins in the file
+    // The bytes as the file holds them (the line end and a leading byte-order
+    // mark removed, cut at a NUL), and the text as it shows (UTF-8), both valid
+    // until the next event.
+    std::string_view raw;
+    std::string_view shown;
+    int cols = 0;        // columns of `shown`, tabs to the next 8-column stop
+    int index = 0;       // a menu line's place after ::MENU (title 0), at most 1000
+    bool tab = false;    // raw holds a TAB
+    bool ended = false;  // the piece ended its line
+    bool cut = false;    // a piece of 254 characters whose line goes on
+    bool high = false;   // raw holds a byte of 0x80 or more
+    bool valid = true;   // raw (with what a cut left over) is well-formed UTF-8
+    bool utf8 = false;   // the part of this line is UTF-8 (for PartEnd: the part ended)
+    bool noName = false; // End: a ::SCREEN line was the last line, with no name after it
+};
+
+struct HelpScanPiece {
+    int64_t line;
+    int64_t piece;
+    int64_t offset;
+    size_t start; // in the part's bytes
+    size_t length;
+    HelpEventKind kind;
+    HelpKeyword keyword;
+    HelpSection section;
+    int index;
+    bool tab, ended, cut, high, valid;
+};
+
+struct HelpScan {
+    TextFile* file = nullptr;
+    bool bom = false;
+    bool atEnd = false; // the file has no more pieces
+    bool doneEnd = false;
+    // Reading state
+    int64_t line = 0;
+    int64_t piece = 0;
+    bool lineEnded = true;
+    HelpSection section = HelpSection::Header;
+    bool expectName = false;
+    bool inScreen = false;
+    int menuIndex = 0;
+    // The part read ahead, its events handed out from `next` on.
+    std::string bytes;
+    std::vector<HelpScanPiece> pieces;
+    size_t next = 0;
+    bool partUtf8 = false;
+    bool partHigh = false;
+    bool partEndDue = false; // a PartEnd follows the pieces read ahead
+    std::string carry;       // a UTF-8 character cut by the end of the piece before
+    std::string shown;
+};
+
+// Starts reading `file` from its beginning (the file stays the caller's).
+void HelpScan_Begin(HelpScan* s, TextFile* file);
+// The next event; false once End has been handed out.
+bool HelpScan_Next(HelpScan* s, HelpEvent* e);
+
+// The keyword a line is, exactly; None for any other.
+HelpKeyword HelpScan_Keyword(std::string_view line);
+// True for ::SCREEN, ::MENU and ::END: the lines that end a screen's text.
+bool HelpScan_EndsText(HelpKeyword k);
+
+// The columns of a line of a part as shown (tabs to the next stop).
+int HelpScan_Columns(std::string_view raw, bool utf8);
