@@ -8,6 +8,7 @@
 #include "base/result.h"
 #include "base/str.h"
 #include "base/text.h"
+#include "help/cascade.h"
 #include "help/part.h"
 #include "platform/platform.h"
 #include "screen/video.h"
@@ -27,17 +28,13 @@ constexpr const char* NotInitialised = "Internal Help Error:  Help has not been 
 constexpr const char* PathTooLong =
     "Internal Help Error: The help file's path is longer than %d characters: %s";
 
-constexpr int TitleSize = 128;
 // A line read from the help file holds 254 characters with its line end, as
 // the loader reads them, so line counts agree with the loader's.
 constexpr int ReadSize = Help_LineSize - 1;
 
 // " " + name + " ", the name (shown text) cut to the columns the title's
 // buffer of 128 bytes held.
-std::string Decorate(const std::string& name) {
-    std::string cut = name.substr(0, Text_CutToColumns(name, TitleSize - 3));
-    return " " + cut + " ";
-}
+std::string Decorate(const std::string& name) { return Cascade_Title(name); }
 
 // Copies a path into one of the path fields; false only for a path longer than
 // any the system can open.
@@ -158,11 +155,10 @@ void ShowNamed(const char* name, bool utf8) {
 // unwinds (Esc, or a menu that cannot be drawn) leaves the position alone: the
 // walk is ending, or a nested copy of the top menu returns and its parent shows
 // one step further on.
-constexpr int CascadeRowStep = 1;
-constexpr int CascadeColStep = 5;
-// The top menu opens one step on from here, at row 6, column 10.
-constexpr int CascadeHomeRow = 5;
-constexpr int CascadeHomeCol = 5;
+constexpr int CascadeRowStep = Cascade_RowStep;
+constexpr int CascadeColStep = Cascade_ColStep;
+constexpr int CascadeHomeRow = Cascade_HomeRow;
+constexpr int CascadeHomeCol = Cascade_HomeCol;
 
 void Cascade_Home() {
     HelpState.cascadeRow = CascadeHomeRow;

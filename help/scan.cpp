@@ -17,10 +17,10 @@ template <size_t N> bool Is(std::string_view line, const char (&keyword)[N]) {
 }
 
 // A piece that starts a new part goes on the list after a PartEnd mark.
-void MarkPartEnd(HelpScan* s) {
+void MarkPartEnd(HelpScan* s, HelpSection section) {
     HelpScanPiece mark{};
     mark.kind = HelpEventKind::PartEnd;
-    mark.section = s->section;
+    mark.section = section;
     mark.line = s->line;
     mark.piece = s->piece;
     s->pieces.push_back(mark);
@@ -144,7 +144,7 @@ void ReadAhead(HelpScan* s) {
         int64_t offset = File_Tell(s->file);
         if (!File_ReadLineIn(s->file, HelpScan_ReadSize, &in)) {
             s->atEnd = true;
-            if (!afterEnd) MarkPartEnd(s);
+            if (!afterEnd) MarkPartEnd(s, s->section);
             break;
         }
         std::string_view raw(in.text, in.length);
@@ -163,7 +163,7 @@ void ReadAhead(HelpScan* s) {
         p.high = Part_HasHigh(raw.data(), raw.size());
         p.valid = true;
         bool ends = Classify(s, &p, raw);
-        if (ends) MarkPartEnd(s);
+        if (ends) MarkPartEnd(s, p.section);
         p.start = s->bytes.size();
         s->bytes.append(raw);
         s->pieces.push_back(p);
@@ -207,6 +207,13 @@ void HelpScan_Begin(HelpScan* s, TextFile* file) {
     if (File_ReadLineIn(file, HelpScan_ReadSize, &first))
         s->bom = Text_HasBom(std::string_view(first.text, first.length));
     File_Seek(file, 0);
+}
+
+void HelpScan_BeginScreen(HelpScan* s, TextFile* file, int64_t offset) {
+    HelpScan_Begin(s, file);
+    s->section = HelpSection::Screens;
+    s->expectName = true;
+    if (!File_Seek(file, offset)) s->atEnd = true;
 }
 
 bool HelpScan_Next(HelpScan* s, HelpEvent* e) {

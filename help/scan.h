@@ -106,6 +106,10 @@ struct HelpScan {
 
 // Starts reading `file` from its beginning (the file stays the caller's).
 void HelpScan_Begin(HelpScan* s, TextFile* file);
+// Starts reading at the name line of a screen at `offset` (its ::SCREEN line
+// taken as read): the name, the text and the end of the screen's part. Line
+// numbers count from the name line as 1.
+void HelpScan_BeginScreen(HelpScan* s, TextFile* file, int64_t offset);
 // The next event; false once End has been handed out.
 bool HelpScan_Next(HelpScan* s, HelpEvent* e);
 

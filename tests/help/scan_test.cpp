@@ -93,6 +93,15 @@ TEST_F(HelpScanTest, CutCharacterCarriedToNextPiece) {
     EXPECT_NE(out.find("5:text ΩTARGET/7\n5:part utf8\n"), std::string::npos) << out;
 }
 
+// The part a keyword ends is decided as its own lines tell, whichever keyword it is.
+TEST_F(HelpScanTest, EachKeywordEndsThePart) {
+    for (const char* keyword : {"::SCREEN", "::MENU", "::END"}) {
+        std::string out =
+            Events("::MENU\nT\n::SCREEN\nA\n\xCE\xA9\n" + std::string(keyword) + "\n");
+        EXPECT_NE(out.find("5:text \xCE\xA9/1\n6:part utf8\n6:key "), std::string::npos) << out;
+    }
+}
+
 TEST_F(HelpScanTest, EndsWithoutName) {
     EXPECT_EQ(Events("::MENU\nT\n::SCREEN\n"),
               "1:key ::MENU/6\n2:title T/1\n3:part 437\n3:key ::SCREEN/8\n3:part 437\n"
