@@ -3,6 +3,7 @@
 #include "base/diag.h"
 #include "base/path.h"
 #include "base/str.h"
+#include "base/text.h"
 #include "help/check.h"
 #include "lang/check.h"
 #include "platform/platform.h"
@@ -11,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -137,6 +139,46 @@ int TakeOption(char** argv, int i) {
     return 0;
 }
 
+// Text as the page shows it (UTF-8) for the console: the characters of code
+// page 437, controls as their glyphs, in the console's own rule, the others as
+// they are.
+std::string ConsoleShown(std::string_view shown) {
+    std::string out;
+    for (size_t pos = 0; pos < shown.size();) {
+        char32_t ch = 0;
+        size_t n = Text_Decode(shown, pos, &ch);
+        int code = ch == '\n' || ch == '\t' ? -1 : Plat_Cp437Code(ch);
+        if (ch < 0x80 && (ch >= 0x20 || ch == '\t' || ch == '\n') && ch != 0x7F) {
+            out += static_cast<char>(ch);
+        } else if (code > 0) {
+            char one[2] = {static_cast<char>(code), '\0'};
+            out += Plat_ConsoleText(one);
+        } else {
+            out.append(shown.substr(pos, n));
+        }
+        pos += n;
+    }
+    return out;
+}
+
+// A shown line with its tabs as the blanks up to the next stop the page puts.
+std::string ExpandTabs(std::string_view line) {
+    std::string out;
+    int col = 0;
+    for (size_t pos = 0; pos < line.size();) {
+        size_t tab = line.find('\t', pos);
+        std::string_view run = line.substr(pos, tab == std::string_view::npos ? tab : tab - pos);
+        out.append(run);
+        col = Text_ColumnsFrom(run, col);
+        if (tab == std::string_view::npos) break;
+        int next = Text_ColumnsFrom("\t", col);
+        out.append(static_cast<size_t>(next - col), ' ');
+        col = next;
+        pos = tab + 1;
+    }
+    return out;
+}
+
 [[noreturn]] void RunList() {
     const char* path = Path_Find(Cli.helpFile.c_str());
     if (path == nullptr) {
@@ -152,7 +194,7 @@ int TakeOption(char** argv, int i) {
     if (Cli.mode == Mode::List) {
         std::string out;
         for (const OutlineScreen& s : outline.screens) {
-            out += Plat_ConsoleText(s.name.c_str());
+            out += ConsoleShown(s.shown);
             out += '\n';
             if (out.size() > 1 << 16) {
                 PrintOut(out);
@@ -168,18 +210,7 @@ int TakeOption(char** argv, int i) {
         if (!HelpCheck_ScreenText(located.c_str(), s, &lines)) break;
         std::string out;
         for (const std::string& line : lines) {
-            std::string expanded;
-            int col = 0;
-            for (char c : line) {
-                int next = Str_NextColumn(col, c);
-                if (c == '\t') {
-                    expanded.append(static_cast<size_t>(next - col), ' ');
-                } else {
-                    expanded += c;
-                }
-                col = next;
-            }
-            out += Plat_ConsoleText(expanded.c_str());
+            out += ConsoleShown(ExpandTabs(line));
             out += '\n';
         }
         PrintOut(out);
