@@ -97,6 +97,9 @@ const TextRow Texts[] = {
     {CheckText::LangNoClosingQuote, "text without its closing quote: the file does not load"},
     {CheckText::LangPlusAtEnd,
      "the last line ends in '+' but no addition line follows: the file does not load"},
+    {CheckText::LangSearchStopped,
+     "the line begins with the byte 05h, where the search for a section stops: section %s "
+     "after it is never found"},
     {CheckText::LangUnknownKey,
      "\"%s\" is no key: the texts after it are ignored up to the next key"},
     {CheckText::LangTextWithoutKey, "text before any key line is ignored"},

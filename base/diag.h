@@ -62,6 +62,7 @@ enum class CheckText : uint8_t {
     LangJoinTooLong,
     LangNoClosingQuote,
     LangPlusAtEnd,
+    LangSearchStopped,
     LangUnknownKey,
     LangTextWithoutKey,
     LangMissing,
