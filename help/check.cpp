@@ -514,7 +514,7 @@ bool HelpCheck_ScreenText(const char* path, const OutlineScreen& screen,
     TextFile* f = File_OpenRead(path);
     if (f == nullptr) return false;
     HelpScan scan;
-    HelpScan_BeginScreen(&scan, f, screen.offset);
+    HelpScan_BeginScreen(&scan, f, screen.offset, HelpScan_HasBom(f));
     HelpEvent e;
     bool named = false;
     while (HelpScan_Next(&scan, &e) && e.kind != HelpEventKind::PartEnd) {

@@ -9,7 +9,7 @@
 #include "base/str.h"
 #include "base/text.h"
 #include "help/cascade.h"
-#include "help/part.h"
+#include "help/scan.h"
 #include "platform/platform.h"
 #include "screen/video.h"
 #include "screen/winlist.h"
@@ -81,38 +81,24 @@ int EnsureLoaded(const char* name, int* result) {
 // Reads a screen's text from just after its name line, where the full pass
 // would read it: up to the keyword line or the end of the file that ends it,
 // never by the count the record holds, which a stale index may have got wrong.
-// Keeps the first lines the page can hold; returns the count the full pass
-// would have stored.
-int16_t ReadScreenText(TextFile* f, PartScan* part) {
-    FileLine line{};
+// Keeps the first lines the page can hold, as they show; returns the count the
+// full pass would have stored.
+int16_t ReadScreenText(HelpScan* scan) {
     int16_t count = 0;
-    bool ended[Help_ScreenLineCap] = {};
-    while (count < INT16_MAX && File_ReadLineIn(f, ReadSize, &line)) {
-        if (Help_EndsScreenText(line.text, line.length)) break;
-        Part_Line(part, line.text, line.length, line.ended);
+    HelpEvent e;
+    while (HelpScan_Next(scan, &e) && e.kind != HelpEventKind::PartEnd) {
+        if (e.kind != HelpEventKind::ScreenText) continue;
         if (count < Help_ScreenLineCap) {
-            auto* copy = static_cast<char*>(Plat_Alloc(line.length + 1));
+            auto* copy = static_cast<char*>(Plat_Alloc(e.shown.size() + 1));
             if (copy == nullptr) Fatal_Exit();
-            if (line.length > 0) std::memcpy(copy, line.text, line.length);
-            copy[line.length] = '\0';
+            if (!e.shown.empty()) std::memcpy(copy, e.shown.data(), e.shown.size());
+            copy[e.shown.size()] = '\0';
             HelpState.screenLines[count] = copy;
-            ended[count] = line.ended;
         }
-        ++count;
+        HelpState.screenUtf8 = e.utf8;
+        if (count < INT16_MAX) ++count;
     }
-    // The lines were read as the file holds them; the page shows them decided.
-    HelpState.screenUtf8 = Part_IsUtf8(*part);
-    if (!part->high && !HelpState.screenUtf8) return count;
-    std::string carry;
-    for (int i = 0; i < Help_ScreenLineCap && HelpState.screenLines[i] != nullptr; ++i) {
-        std::string shown =
-            Part_Convert(&carry, HelpState.screenLines[i], ended[i], HelpState.screenUtf8);
-        Str_Free(HelpState.screenLines[i]);
-        auto* copy = static_cast<char*>(Plat_Alloc(shown.size() + 1));
-        if (copy == nullptr) Fatal_Exit();
-        std::memcpy(copy, shown.c_str(), shown.size() + 1);
-        HelpState.screenLines[i] = copy;
-    }
+    if (e.kind == HelpEventKind::PartEnd) HelpState.screenUtf8 = e.utf8;
     return count;
 }
 
@@ -395,14 +381,14 @@ int Help_ShowScreenFound(HelpScreen* screen, const char* pattern, int line) {
 void Help_ReadScreenLines(HelpScreen* screen) {
     for (char*& line : HelpState.screenLines) line = nullptr;
     TextFile* f = HelpState.helpFile;
-    FileLine name{};
     HelpState.screenUtf8 = HelpState.bom;
-    if (f == nullptr || !File_Seek(f, screen->offset) || !File_ReadLineIn(f, ReadSize, &name))
-        return;
-    // The name line is the first line of the screen's part.
-    PartScan part = Part_Begin(HelpState.bom);
-    Part_Line(&part, name.text, name.length, name.ended);
-    CorrectCount(screen, ReadScreenText(f, &part));
+    if (f == nullptr) return;
+    HelpScan scan;
+    HelpScan_BeginScreen(&scan, f, screen->offset, HelpState.bom);
+    HelpEvent name;
+    if (!HelpScan_Next(&scan, &name) || name.kind != HelpEventKind::ScreenName) return;
+    HelpState.screenUtf8 = name.utf8;
+    CorrectCount(screen, ReadScreenText(&scan));
 }
 
 void Help_FreeScreenLines(HelpScreen*) {

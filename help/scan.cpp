@@ -199,18 +199,23 @@ int HelpScan_Columns(std::string_view raw, bool utf8) {
     return Text_ColumnsFrom(Text_FromPart(raw, true), 0);
 }
 
+bool HelpScan_HasBom(TextFile* file) {
+    FileLine first{};
+    return File_Seek(file, 0) && File_ReadLineIn(file, HelpScan_ReadSize, &first) &&
+           Text_HasBom(std::string_view(first.text, first.length));
+}
+
 void HelpScan_Begin(HelpScan* s, TextFile* file) {
     *s = HelpScan{};
     s->file = file;
-    File_Seek(file, 0);
-    FileLine first{};
-    if (File_ReadLineIn(file, HelpScan_ReadSize, &first))
-        s->bom = Text_HasBom(std::string_view(first.text, first.length));
+    s->bom = HelpScan_HasBom(file);
     File_Seek(file, 0);
 }
 
-void HelpScan_BeginScreen(HelpScan* s, TextFile* file, int64_t offset) {
-    HelpScan_Begin(s, file);
+void HelpScan_BeginScreen(HelpScan* s, TextFile* file, int64_t offset, bool bom) {
+    *s = HelpScan{};
+    s->file = file;
+    s->bom = bom;
     s->section = HelpSection::Screens;
     s->expectName = true;
     if (!File_Seek(file, offset)) s->atEnd = true;

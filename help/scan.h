@@ -108,8 +108,11 @@ struct HelpScan {
 void HelpScan_Begin(HelpScan* s, TextFile* file);
 // Starts reading at the name line of a screen at `offset` (its ::SCREEN line
 // taken as read): the name, the text and the end of the screen's part. Line
-// numbers count from the name line as 1.
-void HelpScan_BeginScreen(HelpScan* s, TextFile* file, int64_t offset);
+// numbers count from the name line as 1. `bom` tells whether the file began
+// with a byte-order mark (HelpScan_HasBom).
+void HelpScan_BeginScreen(HelpScan* s, TextFile* file, int64_t offset, bool bom);
+// Whether the file begins with a byte-order mark; the read position moves.
+bool HelpScan_HasBom(TextFile* file);
 // The next event; false once End has been handed out.
 bool HelpScan_Next(HelpScan* s, HelpEvent* e);
 
