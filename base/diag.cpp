@@ -139,7 +139,7 @@ const char* Check_TextOf(CheckText id) {
 void Diag_Add(DiagList* list, int64_t line, DiagLevel level, CheckText id, ...) {
     va_list args;
     va_start(args, id);
-    list->entries.push_back({line, level, FormatList(id, args)});
+    list->entries.push_back({line, level, FormatList(id, args), id});
     va_end(args);
     if (level == DiagLevel::Error) {
         ++list->errors;

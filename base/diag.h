@@ -78,6 +78,7 @@ struct DiagEntry {
     int64_t line;
     DiagLevel level;
     std::string text;
+    CheckText id;
 };
 
 struct DiagList {

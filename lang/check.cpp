@@ -38,7 +38,8 @@ struct Scanner {
     long number = 0;
     const char* listKey = nullptr;
     int items = 0;
-    bool broken = false; // the load would fail; the rest is still looked at
+    bool broken = false;    // the load would fail; the rest is still looked at
+    bool markTaken = false; // a continued line took in a '!' line
 };
 
 // A line as the loader reads it; the line number counts the file's lines.
@@ -67,6 +68,9 @@ bool JoinAdditions(Scanner& s) {
             return false;
         }
         Seen(s, addition);
+        // The search for a section reads every line, also one a '+' took in:
+        // a '!' there starts a section all the same.
+        if (addition.kind == LangLineKind::Mark) s.markTaken = true;
         if (join == LangJoin::TooLong)
             Diag_Add(s.diag, s.lineNo, DiagLevel::Warning, CheckText::LangJoinTooLong);
     }
@@ -199,6 +203,8 @@ void Scan(Scanner& s) {
                 break;
             }
             BodyLine(s);
+            if (s.markTaken) s.state = State::SectionName;
+            s.markTaken = false;
             break;
         }
     }

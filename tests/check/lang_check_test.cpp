@@ -158,6 +158,8 @@ TEST_F(LangCheck, ErrorExactlyWhenLoadRefuses) {
         {"05h after the sections", WithTavrino(TavrinoOk + "END\n\x05\n"), true},
         {"05h as a section name", Head + "!\n\x05\n" + WithTavrino(TavrinoOk).substr(Head.size()),
          false},
+        {"a '!' taken in by a '+'",
+         Head + "!\nGENERAL\nERRORS\n3\n\"x\" +\n!\nTAVRINO\n" + TavrinoOk + "END\n", true},
         {"bad header after a mark", "\xEF\xBB\xBF " + WithTavrino(TavrinoOk), false},
     };
     for (const Case& c : cases) {
