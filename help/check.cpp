@@ -112,9 +112,9 @@ void ClosePart(Checker& s) {
 // In the columns the page shows the line in; a line read in pieces is reported once.
 void CheckWidth(Checker& s) {
     int allowed = s.options->width - 2;
-    if (s.e.cols <= allowed || s.lastWide == s.e.line) return;
+    if (s.lastWide == s.e.line || !HelpScan_Wider(&s.e, allowed)) return;
     s.lastWide = s.e.line;
-    Warn(s, s.e.line, CheckText::LineTooWide, s.e.cols, allowed, s.options->width);
+    Warn(s, s.e.line, CheckText::LineTooWide, HelpScan_Cols(&s.e), allowed, s.options->width);
 }
 
 // A line that is one of the keywords but for its case or blanks after it.
@@ -196,7 +196,7 @@ void HeaderLine(Checker& s) {
 
 void MenuLine(Checker& s) {
     CheckKeywordCase(s, MenuKeywords);
-    std::string shown(s.e.shown);
+    std::string shown(HelpScan_Shown(&s.e));
     if (s.e.kind == HelpEventKind::MenuTitle) {
         int width = Menu_TextWidth(Cascade_Title(shown).c_str());
         s.out->menus.push_back({Quoted(s), s.e.line, {}, width});
@@ -251,7 +251,8 @@ void Scan(Checker& s) {
         case HelpEventKind::MenuTitle:
         case HelpEventKind::MenuItem: MenuLine(s); break;
         case HelpEventKind::ScreenName:
-            s.out->screens.push_back({Quoted(s), s.e.line, s.e.offset, 0, std::string(s.e.shown)});
+            s.out->screens.push_back(
+                {Quoted(s), s.e.line, s.e.offset, 0, std::string(HelpScan_Shown(&s.e))});
             s.inScreen = true;
             s.screenLines = 0;
             break;
@@ -521,7 +522,7 @@ bool HelpCheck_ScreenText(const char* path, const OutlineScreen& screen,
         named = named || e.kind == HelpEventKind::ScreenName;
         if (e.kind == HelpEventKind::ScreenText &&
             lines->size() < static_cast<size_t>(Help_ScreenLineCap))
-            lines->emplace_back(e.shown);
+            lines->emplace_back(HelpScan_Shown(&e));
     }
     File_Close(f);
     return named;

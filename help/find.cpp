@@ -315,11 +315,11 @@ bool MatchShown(Search& s, const HelpScreen* screen, FindHit* hit) {
     if (!HelpScan_Next(&scan, &e) || e.kind != HelpEventKind::ScreenName ||
         e.raw != std::string_view(screen->name))
         return false;
-    PlaceName(s.pattern, e.shown, hit);
+    PlaceName(s.pattern, HelpScan_Shown(&e), hit);
     for (int32_t line = 0; HelpScan_Next(&scan, &e) && e.kind != HelpEventKind::PartEnd;) {
         if (e.kind != HelpEventKind::ScreenText) continue;
         FindMatch m{};
-        if (Find_InLine(s.pattern, e.shown, 0, &m)) {
+        if (Find_InLine(s.pattern, HelpScan_Shown(&e), 0, &m)) {
             hit->line = line;
             hit->col = m.col;
             hit->cols = m.cols;

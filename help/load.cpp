@@ -97,7 +97,7 @@ void Header_Store(const Header& h, std::string_view shown) {
     }
 }
 
-void Header_Line(Header& h, const HelpEvent& e) {
+void Header_Line(Header& h, HelpEvent& e) {
     if (e.keyword == HelpKeyword::LoadMessage) {
         Str_Free(HelpState.loadMessage);
         h = {Section::LoadMessage, -1};
@@ -109,7 +109,7 @@ void Header_Line(Header& h, const HelpEvent& e) {
         for (char*& l : HelpState.introLines) Str_Free(l);
         h = {Section::Intro, -2};
     } else {
-        Header_Store(h, e.shown);
+        Header_Store(h, HelpScan_Shown(&e));
     }
     if (h.counter < CounterCap) h.counter++;
 }
@@ -147,13 +147,13 @@ void WarnTooWide(int64_t lineNo, int allowed) {
 }
 
 // Lines are numbered by the pieces they are read in, as the loader always has.
-bool TooWide(const HelpEvent& e) { return e.cols > Help_WidthAllowed(); }
+bool TooWide(HelpEvent& e) { return HelpScan_Wider(&e, Help_WidthAllowed()); }
 
 // The header and the menus up to the ::SCREEN line that ends them.
 MenusEnd ReadMenuPart(Pass& p) {
     Header h;
     while (HelpScan_Next(&p.scan, &p.e)) {
-        const HelpEvent& e = p.e;
+        HelpEvent& e = p.e;
         switch (e.kind) {
         case HelpEventKind::End: return MenusEnd::FileEnd;
         case HelpEventKind::PartEnd: HelpState.menusUtf8 = e.utf8; continue;
@@ -206,7 +206,7 @@ int ReadScreens(Pass& p) {
     for (int64_t line : p.wideMenuLines) WarnTooWide(line, allowed);
     HelpScreen* open = nullptr;
     while (HelpScan_Next(&p.scan, &p.e)) {
-        const HelpEvent& e = p.e;
+        HelpEvent& e = p.e;
         switch (e.kind) {
         case HelpEventKind::End:
             if (!e.noName) break;

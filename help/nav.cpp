@@ -28,10 +28,6 @@ constexpr const char* NotInitialised = "Internal Help Error:  Help has not been 
 constexpr const char* PathTooLong =
     "Internal Help Error: The help file's path is longer than %d characters: %s";
 
-// A line read from the help file holds 254 characters with its line end, as
-// the loader reads them, so line counts agree with the loader's.
-constexpr int ReadSize = Help_LineSize - 1;
-
 // " " + name + " ", the name (shown text) cut to the columns the title's
 // buffer of 128 bytes held.
 std::string Decorate(const std::string& name) { return Cascade_Title(name); }
@@ -89,13 +85,13 @@ int16_t ReadScreenText(HelpScan* scan) {
     while (HelpScan_Next(scan, &e) && e.kind != HelpEventKind::PartEnd) {
         if (e.kind != HelpEventKind::ScreenText) continue;
         if (count < Help_ScreenLineCap) {
-            auto* copy = static_cast<char*>(Plat_Alloc(e.shown.size() + 1));
+            std::string_view shown = HelpScan_Shown(&e);
+            auto* copy = static_cast<char*>(Plat_Alloc(shown.size() + 1));
             if (copy == nullptr) Fatal_Exit();
-            if (!e.shown.empty()) std::memcpy(copy, e.shown.data(), e.shown.size());
-            copy[e.shown.size()] = '\0';
+            if (!shown.empty()) std::memcpy(copy, shown.data(), shown.size());
+            copy[shown.size()] = '\0';
             HelpState.screenLines[count] = copy;
         }
-        HelpState.screenUtf8 = e.utf8;
         if (count < INT16_MAX) ++count;
     }
     if (e.kind == HelpEventKind::PartEnd) HelpState.screenUtf8 = e.utf8;

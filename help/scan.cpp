@@ -16,14 +16,32 @@ template <size_t N> bool Is(std::string_view line, const char (&keyword)[N]) {
     return line.size() == N - 1 && std::memcmp(line.data(), keyword, N - 1) == 0;
 }
 
-// A piece that starts a new part goes on the list after a PartEnd mark.
+// The part being read has ended: a PartEnd mark with its encoding, and the
+// pieces of it still held are told the encoding; the next part starts afresh.
 void MarkPartEnd(HelpScan* s, HelpSection section) {
+    bool utf8 = s->bom || (s->partHigh && s->partValid && s->checkCarry.empty());
+    if (!s->checkCarry.empty()) {
+        // A character the part's last piece cut is never completed.
+        for (size_t i = s->pieces.size(); i-- > 0;) {
+            if (s->pieces[i].kind == HelpEventKind::PartEnd) break;
+            s->pieces[i].valid = false;
+            break;
+        }
+    }
+    for (size_t i = s->pieces.size(); i-- > 0;) {
+        if (s->pieces[i].kind == HelpEventKind::PartEnd) break;
+        s->pieces[i].utf8 = utf8;
+    }
     HelpScanPiece mark{};
     mark.kind = HelpEventKind::PartEnd;
     mark.section = section;
     mark.line = s->line;
     mark.piece = s->piece;
+    mark.utf8 = utf8;
     s->pieces.push_back(mark);
+    s->partHigh = false;
+    s->partValid = true;
+    s->checkCarry.clear();
 }
 
 // What the piece is, from where the reading stands; moves the reading on.
@@ -108,37 +126,15 @@ bool ValidPiece(std::string* carry, const char* text, size_t length, bool ended)
     return valid;
 }
 
-// The encoding of the part read ahead, as the viewer decides it, with each
-// piece's own validity.
-void DecidePart(HelpScan* s) {
-    bool high = false, valid = true;
-    std::string carry;
-    for (HelpScanPiece& p : s->pieces) {
-        if (p.kind == HelpEventKind::PartEnd) break;
-        if (!p.high && carry.empty()) continue;
-        high = high || p.high;
-        p.valid = ValidPiece(&carry, s->bytes.data() + p.start, p.length, p.ended);
-        valid = valid && p.valid;
-    }
-    if (!carry.empty()) {
-        valid = false;
-        for (size_t i = s->pieces.size(); i-- > 0;) {
-            if (s->pieces[i].kind == HelpEventKind::PartEnd) continue;
-            s->pieces[i].valid = false;
-            break;
-        }
-    }
-    s->partHigh = high;
-    s->partUtf8 = s->bom || (high && valid);
-    s->carry.clear();
-}
-
-// Reads up to the end of the part (or one line after ::END).
+// Reads the next pieces: one while the part is ASCII (or UTF-8 by the mark),
+// else up to the end of the part, whose encoding the rest of it waits for; a
+// keyword line that ends the part comes after its PartEnd.
 void ReadAhead(HelpScan* s) {
     s->bytes.clear();
     s->pieces.clear();
     s->next = 0;
     bool afterEnd = s->section == HelpSection::AfterEnd;
+    bool hold = false;
     while (!s->atEnd) {
         FileLine in{};
         int64_t offset = File_Tell(s->file);
@@ -162,14 +158,23 @@ void ReadAhead(HelpScan* s) {
         p.cut = !in.ended && in.length == HelpScan_PieceMax;
         p.high = Part_HasHigh(raw.data(), raw.size());
         p.valid = true;
+        p.utf8 = s->bom;
         bool ends = Classify(s, &p, raw);
         if (ends) MarkPartEnd(s, p.section);
+        if (!ends && !afterEnd && (p.high || !s->checkCarry.empty())) {
+            s->partHigh = s->partHigh || p.high;
+            p.valid = ValidPiece(&s->checkCarry, raw.data(), raw.size(), p.ended);
+            s->partValid = s->partValid && p.valid;
+            // Without the mark the encoding waits for the part's end; with it,
+            // only a cut character waits for the piece that ends it.
+            hold = hold || !s->bom;
+        }
         p.start = s->bytes.size();
         s->bytes.append(raw);
         s->pieces.push_back(p);
         if (ends || afterEnd) break;
+        if (!hold && s->checkCarry.empty()) break;
     }
-    if (!afterEnd) DecidePart(s);
 }
 
 } // namespace
@@ -224,8 +229,8 @@ void HelpScan_BeginScreen(HelpScan* s, TextFile* file, int64_t offset, bool bom)
 bool HelpScan_Next(HelpScan* s, HelpEvent* e) {
     if (s->doneEnd) return false;
     if (s->next >= s->pieces.size()) ReadAhead(s);
+    *e = HelpEvent{};
     if (s->next >= s->pieces.size()) {
-        *e = HelpEvent{};
         e->kind = HelpEventKind::End;
         e->section = s->section;
         e->line = s->line;
@@ -236,7 +241,6 @@ bool HelpScan_Next(HelpScan* s, HelpEvent* e) {
         return true;
     }
     const HelpScanPiece& p = s->pieces[s->next++];
-    *e = HelpEvent{};
     e->kind = p.kind;
     e->keyword = p.keyword;
     e->section = p.section;
@@ -249,20 +253,60 @@ bool HelpScan_Next(HelpScan* s, HelpEvent* e) {
     e->cut = p.cut;
     e->high = p.high;
     e->valid = p.valid;
-    e->utf8 = p.section == HelpSection::AfterEnd ? s->bom : s->partUtf8;
-    if (p.kind == HelpEventKind::PartEnd) return true;
-    e->raw = std::string_view(s->bytes.data() + p.start, p.length);
-    if (p.section == HelpSection::AfterEnd || !s->partHigh) {
-        e->shown = e->raw;
-        e->cols = p.tab ? Text_ColumnsFrom(e->raw, 0) : static_cast<int>(p.length);
+    e->utf8 = p.utf8;
+    if (p.kind == HelpEventKind::PartEnd) {
+        s->carry.clear();
         return true;
     }
-    if (s->partUtf8) {
-        s->shown = Part_Convert(&s->carry, e->raw, p.ended, true);
-    } else {
-        s->shown = Text_FromPart(e->raw, false);
-    }
-    e->shown = s->shown;
-    e->cols = Text_ColumnsFrom(e->shown, 0);
+    e->raw = std::string_view(s->bytes.data() + p.start, p.length);
+    e->used = p.length;
+    if (p.section == HelpSection::AfterEnd || !p.utf8 || (!p.high && s->carry.empty())) return true;
+    // A UTF-8 character that the end of a piece cut is shown whole at the
+    // start of the next piece.
+    e->carry = s->carry;
+    std::string joined = s->carry;
+    joined.append(e->raw);
+    size_t whole = p.ended ? joined.size() : Text_SafeCut(joined.data(), joined.size());
+    s->carry.assign(joined, whole, std::string::npos);
+    e->used = whole - e->carry.size();
     return true;
+}
+
+std::string_view HelpScan_Shown(HelpEvent* e) {
+    if (e->shownMade) return e->shownText;
+    e->shownMade = true;
+    if (!e->high && e->carry.empty() && e->used == e->raw.size()) {
+        e->shownText.assign(e->raw);
+    } else {
+        std::string bytes = e->carry;
+        bytes.append(e->raw.substr(0, e->used));
+        e->shownText = Text_FromPart(bytes, e->utf8);
+    }
+    return e->shownText;
+}
+
+int HelpScan_Cols(HelpEvent* e) {
+    if (e->cols >= 0) return e->cols;
+    if (!e->high && e->carry.empty() && !e->tab && e->used == e->raw.size()) {
+        e->cols = static_cast<int>(e->raw.size());
+    } else {
+        e->cols = Text_ColumnsFrom(HelpScan_Shown(e), 0);
+    }
+    return e->cols;
+}
+
+bool HelpScan_Wider(HelpEvent* e, int allowed) {
+    // A line is never wider than its length but for its tabs, and a UTF-8
+    // character takes at most a column for one or two bytes and two for more.
+    size_t bound = e->raw.size() + e->carry.size();
+    if (!e->tab && bound <= static_cast<size_t>(allowed)) return false;
+    if (!e->tab && e->utf8 && e->high) {
+        size_t cols = 2 * e->carry.size();
+        for (char c : e->raw) {
+            auto b = static_cast<unsigned char>(c);
+            if ((b & 0xC0) != 0x80) cols += b >= 0xE0 ? 2 : 1;
+        }
+        if (cols <= static_cast<size_t>(allowed)) return false;
+    }
+    return HelpScan_Cols(e) > allowed;
 }

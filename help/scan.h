@@ -4,9 +4,11 @@
 // the checker, the page reader and the command line's listings pull its events
 // in file order and add what each of them needs.
 //
-// A part (the header and menus, or one screen with its name line) is read whole
-// before its first event is handed out: only at its end is it known whether it
-// is UTF-8, and so how each of its lines shows and how wide it is.
+// A part (the header and menus, or one screen with its name line) is UTF-8 or
+// code page 437 as a whole, which is known only at its end. Its lines are
+// handed out as they are read while they are ASCII (which shows the same
+// either way); from its first byte of 0x80 or more on, a part without a
+// byte-order mark is read to its end before the rest of its lines go out.
 #pragma once
 
 #include <cstddef>
@@ -52,20 +54,35 @@ struct HelpEvent {
     int64_t piece = 0;  // the pieces read so far, this one included
     int64_t offset = 0; // where the piece begins in the file
     // The bytes as the file holds them (the line end and a leading byte-order
-    // mark removed, cut at a NUL), and the text as it shows (UTF-8), both valid
-    // until the next event.
+    // mark removed, cut at a NUL), valid until the next event. What the line
+    // shows and its width are made when asked (HelpScan_Shown, HelpScan_Cols).
     std::string_view raw;
-    std::string_view shown;
-    int cols = 0;        // columns of `shown`, tabs to the next 8-column stop
-    int index = 0;       // a menu line's place after ::MENU (title 0), at most 1000
-    bool tab = false;    // raw holds a TAB
-    bool ended = false;  // the piece ended its line
-    bool cut = false;    // a piece of 254 characters whose line goes on
-    bool high = false;   // raw holds a byte of 0x80 or more
-    bool valid = true;   // raw (with what a cut left over) is well-formed UTF-8
-    bool utf8 = false;   // the part of this line is UTF-8 (for PartEnd: the part ended)
+    int index = 0;      // a menu line's place after ::MENU (title 0), at most 1000
+    bool tab = false;   // raw holds a TAB
+    bool ended = false; // the piece ended its line
+    bool cut = false;   // a piece of 254 characters whose line goes on
+    bool high = false;  // raw holds a byte of 0x80 or more
+    bool valid = true;  // raw (with what a cut left over) is well-formed UTF-8
+    // PartEnd: the part is UTF-8. A line: it shows as UTF-8 (for a line of
+    // ASCII, which shows the same either way, as the file's mark says).
+    bool utf8 = false;
     bool noName = false; // End: a ::SCREEN line was the last line, with no name after it
+    // How the line shows: the start of a character the piece before cut off,
+    // and how much of raw is shown here (the rest starts the next piece).
+    std::string carry;
+    size_t used = 0;
+    std::string shownText;
+    bool shownMade = false;
+    int cols = -1;
 };
+
+// The line as it shows (UTF-8), made once.
+std::string_view HelpScan_Shown(HelpEvent* e);
+// Its columns as the page shows it, tabs to the next 8-column stop, made once.
+int HelpScan_Cols(HelpEvent* e);
+// Whether the line is wider than `allowed` columns, measured only when its
+// length could make it so.
+bool HelpScan_Wider(HelpEvent* e, int allowed);
 
 struct HelpScanPiece {
     int64_t line;
@@ -77,7 +94,7 @@ struct HelpScanPiece {
     HelpKeyword keyword;
     HelpSection section;
     int index;
-    bool tab, ended, cut, high, valid;
+    bool tab, ended, cut, high, valid, utf8;
 };
 
 struct HelpScan {
@@ -93,15 +110,17 @@ struct HelpScan {
     bool expectName = false;
     bool inScreen = false;
     int menuIndex = 0;
-    // The part read ahead, its events handed out from `next` on.
+    // The pieces read ahead, handed out from `next` on.
     std::string bytes;
     std::vector<HelpScanPiece> pieces;
     size_t next = 0;
-    bool partUtf8 = false;
+    // The part being read: a byte of 0x80 or more so far, every piece valid
+    // UTF-8 so far, and the start of a character a piece's end cut off.
     bool partHigh = false;
-    bool partEndDue = false; // a PartEnd follows the pieces read ahead
-    std::string carry;       // a UTF-8 character cut by the end of the piece before
-    std::string shown;
+    bool partValid = true;
+    std::string checkCarry;
+    // The same cut, for the lines as they are handed out.
+    std::string carry;
 };
 
 // Starts reading `file` from its beginning (the file stays the caller's).

@@ -3,6 +3,8 @@
 #include "platform/common/cp437.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <utf8proc.h>
 
 namespace {
@@ -46,6 +48,15 @@ bool Plat_Utf8Valid(const char* s, size_t n) {
     const unsigned char* end = p + n;
     char32_t cp = 0;
     while (p < end) {
+        // Runs of ASCII, most of any text, go by eight bytes at a time.
+        uint64_t word = 0;
+        while (end - p >= 8 && (std::memcpy(&word, p, 8), (word & 0x8080808080808080ull) == 0))
+            p += 8;
+        if (p == end) break;
+        if (*p < 0x80) {
+            ++p;
+            continue;
+        }
         int len = SequenceAt(p, end, &cp);
         if (len == 0) return false;
         p += len;

@@ -45,7 +45,8 @@ std::string Events(const std::string& bytes, int64_t* lastOffset = nullptr) {
         } else if (e.kind == HelpEventKind::End) {
             if (e.noName) out += " noname";
         } else {
-            out += " " + std::string(e.shown) + (e.cut ? ">" : "") + "/" + std::to_string(e.cols);
+            out += " " + std::string(HelpScan_Shown(&e)) + (e.cut ? ">" : "") + "/" +
+                   std::to_string(HelpScan_Cols(&e));
         }
         if (e.kind == HelpEventKind::ScreenName && lastOffset != nullptr) *lastOffset = e.offset;
         out += "\n";
