@@ -273,11 +273,19 @@ bool EndsByRegion(const char* textBegin, size_t regionLen, bool fileEnd) {
 // letters: U+0130, U+017F and U+212A. Where none of them is, an ASCII key
 // matches the bytes exactly where it matches the text as shown.
 bool MayFoldOntoAscii(const char* p, size_t n) {
-    const auto* u = reinterpret_cast<const unsigned char*>(p);
-    for (size_t i = 0; i + 1 < n; ++i) {
-        if (u[i] < 0xC4) continue;
-        if ((u[i] == 0xC4 && u[i + 1] == 0xB0) || (u[i] == 0xC5 && u[i + 1] == 0xBF)) return true;
-        if (u[i] == 0xE2 && i + 2 < n && u[i + 1] == 0x84 && u[i + 2] == 0xAA) return true;
+    // One search for each lead byte (C4 B0, C5 BF, E2 84 AA), which the
+    // library makes as fast as the bytes can be read.
+    static const std::string_view Folding[] = {"\xC4\xB0", "\xC5\xBF", "\xE2\x84\xAA"};
+    for (std::string_view seq : Folding) {
+        for (const char* at = p; at < p + n;) {
+            const void* hit = std::memchr(at, seq[0], static_cast<size_t>(p + n - at));
+            if (hit == nullptr) break;
+            at = static_cast<const char*>(hit);
+            if (static_cast<size_t>(p + n - at) >= seq.size() &&
+                std::memcmp(at, seq.data(), seq.size()) == 0)
+                return true;
+            ++at;
+        }
     }
     return false;
 }
@@ -294,7 +302,7 @@ bool NoMatchInBytes(Search& s, int64_t textStart, int64_t nextOffset) {
     const char* p = File_View(s.file, textStart, region, &avail);
     if (p == nullptr || avail < region) return false;
     bool fileEnd = nextOffset >= s.size;
-    if (s.pattern.foldCase && HasHighByte(p, region) && MayFoldOntoAscii(p, region)) return false;
+    if (s.pattern.foldCase && MayFoldOntoAscii(p, region)) return false;
     return EndsByRegion(p, region, fileEnd) && ByteKey_Find(s.key, p, region, 0) == SIZE_MAX;
 }
 

@@ -177,6 +177,17 @@ void ReadAhead(HelpScan* s) {
     }
 }
 
+// A fresh event that keeps the room its texts had, so a long pass makes no
+// heap block a line.
+void Reset(HelpEvent* e) {
+    std::string carry = std::move(e->carry), shown = std::move(e->shownText);
+    carry.clear();
+    shown.clear();
+    *e = HelpEvent{};
+    e->carry = std::move(carry);
+    e->shownText = std::move(shown);
+}
+
 } // namespace
 
 HelpKeyword HelpScan_Keyword(std::string_view line) {
@@ -229,7 +240,7 @@ void HelpScan_BeginScreen(HelpScan* s, TextFile* file, int64_t offset, bool bom)
 bool HelpScan_Next(HelpScan* s, HelpEvent* e) {
     if (s->doneEnd) return false;
     if (s->next >= s->pieces.size()) ReadAhead(s);
-    *e = HelpEvent{};
+    Reset(e);
     if (s->next >= s->pieces.size()) {
         e->kind = HelpEventKind::End;
         e->section = s->section;
