@@ -59,13 +59,15 @@ format-check:
 	@$(PREREQ) ci
 	clang-format --dry-run --Werror $(SOURCES)
 
-# A Debian package, installed under /usr, in $(DEB_BUILD).
+# A Debian package, installed under /usr, in $(DEB_BUILD); lintian must find
+# no error in it (its warnings are printed).
 DEB_BUILD ?= build-deb
 deb:
 	@$(PREREQ) deb
 	cmake -S . -B $(DEB_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr -DTAVRINO_TESTS=OFF
 	cmake --build $(DEB_BUILD)
 	cd $(DEB_BUILD) && cpack -G DEB
+	lintian --fail-on error $(DEB_BUILD)/tavrino_*.deb
 	@ls $(DEB_BUILD)/*.deb
 
 clean:

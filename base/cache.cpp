@@ -68,6 +68,9 @@ bool Cache_FileName(const char* absolutePath, char* out, int size) {
 bool Cache_IndexPath(const char* helpPath, char* out, int size, CacheUse use) {
     if (size > 0) out[0] = '\0';
     if (helpPath == nullptr || *helpPath == '\0') return false;
+    // A file without a name is never met again; an index kept for it would
+    // only go stale under a name the next such file takes.
+    if (Plat_Nameless(helpPath)) return false;
     std::string base = BaseDirectory();
     if (base.empty()) return false;
     std::string absolute = Plat_AbsolutePath(helpPath);

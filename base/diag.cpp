@@ -23,26 +23,13 @@ const TextRow Texts[] = {
      "Usage: tavrino [OPTION]... [NAME]\n"
      "Shows the help file tavrino.hlp (found along the search list) from its top\n"
      "menu, or with NAME the screen of that name alone.\n"
+     "\n"},
+    {CheckText::UsageEnd,
      "\n"
-     "  -V<n>               video mode n, 0 to 32 (7 monochrome, 3 colour, 0 and 1\n"
-     "                      a 40-column screen)\n"
-     "  -f, --file FILE     view FILE instead of tavrino.hlp; --file=FILE as well\n"
-     "  --no-mouse          leave the mouse to the terminal (no wheel, no clicks)\n"
-     "  --find TEXT         start with the list of the screens that hold TEXT\n"
-     "  --list              print the name of every screen, one per line\n"
-     "  --dump NAME         print the text of screen NAME as plain text\n"
-     "  --check [FILE]...   check help files and language files (.ost) and print\n"
-     "                      each problem as FILE:LINE: error: TEXT or warning\n"
-     "    --strict          count warnings as errors\n"
-     "    --width=N         the screen width lines must fit (default 80)\n"
-     "    --reference FILE  the English file a language file is compared with\n"
-     "                      (default english.ost along the search list)\n"
-     "  --help              print this text\n"
-     "  --version           print the version\n"
-     "  --                  end of the options: what follows is a NAME or a FILE\n"
-     "\n"
+     "A long option may be shortened while it stays unambiguous (--vers).\n"
      "Exit codes: 0 normal end; 1 an error (a bad option, a missing file, problems\n"
      "found by --check); 2 a file --check cannot read.\n"},
+    {CheckText::StdinUnreadable, "tavrino: standard input cannot be kept for reading again (%s)\n"},
     {CheckText::Version, "tavrino %s\n"},
     {CheckText::NoHelpFile, "tavrino: the help file \"%s\" was not found\n"},
     {CheckText::HelpUnreadable, "tavrino: the help file \"%s\" cannot be read\n"},

@@ -19,7 +19,9 @@ enum class CheckText : uint8_t {
     CannotRead,
     Summary,
     NoReference,
-    Usage,
+    Usage,    // --help before the options, which the command line's table gives
+    UsageEnd, // --help after them
+    StdinUnreadable,
     Version,
     NoHelpFile,
     HelpUnreadable,

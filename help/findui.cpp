@@ -301,6 +301,10 @@ bool SearchAndShow(const char* text, FindBox* box) {
     }
     if (results.hits.empty()) {
         Msg_Show(FindUI_Text(FindText_NoMatch), text);
+        // Over the find box the notice asks nothing: a key typed to go on
+        // editing closes it and edits the field too. Enter and Esc only close it.
+        KeyCode closing = Key_Last();
+        if (box != nullptr && closing != Key_Enter && closing != Key_Esc) Key_GiveAgain();
         return false;
     }
     if (box != nullptr) Box_Close(*box);

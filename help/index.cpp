@@ -76,12 +76,15 @@ char* IndexPath(const char* helpPath) {
 
 // The index beside the help file, or where there is none, the copy in the
 // user's cache (made when the help file's directory could not take one).
+// Temporary files that cut-off writes of the one read left there go first.
 TextFile* OpenIndex(const char* helpPath) {
     char* path = IndexPath(helpPath);
+    File_RemoveStale(path);
     TextFile* f = File_OpenRead(path);
     Plat_Free(path);
     char cached[Help_PathSize];
     if (f == nullptr && Cache_IndexPath(helpPath, cached, sizeof cached, CacheUse::Read)) {
+        File_RemoveStale(cached);
         f = File_OpenRead(cached);
     }
     return f;

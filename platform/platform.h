@@ -70,9 +70,14 @@ Cell* Plat_VideoPage(unsigned segment);
 char32_t Plat_Cp437Char(uint8_t code);
 int Plat_Cp437Code(char32_t ch);
 
-// Called after each refresh wrote the text page. The terminal shows the page at
-// the next wait; the headless backend keeps a picture of every refresh.
+// Called after each refresh wrote the text page; the headless backend keeps a
+// picture of every refresh.
 void Plat_VideoUpdated();
+// The page holds a whole picture: the terminal shows it now, sending only
+// what changed since it last did (nothing for an unchanged page). Work that
+// waits for no key, such as a load, is seen as it goes. Every wait for a key
+// or a tick shows what is still pending as well.
+void Plat_ShowPage();
 
 // ---- Characters -----------------------------------------------------------
 // Text in the program is UTF-8; what a cell shows is decided here, the same for
@@ -183,9 +188,21 @@ const char* Plat_DataDir();
 // taken is held and printed after the terminal is restored.
 void Plat_ConsoleOut(const char* text);
 void Plat_ConsoleErr(const char* text);
+// True when standard output is a terminal (a pipe or a file is not).
+bool Plat_StdoutIsTerminal();
 
 // Ends the process: restores the terminal, prints held console text, exits.
 [[noreturn]] void Plat_Exit(int code);
+
+// The way out once memory is gone, where nothing may be allocated. Console
+// text for standard output, written with write() (or kept in fixed storage of
+// its own while the screen is taken, printed after the held text); a control
+// other than TAB and LF shows as a visible escape.
+void Plat_FatalOut(const char* text);
+// Ends the process at once: the terminal put back with the bytes prepared when
+// it was taken, the held console text written, temporary files removed, then
+// the exit code, with no atexit work and nothing allocated.
+[[noreturn]] void Plat_FatalEnd(int code);
 
 // ---- The user's directories and the console's character set ---------------
 
@@ -196,6 +213,13 @@ std::string Plat_AbsolutePath(const char* path);
 bool Plat_MakeDir(const char* path);
 // True for a directory itself (not a symbolic link to one) owned by the user.
 bool Plat_IsPrivateDir(const char* path);
+// Standard input read to its end into a private temporary file that has no
+// name from the start (or loses it at once) and stays open for the run: the
+// path that opens it again, or empty with the reason in `why`.
+std::string Plat_StdinCopy(std::string* why);
+// True for a file that is there but has no name left on the file system, as
+// the copy of standard input: nothing kept for it can ever be found again.
+bool Plat_Nameless(const char* path);
 // Code page 437 text as the console shows it: UTF-8 where the locale's character
 // set is, ASCII look-alikes otherwise.
 std::string Plat_ConsoleText(const char* text);
@@ -238,7 +262,9 @@ int64_t File_Size(TextFile* f); // the size in bytes; the read position is kept
 void File_Close(TextFile* f);
 
 // A text file written with CR LF line ends that replaces `path` atomically on
-// commit: a reader sees the old file or the whole new one.
+// commit: a reader sees the old file or the whole new one. Where the system
+// allows it the file has no name until the commit, so a write cut off leaves
+// nothing behind; elsewhere it is a temporary file beside `path`.
 struct TextOut;
 
 // Null when it cannot be created, or when `path` names something other than a
@@ -247,6 +273,10 @@ TextOut* File_CreateReplace(const char* path);
 void File_Write(TextOut* f, const char* text); // '\n' becomes CR LF
 bool File_CommitReplace(TextOut* f);           // false: the old file stays
 void File_AbandonReplace(TextOut* f);
+// Removes the temporary files of replacements of `path` that a write cut off
+// left behind: the user's own regular files, unchanged for over a minute,
+// whose writer process is gone. Fresh ones and those of a live writer stay.
+void File_RemoveStale(const char* path);
 // Removes a regular file; a link, FIFO, device or directory is left alone.
 // False when nothing was removed.
 bool File_Remove(const char* path);

@@ -7,6 +7,7 @@
 #include "help/check.h"
 #include "lang/check.h"
 #include "platform/platform.h"
+#include "shell/options.h"
 
 #include <climits>
 #include <cstdlib>
@@ -18,24 +19,11 @@
 namespace {
 
 constexpr const char* DefaultHelpFile = "tavrino.hlp";
-constexpr int MinWidth = 3;
-constexpr int MaxWidth = 1000;
 
-enum class Mode { View, Check, List, Dump };
-
+// What the command line's options leave to this module beyond Options.
 struct CliRecord {
-    Mode mode = Mode::View;
-    std::string helpFile = DefaultHelpFile; // as the search list takes it
-    std::string helpGiven;                  // as -f named it
-    std::string dumpName;
-    std::string reference;
-    std::string findText;
-    bool find = false;
-    bool strict = false;
-    int width = 80;
-    std::vector<char*> tail;   // the arguments after "--"
-    std::vector<char*> files;  // --check's files
-    bool otherOptions = false; // arguments Opt_Parse must still see
+    std::string stdinPath; // the copy of standard input that -f - reads
+    std::string helpFile;  // as Cli_HelpFile last handed it out
 };
 
 CliRecord Cli;
@@ -50,93 +38,13 @@ std::string AsPath(const char* name) {
     return std::string("./") + name;
 }
 
-bool ReadWidth(const char* text) {
-    char* end = nullptr;
-    long value = std::strtol(text, &end, 10);
-    if (end == text || *end != '\0' || value < MinWidth || value > MaxWidth) return false;
-    Cli.width = static_cast<int>(value);
-    return true;
-}
+bool FromStdin() { return Options.file == "-"; }
 
-// An option with a value, as "--name VALUE" or "--name=VALUE"; 0 when the
-// argument is not that option, else the count of arguments used (-1: no value).
-int ValueOption(char** argv, int i, const char* name, const char** value) {
-    size_t n = std::strlen(name);
-    if (std::strncmp(argv[i], name, n) != 0) return 0;
-    if (argv[i][n] == '=') {
-        *value = argv[i] + n + 1;
-        return 1;
-    }
-    if (argv[i][n] != '\0') return 0;
-    if (argv[i + 1] == nullptr) return -1;
-    *value = argv[i + 1];
-    return 2;
-}
-
-// Takes one argument (or two); the count used, or 0 to keep it in argv.
-int TakeOption(char** argv, int i) {
-    const char* arg = argv[i];
-    const char* value = nullptr;
-    if (std::strcmp(arg, "--help") == 0) {
-        PrintOut(Check_TextOf(CheckText::Usage));
-        Plat_Exit(0);
-    }
-    if (std::strcmp(arg, "--version") == 0) {
-        PrintOut(Diag_Format(CheckText::Version, TAVRINO_VERSION));
-        Plat_Exit(0);
-    }
-    if (std::strcmp(arg, "--check") == 0) {
-        Cli.mode = Mode::Check;
-        return 1;
-    }
-    if (std::strcmp(arg, "--list") == 0) {
-        Cli.mode = Mode::List;
-        return 1;
-    }
-    // Before the screen is first taken, which is when reports are asked for.
-    if (std::strcmp(arg, "--no-mouse") == 0) {
-        Plat_SetMouse(false);
-        return 1;
-    }
-    if (std::strcmp(arg, "--strict") == 0) {
-        Cli.strict = true;
-        return 1;
-    }
-    int used = 0;
-    if (std::strcmp(arg, "-f") == 0) {
-        if (argv[i + 1] == nullptr) return 0;
-        Cli.helpFile = AsPath(argv[i + 1]);
-        Cli.helpGiven = argv[i + 1];
-        return 2;
-    }
-    if ((used = ValueOption(argv, i, "--file", &value)) != 0) {
-        if (used < 0 || *value == '\0') return 0;
-        Cli.helpFile = AsPath(value);
-        Cli.helpGiven = value;
-        return used;
-    }
-    if ((used = ValueOption(argv, i, "--dump", &value)) != 0) {
-        if (used < 0) return 0;
-        Cli.mode = Mode::Dump;
-        Cli.dumpName = value;
-        return used;
-    }
-    if ((used = ValueOption(argv, i, "--reference", &value)) != 0) {
-        if (used < 0 || *value == '\0') return 0;
-        Cli.reference = value;
-        return used;
-    }
-    if ((used = ValueOption(argv, i, "--find", &value)) != 0) {
-        if (used < 0) return 0;
-        Cli.find = true;
-        Cli.findText = value;
-        return used;
-    }
-    if ((used = ValueOption(argv, i, "--width", &value)) != 0) {
-        if (used < 0 || !ReadWidth(value)) return 0;
-        return used;
-    }
-    return 0;
+// The help file as the search list takes it.
+std::string HelpFileName() {
+    if (Options.file.empty()) return DefaultHelpFile;
+    if (FromStdin()) return Cli.stdinPath;
+    return AsPath(Options.file.c_str());
 }
 
 // Text as the page shows it (UTF-8) for the console: the characters of code
@@ -180,9 +88,10 @@ std::string ExpandTabs(std::string_view line) {
 }
 
 [[noreturn]] void RunList() {
-    const char* path = Path_Find(Cli.helpFile.c_str());
+    std::string helpFile = HelpFileName();
+    const char* path = Path_Find(helpFile.c_str());
     if (path == nullptr) {
-        PrintErr(Diag_Format(CheckText::NoHelpFile, Cli.helpFile.c_str()));
+        PrintErr(Diag_Format(CheckText::NoHelpFile, helpFile.c_str()));
         Plat_Exit(1);
     }
     std::string located = path;
@@ -191,7 +100,7 @@ std::string ExpandTabs(std::string_view line) {
         PrintErr(Diag_Format(CheckText::HelpUnreadable, located.c_str()));
         Plat_Exit(1);
     }
-    if (Cli.mode == Mode::List) {
+    if (Options.mode == OptMode::List) {
         std::string out;
         for (const OutlineScreen& s : outline.screens) {
             out += ConsoleShown(s.shown);
@@ -205,7 +114,7 @@ std::string ExpandTabs(std::string_view line) {
         Plat_Exit(0);
     }
     for (const OutlineScreen& s : outline.screens) {
-        if (s.name != Cli.dumpName) continue;
+        if (s.name != Options.dumpName) continue;
         std::vector<std::string> lines;
         if (!HelpCheck_ScreenText(located.c_str(), s, &lines)) break;
         std::string out;
@@ -216,30 +125,26 @@ std::string ExpandTabs(std::string_view line) {
         PrintOut(out);
         Plat_Exit(0);
     }
-    PrintErr(Diag_Format(CheckText::NoSuchScreen, located.c_str(), Cli.dumpName.c_str()));
+    PrintErr(Diag_Format(CheckText::NoSuchScreen, located.c_str(), Options.dumpName.c_str()));
     Plat_Exit(1);
 }
 
 [[noreturn]] void RunMode() {
-    if (Cli.mode == Mode::Check) {
-        std::vector<char*> files = Cli.files;
-        files.insert(files.end(), Cli.tail.begin(), Cli.tail.end());
+    if (Options.mode == OptMode::Check) {
+        std::vector<char*> files = Options.operands;
         Plat_Exit(Cli_Check(files.data(), static_cast<int>(files.size())));
     }
     RunList();
 }
 
-// An option Opt_Parse accepts: letter-number pairs of V, each 0 to 32.
-bool IsModeOption(const char* arg) {
-    const char* p = arg + 1;
-    while (*p != '\0') {
-        if (*p != 'V' && *p != 'v') return false;
-        char* end = nullptr;
-        long value = std::strtol(p + 1, &end, 10);
-        if (value < 0 || value > 32) return false;
-        p = end;
-    }
-    return true;
+// Standard input read once, before anything else can read it, so that its
+// pages can be read again as a file's are.
+void KeepStdin() {
+    std::string why;
+    Cli.stdinPath = Plat_StdinCopy(&why);
+    if (!Cli.stdinPath.empty()) return;
+    PrintErr(Diag_Format(CheckText::StdinUnreadable, why.c_str()));
+    Plat_Exit(1);
 }
 
 bool EndsWithOst(const std::string& name) {
@@ -251,60 +156,55 @@ bool EndsWithOst(const std::string& name) {
 
 } // namespace
 
-void Cli_Prepare(int* argc, char** argv) {
-    if (argv == nullptr || argv[0] == nullptr) return;
-    int kept = 1;
-    bool ended = false;
-    for (int i = 1; argv[i] != nullptr;) {
-        if (ended) {
-            Cli.tail.push_back(argv[i++]);
-            continue;
-        }
-        if (std::strcmp(argv[i], "--") == 0) {
-            ended = true;
-            ++i;
-            continue;
-        }
-        int used = argv[i][0] == '-' ? TakeOption(argv, i) : 0;
-        if (used > 0) {
-            i += used;
-            continue;
-        }
-        if (argv[i][0] == '-' && !IsModeOption(argv[i])) Cli.otherOptions = true;
-        argv[kept++] = argv[i++];
+void Cli_Start(int argc, char** argv) {
+    Opt_Scan(argc, argv, &Options);
+    if (Options.answer == OptId::Help) {
+        PrintOut(Opt_HelpText());
+        Plat_Exit(0);
     }
-    argv[kept] = nullptr;
-    *argc = kept;
-    if (Cli.mode == Mode::View) return;
-    if (Cli.mode == Mode::Check) {
-        for (int i = 1; i < kept; ++i) {
-            if (argv[i][0] != '-') Cli.files.push_back(argv[i]);
-        }
+    if (Options.answer == OptId::Version) {
+        PrintOut(Diag_Format(CheckText::Version, TAVRINO_VERSION));
+        Plat_Exit(0);
     }
-    if (!Cli.otherOptions) RunMode();
+    // A bad option is answered once the language file is read.
+    if (Options.fault != OptFault::None) return;
+    if (FromStdin()) KeepStdin();
+    // Before the screen is first taken, which is when reports are asked for.
+    if (Options.noMouse) Plat_SetMouse(false);
+    // As manual-page readers do: a page asked for into a pipe or a file is
+    // printed, not shown.
+    if (Options.mode == OptMode::View && !Options.find && !Options.operands.empty() &&
+        !Plat_StdoutIsTerminal()) {
+        Options.mode = OptMode::Dump;
+        Options.dumpName = Options.operands[0];
+    }
+    if (Options.mode != OptMode::View) RunMode();
 }
 
-void Cli_Run(int* argc, char** argv) {
-    if (Cli.mode != Mode::View) RunMode();
-    // Cli_Prepare took out at least the "--", so the vector has the room.
-    for (char* arg : Cli.tail) argv[(*argc)++] = arg;
-    argv[*argc] = nullptr;
+const char* Cli_HelpFile() {
+    Cli.helpFile = HelpFileName();
+    return Cli.helpFile.c_str();
 }
 
-const char* Cli_HelpFile() { return Cli.helpFile.c_str(); }
-
-const char* Cli_FindText() { return Cli.find ? Cli.findText.c_str() : nullptr; }
+const char* Cli_FindText() { return Options.find ? Options.findText.c_str() : nullptr; }
 
 int Cli_Check(const char* const* files, int count) {
     std::vector<std::string> names;
     for (int i = 0; i < count; ++i) names.push_back(files[i]);
     bool unreadable = false;
-    if (names.empty() && !Cli.helpGiven.empty()) names.push_back(Cli.helpGiven);
-    if (names.empty()) {
-        const char* found = Path_Find(Cli.helpFile.c_str());
-        names.push_back(found != nullptr ? found : Cli.helpFile.c_str());
+    // Standard input is shown as "-", the name the command line gave it.
+    std::string shownStdin;
+    if (names.empty() && FromStdin()) {
+        names.push_back(Cli.stdinPath);
+        shownStdin = Cli.stdinPath;
+    } else if (names.empty() && !Options.file.empty()) {
+        names.push_back(Options.file);
     }
-    std::string reference = Cli.reference;
+    if (names.empty()) {
+        const char* found = Path_Find(DefaultHelpFile);
+        names.push_back(found != nullptr ? found : DefaultHelpFile);
+    }
+    std::string reference = Options.reference;
     if (reference.empty()) {
         const char* found = Path_Find("english.ost");
         if (found != nullptr) reference = found;
@@ -321,20 +221,22 @@ int Cli_Check(const char* const* files, int count) {
                 Diag_Add(&diag, 1, DiagLevel::Warning, CheckText::NoReference);
         } else {
             HelpCheckOptions options;
-            options.width = Cli.width;
+            options.width = Options.width;
             read = HelpCheck_File(name.c_str(), options, &diag);
         }
+        std::string shown = name == shownStdin ? std::string("-") : name;
         if (!read) {
             unreadable = true;
-            PrintOut(name + ": error: " + Check_TextOf(CheckText::CannotRead) + "\n");
+            ++errors; // the summary counts what it reported
+            PrintOut(shown + ": error: " + Check_TextOf(CheckText::CannotRead) + "\n");
             continue;
         }
-        Diag_Print(&diag, name.c_str());
+        Diag_Print(&diag, shown.c_str());
         errors += diag.errors;
         warnings += diag.warnings;
     }
     PrintErr(Diag_Format(CheckText::Summary, static_cast<int>(names.size()), errors, warnings));
     if (unreadable) return 2;
-    if (errors > 0 || (Cli.strict && warnings > 0)) return 1;
+    if (errors > 0 || (Options.strict && warnings > 0)) return 1;
     return 0;
 }

@@ -1,15 +1,16 @@
-// The long options and the conventions around them: -f/--file, "--", --help,
-// --version, --list, --dump and --check. None of these takes the screen.
+// The options that need no screen and what the viewer needs of the command
+// line: --help, --version, --list, --dump and --check, the help file that
+// -f names (standard input for "-"), the text of --find, and a page asked for
+// while standard output is not a terminal. None of these takes the screen.
 #pragma once
 
-// Right after the search list is built: --help and --version print and exit;
-// the file option and the long options are taken out of argv, and so is
-// everything after "--"; --check, --list and --dump run and exit at once when
-// argv holds no other option (else Cli_Run runs them once -V is read).
-void Cli_Prepare(int* argc, char** argv);
-// After Opt_Parse: runs a pending --check, --list or --dump and exits; else
-// puts the arguments that followed "--" back as ordinary arguments.
-void Cli_Run(int* argc, char** argv);
+// Right after the search list is built, before the language file is read:
+// scans the command line into Options; --help and --version print and exit
+// (whatever else the line holds); on a line without a fault, "-f -" reads
+// standard input, and --check, --list and --dump run and exit, as does a NAME
+// when standard output is not a terminal (printed as --dump prints it). A
+// bad option is left to Opt_Parse.
+void Cli_Start(int argc, char** argv);
 // The help file to view: the one -f named, else tavrino.hlp.
 const char* Cli_HelpFile();
 // The text --find asked to search for, or null.

@@ -7,7 +7,10 @@
 // The notice line centred in the title window.
 extern const char* const Shell_Notice;
 
-// Takes the -V options out of argv; 0, or -1 after reporting a bad one.
+// Reads the command line by the table of shell/options.h into Options, stores
+// the -V value and keeps only the ordinary arguments in argv (argc counting
+// them): 0, Opt_BadClassic (after MESSAGES 4 for a number out of range) or
+// Opt_BadOther (after the whole answer).
 int Opt_Parse(int* argc, char** argv);
 // The break routine is Break_Ignore until the screen is up.
 void Break_Init();

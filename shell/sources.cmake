@@ -1,4 +1,5 @@
 set(SHELL_SOURCES
     shell/start.cpp
     shell/cli.cpp
+    shell/options.cpp
 )

@@ -1,8 +1,10 @@
-// The viewer's start-up and shutdown order, the command line, the hooks it
-// installs in the layers below and the break routines.
+// The viewer's start-up and shutdown order (the command line is read by
+// shell/options.cpp and shell/cli.cpp), the hooks it installs in the layers
+// below and the break routines.
 #include "shell/shell.h"
 
 #include "shell/cli.h"
+#include "shell/options.h"
 
 #include "base/fatal.h"
 #include "base/path.h"
@@ -22,7 +24,6 @@
 #include "ui/pagesearch.h"
 #include "ui/uitext.h"
 
-#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -32,35 +33,6 @@
 const char* const Shell_Notice = "Enter opens an item, Esc leaves";
 
 namespace {
-
-constexpr int MinMode = 0;
-constexpr int MaxMode = 32;
-
-// The option's number as atoi reads it (sign, digits; none reads as 0), held
-// to the range of int so that a long run of digits cannot overflow.
-int ReadNumber(const char* p, const char** end) {
-    char* stop = nullptr;
-    long value = std::strtol(p, &stop, 10);
-    *end = stop;
-    if (value < INT_MIN) return INT_MIN;
-    if (value > INT_MAX) return INT_MAX;
-    return static_cast<int>(value);
-}
-
-// Reads the letter-number pairs after the '-' of one argument; false on a bad one.
-bool ParseOption(const char* text) {
-    const char* p = text + 1;
-    while (*p != '\0') {
-        if (*p != 'V' && *p != 'v') return false;
-        int value = ReadNumber(p + 1, &p);
-        if (value < MinMode || value > MaxMode) {
-            Msg_Show(Lang_Text(LangTable::Messages, Messages_BadMode), value);
-            return false;
-        }
-        VideoState.requestedMode = static_cast<int16_t>(value);
-    }
-    return true;
-}
 
 void ShowTitleWindow() {
     Window* title =
@@ -95,19 +67,6 @@ bool Accepted(int result) {
 
 } // namespace
 
-int Opt_Parse(int* argc, char** argv) {
-    int kept = 0;
-    for (int i = 0; argv[i] != nullptr; ++i) {
-        if (argv[i][0] != '-') {
-            argv[kept++] = argv[i];
-            continue;
-        }
-        --*argc;
-        if (!ParseOption(argv[i])) return -1;
-    }
-    return 0;
-}
-
 void Break_Init() { Plat_SetBreakRoutine(Break_Ignore); }
 
 void Break_SetHandler(HookRoutine routine) {
@@ -141,10 +100,11 @@ void Shell_ResetForTests() {
     HelpState = HelpRecord{};
     LoadWarn_Begin();
     Help_ResetTexts();
+    Options = OptRecord{};
     UiText_Reset();
     Lang_Release();
     Path_Release();
-    Key_Extended = 0;
+    Key_Reset();
     Hooks_Reset();
     Shell_InstallHooks();
 }
@@ -153,18 +113,14 @@ void Shell_Main(int argc, char** argv) {
     Mem_CatchNew();
     Shell_InstallHooks();
     Path_Init(argc > 0 ? argv[0] : nullptr);
-    Cli_Prepare(&argc, argv);
+    Cli_Start(argc, argv);
     Lang_Select("Tavrino");
-    if (Opt_Parse(&argc, argv) != 0) {
-        Msg_Show(Lang_Text(LangTable::Errors, Errors_BadCommandLine));
-        Plat_Exit(1);
-    }
-    Cli_Run(&argc, argv);
+    int parsed = Opt_Parse(&argc, argv);
+    if (parsed == Opt_BadClassic) Msg_Show(Lang_Text(LangTable::Errors, Errors_BadCommandLine));
+    if (parsed != 0) Plat_Exit(1);
     Break_Init();
-    if (Scr_Init() != Scr_Done) {
-        Plat_ConsoleErr("tavrino: not enough memory to set up the screen\n");
-        Plat_Exit(1);
-    }
+    // Scr_Init refuses only when a root window cannot be allocated.
+    if (Scr_Init() != Scr_Done) Fatal_Exit();
     Break_SetHandler(Break_Abort);
     Scr_CursorShape(Cursor_Hidden, Cursor_Hidden);
     if (InitHelp_Messages(MessageText.messages, Messages_SharedOrphan, Messages_Orphan,

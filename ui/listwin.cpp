@@ -7,6 +7,7 @@
 #include "screen/video.h"
 #include "screen/win.h"
 #include "ui/key.h"
+#include "ui/keyhelp.h"
 
 #include <algorithm>
 
@@ -124,7 +125,10 @@ int HandleKey(Shown& s, KeyCode key) {
     case Key_Enter: return l->selected;
     case Key_Esc: return Dialog_Esc;
     case Key_Mouse: return HandleMouse(s);
-    default: break;
+    default:
+        // F1 shares its code with the character 0x80: only the extended key is F1.
+        if (key == '?' || (key == Key_F1 && Key_Extended == 1)) KeyHelp_Show(KeyHelpPlace::List);
+        break;
     }
     return StayOpen;
 }

@@ -1,9 +1,14 @@
 // The user's own directories, for the screen index's cache: the absolute form of
-// a path, a directory made for the user alone, and the test that one is that.
+// a path, a directory made for the user alone, and the test that one is that;
+// and the nameless copy of standard input, which keeps no index at all.
 #include "platform/platform.h"
 
 #include <cerrno>
 #include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -28,4 +33,74 @@ bool Plat_IsPrivateDir(const char* path) {
     struct stat st {};
     if (lstat(path, &st) != 0) return false;
     return S_ISDIR(st.st_mode) && st.st_uid == geteuid();
+}
+
+namespace {
+
+bool CopyAll(int from, int to, std::string* why) {
+    char buffer[1 << 16];
+    for (;;) {
+        ssize_t n = read(from, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            *why = std::string("standard input: ") + std::strerror(errno);
+            return false;
+        }
+        if (n == 0) return true;
+        for (ssize_t done = 0; done < n;) {
+            ssize_t w = write(to, buffer + done, static_cast<size_t>(n - done));
+            if (w < 0 && errno == EINTR) continue;
+            if (w < 0) {
+                *why = std::string("temporary file: ") + std::strerror(errno);
+                return false;
+            }
+            done += w;
+        }
+    }
+}
+
+// A file in the temporary directory that no one else can open by name.
+int OpenNameless(std::string* why) {
+    const char* env = std::getenv("TMPDIR");
+    std::string dir = env != nullptr && env[0] == '/' ? env : "/tmp";
+    int fd = -1;
+#ifdef O_TMPFILE
+    fd = open(dir.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    if (fd >= 0) return fd;
+#endif
+    std::string name = dir + "/tavrino-stdin-XXXXXX";
+    fd = mkostemp(name.data(), O_CLOEXEC);
+    if (fd < 0) {
+        *why = dir + ": " + std::strerror(errno);
+        return -1;
+    }
+    unlink(name.c_str());
+    return fd;
+}
+
+} // namespace
+
+std::string Plat_StdinCopy(std::string* why) {
+    int fd = OpenNameless(why);
+    if (fd < 0) return std::string();
+    if (!CopyAll(STDIN_FILENO, fd, why)) {
+        close(fd);
+        return std::string();
+    }
+    // The descriptor stays open to the end of the run; the path reopens it
+    // with a position of its own.
+    std::string path = "/proc/self/fd/" + std::to_string(fd);
+    struct stat st {};
+    if (stat(path.c_str(), &st) != 0) path = "/dev/fd/" + std::to_string(fd);
+    if (stat(path.c_str(), &st) != 0) {
+        *why = "no /proc/self/fd or /dev/fd to open it again";
+        close(fd);
+        return std::string();
+    }
+    return path;
+}
+
+bool Plat_Nameless(const char* path) {
+    struct stat st {};
+    return path != nullptr && stat(path, &st) == 0 && st.st_nlink == 0;
 }

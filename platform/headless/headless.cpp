@@ -30,6 +30,7 @@ struct HeadlessState {
     int mode = 3;
     int termRows = 25;
     int termCols = 80;
+    bool stdoutTerminal = true;
     int pageRows = 25;
     int pageCols = 80;
     std::vector<Cell> page;
@@ -50,6 +51,7 @@ struct HeadlessState {
     std::vector<std::pair<uint16_t, uint8_t>> portWrites;
     uint8_t port61 = 0;
     std::vector<Headless::Snapshot> refreshes;
+    std::vector<Headless::ShownPicture> shown;
     long allocations = 0;
     long failAt = 0;
     bool failFrom = false;
@@ -94,6 +96,17 @@ std::string PageText(const std::vector<Cell>& page, int rows, int cols, int row,
     int from = std::clamp(col, 0, cols);
     int to = std::clamp(col + std::max(len, 0), from, cols);
     return Glyph_RowText(page.data() + row * cols, cols, from, to);
+}
+
+Headless::Snapshot PageNow() { return {S.page, S.cursorRow, S.cursorCol, S.pageRows, S.pageCols}; }
+
+void Show(bool atWait) {
+    if (atWait && !S.shown.empty()) {
+        const Headless::Snapshot& last = S.shown.back().picture;
+        if (last.page == S.page && last.cursorRow == S.cursorRow && last.cursorCol == S.cursorCol)
+            return;
+    }
+    S.shown.push_back({PageNow(), atWait});
 }
 
 } // namespace
@@ -147,7 +160,12 @@ int CursorCol() { return S.cursorCol; }
 unsigned LastSegment() { return S.segment; }
 const std::vector<std::pair<uint16_t, uint8_t>>& PortWrites() { return S.portWrites; }
 const std::vector<Snapshot>& Refreshes() { return S.refreshes; }
-void ClearRefreshes() { S.refreshes.clear(); }
+void ClearRefreshes() {
+    S.refreshes.clear();
+    S.shown.clear();
+}
+const std::vector<ShownPicture>& Shown() { return S.shown; }
+void ClearShown() { S.shown.clear(); }
 
 const Cell* Page() { return S.page.data(); }
 int PageRows() { return S.pageRows; }
@@ -178,6 +196,7 @@ void SetTickPerRead(int step) { S.readStep = step; }
 
 std::string ConsoleOut() { return S.consoleOut; }
 std::string ConsoleErr() { return S.consoleErr; }
+void SetStdoutTerminal(bool terminal) { S.stdoutTerminal = terminal; }
 void ClearConsole() {
     S.consoleOut.clear();
     S.consoleErr.clear();
@@ -218,12 +237,13 @@ Cell* Plat_VideoPage(unsigned segment) {
     return S.page.data();
 }
 
-void Plat_VideoUpdated() {
-    S.refreshes.push_back({S.page, S.cursorRow, S.cursorCol, S.pageRows, S.pageCols});
-}
+void Plat_VideoUpdated() { S.refreshes.push_back(PageNow()); }
+
+void Plat_ShowPage() { Show(false); }
 
 KeyPair Plat_ReadKey() {
     constexpr KeyPair Esc = {27, 1};
+    Show(true);
     if (S.keys.empty()) {
         if (!S.endlessKeys && ++S.dryReads > MaxDryReads) {
             std::fprintf(stderr, "headless: a modal loop kept reading an empty key queue\n");
@@ -238,7 +258,10 @@ KeyPair Plat_ReadKey() {
     return Mouse_Deliver(k.isMouse ? &k.mouse : nullptr, k.key);
 }
 
-bool Plat_KeyReady() { return !S.keys.empty(); }
+bool Plat_KeyReady() {
+    Show(true);
+    return !S.keys.empty();
+}
 
 void Plat_StdinStatus() {
     if (!S.breakPending) return;
@@ -283,10 +306,22 @@ const char* Plat_DataDir() { return ""; }
 void Plat_ConsoleOut(const char* text) { S.consoleOut += text; }
 void Plat_ConsoleErr(const char* text) { S.consoleErr += text; }
 
+bool Plat_StdoutIsTerminal() { return S.stdoutTerminal; }
+
 // Console text goes to standard error so that an exit test can match it.
 void Plat_Exit(int code) {
     WriteConsole();
     std::exit(code);
+}
+
+void Plat_FatalOut(const char* text) { S.consoleOut += text; }
+
+// As Plat_Exit, without the atexit work a real way out of exhausted memory
+// skips, so an exit test sees that it was taken.
+void Plat_FatalEnd(int code) {
+    WriteConsole();
+    File_AbandonAll();
+    std::_Exit(code);
 }
 
 void Plat_PortOut(uint16_t port, uint8_t value) {
@@ -302,7 +337,10 @@ uint16_t Plat_TickCount() {
     return now;
 }
 
-void Plat_TickIdle() { S.ticks = static_cast<uint16_t>(S.ticks + S.tickStep); }
+void Plat_TickIdle() {
+    Show(true);
+    S.ticks = static_cast<uint16_t>(S.ticks + S.tickStep);
+}
 
 void* Plat_Alloc(size_t bytes) {
     ++S.allocations;

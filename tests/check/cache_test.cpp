@@ -5,6 +5,7 @@
 
 #include <climits>
 #include <cstdlib>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <string>
 #include <sys/stat.h>
@@ -122,6 +123,22 @@ TEST_F(Cache, PathTooLong) {
     char out[16];
     EXPECT_FALSE(Cache_IndexPath(help.c_str(), out, sizeof out, CacheUse::Write));
     EXPECT_STREQ(out, "");
+}
+
+// A help file that has lost its name (the copy of standard input) gets no
+// cached index: the name it is opened by is reused by the next such file.
+TEST_F(Cache, AFileWithoutANameKeepsNoIndex) {
+    setenv("XDG_CACHE_HOME", dir.File("xdg").c_str(), 1);
+    std::string name = dir.File("gone.hlp");
+    int fd = open(name.c_str(), O_CREAT | O_RDWR, 0600);
+    ASSERT_GE(fd, 0);
+    std::string reopen = "/proc/self/fd/" + std::to_string(fd);
+    char out[PATH_MAX];
+    EXPECT_TRUE(Cache_IndexPath(reopen.c_str(), out, sizeof out, CacheUse::Write));
+    ASSERT_EQ(unlink(name.c_str()), 0);
+    EXPECT_FALSE(Cache_IndexPath(reopen.c_str(), out, sizeof out, CacheUse::Write));
+    EXPECT_STREQ(out, "");
+    close(fd);
 }
 
 } // namespace

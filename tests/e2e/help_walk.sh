@@ -14,7 +14,7 @@ e2e_check 'e2e_row_has 6 " Tavrino Help "' "the top menu should stay on screen u
 e2e_type "A"
 e2e_wait_row 0 " A sample file "
 e2e_wait_row 1 "A short but complete help file."
-e2e_check 'e2e_has_text "Up Down PgUp PgDn Home End: move"' "the footer should be on the page"
+e2e_check 'e2e_has_text "PgUp PgDn: move  /: find  ?: keys"' "the footer should be on the page"
 
 e2e_keys Down
 e2e_wait_row 1 "the file."

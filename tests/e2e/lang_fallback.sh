@@ -8,7 +8,7 @@ cp "$TAVRINO_SOURCE_DIR/data/english.ost" "$LANG_DIR/"
 { head -n 5 "$TAVRINO_SOURCE_DIR/data/config.dez"; echo 'french.txt'; } >"$LANG_DIR/config.dez"
 printf 'SPEC ERRORS MESSAGES AND MENUS VERSION 033-188\r\n!\r\nGENERAL\r\nEND\r\n' >"$LANG_DIR/french.ost"
 
-lang_run -X
+lang_run -Vx
 e2e_expect_exit 1
 lang_expect_pane \
     'Unexpected End-Of-File french.ost while searching for section TAVRINO' \

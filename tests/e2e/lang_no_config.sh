@@ -5,7 +5,7 @@ source "$(dirname "$0")/lang_lib.sh"
 lang_init
 cp "$TAVRINO_SOURCE_DIR/data/english.ost" "$LANG_DIR/"
 
-lang_run -X
+lang_run -Vx
 e2e_expect_exit 1
 lang_expect_pane \
     'Could not find "config.dez".  Default language is English.' \

@@ -81,15 +81,51 @@ rl -f utf8.hlp --list; expect 0 $'\xce\xa9mega\nOld'
 rl -f utf8.hlp --dump $'\xce\xa9mega'; expect 0 $'Caf\xc3\xa9 \xce\xa9\n        Tab'
 rl -f utf8.hlp --dump Old; expect 0 $'Caf\xc3\xa9 \xce\xa9'
 
-# A bad option is answered as without the long options: the language file's
-# usage text on the console and exit code 1.
-(cd "$TMP/run" && "$TAVRINO_TREE_BIN" -X >"$TMP/plain" 2>&1 </dev/null); plain_rc=$?
-(cd "$TMP/run" && "$TAVRINO_TREE_BIN" --bogus >"$TMP/long" 2>&1 </dev/null); long_rc=$?
-[ "$plain_rc" = 1 ] && [ "$long_rc" = 1 ] || fail "bad options: exit $plain_rc and $long_rc, not 1"
-cmp -s "$TMP/plain" "$TMP/long" || fail "--bogus is not answered as -X is"
-[ -s "$TMP/long" ] || fail "--bogus printed nothing"
-(cd "$TMP/run" && "$TAVRINO_TREE_BIN" --list -Z >"$TMP/long" 2>&1 </dev/null); long_rc=$?
-[ "$long_rc" = 1 ] && cmp -s "$TMP/plain" "$TMP/long" || fail "--list -Z is not answered as -X is"
+# A NAME while standard output is not a terminal is printed as --dump prints
+# it, with --dump's answers.
+r -f draft.hlp Alpha; expect 0 '        Tabbed text.'
+r -f draft.hlp -- "Beta gamma"; expect 0 'Second page.'
+r -f draft.hlp Nothing; expect 1 ''
+[ "$(wc -l <"$TMP/err")" = 1 ] || fail "a missing NAME into a file: not one line on stderr: $ERR"
+
+# -f - reads the help file from standard input, a file or a pipe.
+rin() { # rin INPUT ARGS...: as r, with INPUT on standard input
+    local input=$1; shift
+    ARGS=("$@")
+    (cd "$TMP/run" && KORAM= "$TAVRINO_BIN" "$@" >"$TMP/out" 2>"$TMP/err" <"$input")
+    RC=$?
+    OUT=$(cat "$TMP/out")
+    ERR=$(cat "$TMP/err")
+}
+rin "$TMP/run/draft.hlp" -f - --list; expect 0 $'Alpha\nBeta gamma'
+rin "$TMP/run/draft.hlp" -f- --dump "Beta gamma"; expect 0 'Second page.'
+rin "$TMP/run/draft.hlp" --file=- Alpha; expect 0 '        Tabbed text.'
+OUT=$(cd "$TMP/run" && cat draft.hlp | KORAM= "$TAVRINO_BIN" -f - --dump Alpha 2>"$TMP/err"); RC=$?
+ARGS=("cat | -f - --dump Alpha"); expect 0 '        Tabbed text.'
+printf '::MENU\nTop\nLeave\nAlpha\nMissing\n::SCREEN\nAlpha\ntext\n::END\n' >"$TMP/bad-in.hlp"
+rin "$TMP/bad-in.hlp" --check -f -; expect 1 '-:5: error: item "Missing" names neither a menu nor a screen'
+
+# A bad -V is answered with the language file's usage text on the console;
+# every other bad option as GNU tools answer, on standard error; exit code 1.
+(cd "$TMP/run" && "$TAVRINO_TREE_BIN" -V33 >"$TMP/plain" 2>&1 </dev/null); plain_rc=$?
+[ "$plain_rc" = 1 ] || fail "-V33: exit $plain_rc, not 1"
+grep -q '^Usage: tavrino \[-V<mode>\]' "$TMP/plain" || fail "-V33 is not answered with the usage text: $(cat "$TMP/plain")"
+try="Try 'tavrino --help' for more information."
+bad() { # bad "first line" ARGS...
+    local want=$1; shift
+    ARGS=("$@")
+    (cd "$TMP/run" && "$TAVRINO_TREE_BIN" "$@" >"$TMP/out" 2>"$TMP/err" </dev/null); RC=$?
+    [ "$RC" = 1 ] || fail "tavrino $*: exit $RC, not 1"
+    [ -s "$TMP/out" ] && fail "tavrino $*: standard output got: $(cat "$TMP/out")"
+    [ "$(cat "$TMP/err")" = "$want"$'\n'"$try" ] || fail "tavrino $*: stderr is [$(cat "$TMP/err")]"
+}
+bad "tavrino: unrecognized option '--bogus'" --bogus
+bad "tavrino: option '--find' requires an argument" --find
+bad "tavrino: invalid option -- 'h'" -h
+bad "tavrino: invalid option -- 'Z'" --list -Z
+bad "tavrino: option '--fi' is ambiguous; possibilities: '--file' '--find'" --fi x
+r --vers; expect 0 "tavrino $version"
+r -fdraft.hlp --li; expect 0 $'Alpha\nBeta gamma'
 
 # --check: exit codes 0, 1 and 2, --strict, --width, several files, "--".
 r --check draft.hlp; expect 0 ''
@@ -116,6 +152,11 @@ r --check "$TMP/run"; expect 2
 grep -q "^$TMP/run: error: " <<<"$OUT" || fail "a directory: $OUT"
 r --check fifo.hlp; expect 2
 r --check missing.hlp draft.hlp; expect 2
+grep -q '2 file(s), 1 error(s), 0 warning(s)' <<<"$ERR" || fail "a missing file is an error: $ERR"
+r --check /nonexistent.hlp; expect 2 '/nonexistent.hlp: error: cannot be read (missing, not a regular file, or no permission)'
+grep -q '1 file(s), 1 error(s), 0 warning(s)' <<<"$ERR" || fail "an unreadable file counts: $ERR"
+r --check /nonexistent.ost; expect 2
+grep -q '1 file(s), 1 error(s), 0 warning(s)' <<<"$ERR" || fail "an unreadable language file counts: $ERR"
 : >"$TMP/run/empty.hlp"
 r --check empty.hlp; expect 1 'empty.hlp:1: error: the file ends before its first ::SCREEN line'
 head -c 100000 /dev/urandom >"$TMP/run/binary.hlp"
@@ -165,6 +206,12 @@ complete_words() { # the words the completion offers for the line "tavrino ARGS.
 [ "$(complete_words -f draft.hlp B)" = 'Beta\ gamma' ] || fail "completion of a screen name: $(complete_words -f draft.hlp B)"
 [ "$(complete_words --file=draft.hlp '')" = $'Alpha\nBeta\\ gamma' ] || fail "completion after --file=: $(complete_words --file=draft.hlp '')"
 complete_words --ver | grep -qx -- --version || fail "completion of --ver"
+# "--<TAB>" offers every long option --help lists.
+offered=$(complete_words --)
+for option in $(cd "$TMP/run" && "$TAVRINO_BIN" --help | grep -o -e '^ *-[-a-zA-Z]*' -e ', --[a-z-]*' | tr -d ' ,' | grep '^--'); do
+    grep -qx -- "$option" <<<"$offered" || fail "completion of -- lacks $option"
+done
+[ "$(complete_words -fdraft.hlp B)" = 'Beta\ gamma' ] || fail "completion after -fFILE: $(complete_words -fdraft.hlp B)"
 complete_words -f dra | grep -qx draft.hlp || fail "completion of -f's file"
 
 [ "$FAILS" = 0 ] || exit 1

@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
-# Installing: `cmake --install` puts the program, its data files and the manual
-# page in place, and the installed program finds its data from any directory
-# with KORAM unset. Where the data directory cannot be written, the index is
-# kept in the user's cache directory instead, and the next start adopts it.
+# Installing: `cmake --install` puts the program, its data files with the
+# manual's screen index made at build time, the compressed manual page, the
+# copyright file and the changelog in place, and the installed program finds
+# its data from any directory with KORAM unset and adopts that index, writing
+# nothing. Where the data directory holds no index and cannot be written, the
+# index is kept in the user's cache directory instead, and the next start
+# adopts it.
 #
 # The data directory is compiled into the program from the install prefix, so
 # the program that is started comes from a small build of its own configured
@@ -14,8 +17,9 @@ e2e_init
 
 expect_layout() {
     local prefix=$1 file
-    for file in bin/tavrino share/tavrino/tavrino.hlp share/tavrino/english.ost \
-                share/tavrino/config.dez share/man/man1/tavrino.1; do
+    for file in bin/tavrino share/tavrino/tavrino.hlp share/tavrino/tavrino.cks \
+                share/tavrino/english.ost share/tavrino/config.dez share/man/man1/tavrino.1.gz \
+                share/doc/tavrino/copyright share/doc/tavrino/changelog.gz; do
         [ -f "$prefix/$file" ] || e2e_fail "$file is missing under $prefix"
     done
     [ -x "$prefix/bin/tavrino" ] || e2e_fail "bin/tavrino is not executable"
@@ -28,10 +32,13 @@ cmake --install "$TAVRINO_BUILD_DIR" --prefix "$layout" >"$E2E_TMP/install.log" 
 expect_layout "$layout"
 cmp -s "$layout/share/tavrino/tavrino.hlp" "$TAVRINO_SOURCE_DIR/data/tavrino.hlp" ||
     e2e_fail "the installed help file differs from data/tavrino.hlp"
+page="$E2E_TMP/tavrino.1"
+gzip -dc "$layout/share/man/man1/tavrino.1.gz" >"$page" || e2e_fail "the manual page is not gzip"
+cmp -s "$page" "$TAVRINO_SOURCE_DIR/data/tavrino.1" || e2e_fail "the installed manual page differs from data/tavrino.1"
 if command -v groff >/dev/null; then
-    warnings=$(groff -ww -man -Tutf8 "$layout/share/man/man1/tavrino.1" 2>&1 >/dev/null)
+    warnings=$(groff -ww -man -Tutf8 "$page" 2>&1 >/dev/null)
     [ -z "$warnings" ] || e2e_fail "groff warns about the manual page: $warnings"
-    groff -man -Tutf8 -P-cbou "$layout/share/man/man1/tavrino.1" 2>/dev/null | grep -q "EXIT STATUS" ||
+    groff -man -Tutf8 -P-cbou "$page" 2>/dev/null | grep -q "EXIT STATUS" ||
         e2e_fail "the manual page does not render its EXIT STATUS section"
 fi
 
@@ -41,14 +48,15 @@ compiler=$(sed -n 's/^CMAKE_CXX_COMPILER:[A-Z]*=//p' "$TAVRINO_BUILD_DIR/CMakeCa
 cmake -S "$TAVRINO_SOURCE_DIR" -B "$E2E_TMP/build" -G Ninja -DCMAKE_BUILD_TYPE= \
       ${compiler:+-DCMAKE_CXX_COMPILER="$compiler"} -DTAVRINO_TESTS=OFF \
       -DCMAKE_INSTALL_PREFIX="$prefix" >"$E2E_TMP/build.log" 2>&1 &&
-    cmake --build "$E2E_TMP/build" --target tavrino --parallel 4 >>"$E2E_TMP/build.log" 2>&1 &&
+    cmake --build "$E2E_TMP/build" --parallel 4 >>"$E2E_TMP/build.log" 2>&1 &&
     cmake --install "$E2E_TMP/build" >>"$E2E_TMP/build.log" 2>&1 ||
     e2e_fail "building and installing with the prefix failed: $(tail -20 "$E2E_TMP/build.log")"
 expect_layout "$prefix"
 data="$prefix/share/tavrino"
 
 # Started from an empty directory, with no KORAM: only the installed data
-# directory holds the files. A first start writes the index beside the help file.
+# directory holds the files. A first start adopts the installed index, so
+# nothing is written, though the directory could take an index.
 elsewhere="$E2E_TMP/elsewhere"
 cache="$E2E_TMP/cache"
 mkdir "$elsewhere" "$cache"
@@ -62,8 +70,13 @@ start_and_leave() {
     e2e_expect_restored
     e2e_tmux kill-server
 }
+index_stamp() { stat -c %i:%Y:%s "$data/tavrino.cks"; }
+stamp=$(index_stamp)
+listing=$(ls -A "$data")
+sleep 1
 start_and_leave "$prefix/bin/tavrino"
-[ -f "$data/tavrino.cks" ] || e2e_fail "the first start should write tavrino.cks beside the help file"
+[ "$(index_stamp)" = "$stamp" ] || e2e_fail "the first start should adopt the installed index, not write it"
+[ "$(ls -A "$data")" = "$listing" ] || e2e_fail "a start wrote into the data directory: $(ls -A "$data")"
 [ -z "$(ls -A "$elsewhere")" ] || e2e_fail "nothing should be written in the current directory: $(ls -A "$elsewhere")"
 [ -z "$(ls -A "$cache")" ] || e2e_fail "an index beside the help file leaves the cache alone: $(ls -AR "$cache")"
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The -V option on the console: a value outside 0..32 names itself, then the
-# usage text follows; an unknown option gives the usage text alone; both end
+# usage text follows; a -V argument that is not letter-number pairs gives the
+# usage text alone; any other unknown option names itself and --help; all end
 # with code 1 before the screen is touched. Accepted values start the viewer,
 # and an ordinary argument names the screen shown, wherever the option stands.
 source "$(dirname "$0")/shell_lib.sh"
@@ -20,8 +21,9 @@ refused() {
 refused $'M4 mode 33\nE14 bad command line' -V33
 refused $'M4 mode -1\nE14 bad command line' -v-1
 refused $'M4 mode 40\nE14 bad command line' Alpha -V3 -V40
-refused 'E14 bad command line' -X
-refused 'E14 bad command line' --V3
+refused 'E14 bad command line' -V3X
+refused $'tavrino: invalid option -- \'X\'\nTry \'tavrino --help\' for more information.' -X
+refused $'tavrino: unrecognized option \'--V3\'\nTry \'tavrino --help\' for more information.' --V3
 
 for args in "-V12" "-v7" "-V3V3"; do
     E2E_TERM=xterm-256color shell_run -- $args

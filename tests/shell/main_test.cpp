@@ -189,7 +189,7 @@ TEST_F(ShellMainTest, BadOptionIsReportedOnTheConsoleBeforeAnyScreen) {
         std::string console;
     };
     const Case cases[] = {
-        {{"-X"}, "E14 bad command line\n"},
+        {{"-Vx"}, "E14 bad command line\n"},
         {{"-V33"}, "M4 mode 33\nE14 bad command line\n"},
         {{"Alpha", "-V-1"}, "M4 mode -1\nE14 bad command line\n"},
     };
@@ -201,6 +201,46 @@ TEST_F(ShellMainTest, BadOptionIsReportedOnTheConsoleBeforeAnyScreen) {
                         "title: never shown\n$")
             << c.args.back();
     }
+}
+
+// Any other bad option names itself and --help, also before the screen, and
+// with no usage text.
+TEST_F(ShellMainTest, OtherBadOptionsAreAnsweredBeforeAnyScreen) {
+    AddHelpFile();
+    EXPECT_EXIT(Run({"Alpha", "--bogus", "-V3"}), ExitedWithCode(1),
+                "^tavrino: unrecognized option '--bogus'\n"
+                "Try 'tavrino --help' for more information\\.\n"
+                "\nexit: mode=3 cursor=none speaker=untouched screen=none "
+                "background=closed dry=0 left=0\n"
+                "title: never shown\n$");
+}
+
+// A page asked for while standard output is not a terminal is printed as
+// --dump prints it; the screen is never taken. Without a NAME, or with
+// --find, the viewer runs as ever.
+TEST_F(ShellMainTest, ANamedPageIntoAPipeIsPrintedNotShown) {
+    AddHelpFile();
+    EXPECT_EXIT(
+        {
+            Headless::SetStdoutTerminal(false);
+            Run({"Alpha"});
+        },
+        ExitedWithCode(0),
+        "^The alpha page\\.\n\nexit: mode=3 cursor=none speaker=untouched screen=none "
+        "background=closed dry=0 left=0\ntitle: never shown\n$");
+    EXPECT_EXIT(
+        {
+            Headless::SetStdoutTerminal(false);
+            Run({"Nothing"});
+        },
+        ExitedWithCode(1), "has no screen named \"Nothing\"");
+    EXPECT_EXIT(
+        {
+            Headless::SetStdoutTerminal(false);
+            Headless::PushKey(Esc, EscScan);
+            Run({}, {"Top menu"});
+        },
+        ExitedWithCode(0), "seen: Top menu\n$");
 }
 
 TEST_F(ShellMainTest, MissingHelpFileShowsItsMessageAndEndsWithOne) {
@@ -228,7 +268,7 @@ TEST_F(ShellMainTest, BreakAtTheMenuBlanksTheScreenAndEndsWithOne) {
         ExitedWithCode(1), "^\n" + Restored + Title80 + "seen: Top menu\n$");
 }
 
-TEST_F(ShellMainTest, NoMemoryForTheScreenEndsWithAConsoleMessage) {
+TEST_F(ShellMainTest, NoMemoryForTheScreenEndsWithTheOutOfMemoryReport) {
     AddHelpFile();
     Counts counts = CountStartAllocations(3);
     EXPECT_EXIT(
@@ -237,7 +277,8 @@ TEST_F(ShellMainTest, NoMemoryForTheScreenEndsWithAConsoleMessage) {
             Run({});
         },
         ExitedWithCode(1),
-        "^tavrino: not enough memory to set up the screen\n\nexit: .*screen=none");
+        "^\nOut of Memory\\.     \n\nMemory available = [0-9]+\\.    \n"
+        "Number of 4000 byte blocks left = [0-9]+\\.    \nexit: .*screen=none");
 }
 
 TEST_F(ShellMainTest, NoMemoryForTheTitleWindowShowsErrorThreeAndKeepsTheMode) {
