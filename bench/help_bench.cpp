@@ -344,7 +344,20 @@ SizeFigures Bench_MeasureSize(const std::string& dir, int screens, int reps) {
     return f;
 }
 
-// The UTF-8 variant of the file: the first start and the index start only.
+// One search of every screen of the loaded file for a pattern one screen holds,
+// and grep's counts of it with and without case, in ms; false when a result
+// is not the one expected.
+bool Bench_Search(const char* pattern, double* ours, double* grepF, double* grepI) {
+    std::string out;
+    *grepF = Bench_Spawn({"grep", "-c", "-F", pattern, HelpPath}, &out);
+    *grepI = Bench_Spawn({"grep", "-c", "-i", "-F", pattern, HelpPath}, &out);
+    double t0 = Bench_NowMs();
+    FindResults res = Find_AllScreens(pattern, nullptr, nullptr);
+    *ours = Bench_NowMs() - t0;
+    return *grepF >= 0 && *grepI >= 0 && res.complete && res.hits.size() == 1;
+}
+
+// The UTF-8 variant of the file: the first start, the index start and a search.
 struct Utf8Figures {
     int screens = 0;
     long long bytes = 0;
@@ -384,17 +397,12 @@ Utf8Figures Bench_MeasureUtf8(const std::string& dir, int screens, int reps) {
     const char* pattern = "topic 054321";
     std::vector<double> ours, grepF, grepI;
     for (int r = -1; r < reps && found; ++r) {
-        std::string out;
-        double tf = Bench_Spawn({"grep", "-c", "-F", pattern, HelpPath}, &out);
-        double ti = Bench_Spawn({"grep", "-c", "-i", "-F", pattern, HelpPath}, &out);
-        double t0 = Bench_NowMs();
-        FindResults res = Find_AllScreens(pattern, nullptr, nullptr);
-        double t1 = Bench_NowMs();
-        found = tf >= 0 && ti >= 0 && res.complete && res.hits.size() == 1;
+        double tf = 0, ti = 0, t = 0;
+        found = Bench_Search(pattern, &t, &tf, &ti);
         if (r < 0) continue;
         grepF.push_back(tf);
         grepI.push_back(ti);
-        ours.push_back(t1 - t0);
+        ours.push_back(t);
     }
     if (!found && f.error.empty()) f.error = "the search of the UTF-8 file did not find its screen";
     Bench_Release();
@@ -552,20 +560,16 @@ void Bench_Find(const std::string& dir, int reps) {
     const char* pattern = "topic 054321";
     std::vector<double> ours, grepF, grepI, loose;
     for (int r = -1; r < reps && ok; ++r) {
-        std::string out;
-        double tf = Bench_Spawn({"grep", "-c", "-F", pattern, HelpPath}, &out);
-        double ti = Bench_Spawn({"grep", "-c", "-i", "-F", pattern, HelpPath}, &out);
-        double t0 = Bench_NowMs();
-        FindResults res = Find_AllScreens(pattern, nullptr, nullptr);
+        double tf = 0, ti = 0, t = 0;
+        ok = Bench_Search(pattern, &t, &tf, &ti);
         double t1 = Bench_NowMs();
         LooseName l = Find_ScreenByLooseName("topic 0999");
         double t2 = Bench_NowMs();
-        ok =
-            tf >= 0 && ti >= 0 && res.complete && res.hits.size() == 1 && l.kind == FindLoose::List;
+        ok = ok && l.kind == FindLoose::List;
         if (r < 0) continue;
         grepF.push_back(tf);
         grepI.push_back(ti);
-        ours.push_back(t1 - t0);
+        ours.push_back(t);
         loose.push_back(t2 - t1);
     }
     FindResults all = Find_AllScreens("some text", nullptr, nullptr);
