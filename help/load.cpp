@@ -181,11 +181,12 @@ void CountLine(HelpScreen* screen) {
 
 // The screen record of a name line; near the end of the file the name line's
 // place is checked, as a short file may have lost bytes before it.
-void AddScreen(const Pass& p) {
+void AddScreen(Pass& p) {
     HelpScreen* screen = Help_NewScreen(p.e.raw.data(), p.e.raw.size());
     screen->offset = p.e.offset;
     screen->lines = 0;
     if (p.fileSize - p.e.offset < 255) {
+        HelpScan_Detach(&p.scan);
         int64_t resume = File_Tell(HelpState.helpFile);
         screen->offset = Help_CheckOffset(screen->name, p.e.offset);
         File_Seek(HelpState.helpFile, resume);
@@ -249,6 +250,7 @@ int LoadBody(Pass& p, MenusEnd end) {
         return Help_EndInMenus;
     }
     // The index check reads the help file; the pass goes on after the ::SCREEN line.
+    HelpScan_Detach(&p.scan);
     int64_t resume = File_Tell(HelpState.helpFile);
     HelpScreen* indexed = Index_Load(HelpState.menuHead, HelpState.helpFile, HelpState.helpPath);
     if (indexed != nullptr) {

@@ -136,6 +136,9 @@ void ReadAhead(HelpScan* s) {
     bool afterEnd = s->section == HelpSection::AfterEnd;
     bool hold = false;
     while (!s->atEnd) {
+        // The piece before is taken out of the file's buffer, which the next
+        // read may overwrite.
+        HelpScan_Detach(s);
         FileLine in{};
         int64_t offset = File_Tell(s->file);
         if (!File_ReadLineIn(s->file, HelpScan_ReadSize, &in)) {
@@ -169,13 +172,24 @@ void ReadAhead(HelpScan* s) {
             // only a cut character waits for the piece that ends it.
             hold = hold || !s->bom;
         }
-        p.start = s->bytes.size();
-        s->bytes.append(raw);
+        p.direct = raw.data();
         s->pieces.push_back(p);
         if (ends || afterEnd) break;
         if (!hold && s->checkCarry.empty()) break;
     }
 }
+
+} // namespace
+
+void HelpScan_Detach(HelpScan* s) {
+    if (s->pieces.empty() || s->pieces.back().direct == nullptr) return;
+    HelpScanPiece& last = s->pieces.back();
+    last.start = s->bytes.size();
+    s->bytes.append(last.direct, last.length);
+    last.direct = nullptr;
+}
+
+namespace {
 
 // A fresh event that keeps the room its texts had, so a long pass makes no
 // heap block a line.
@@ -269,7 +283,7 @@ bool HelpScan_Next(HelpScan* s, HelpEvent* e) {
         s->carry.clear();
         return true;
     }
-    e->raw = std::string_view(s->bytes.data() + p.start, p.length);
+    e->raw = std::string_view(p.direct != nullptr ? p.direct : s->bytes.data() + p.start, p.length);
     e->used = p.length;
     if (p.section == HelpSection::AfterEnd || !p.utf8 || (!p.high && s->carry.empty())) return true;
     // A UTF-8 character that the end of a piece cut is shown whole at the

@@ -88,7 +88,10 @@ struct HelpScanPiece {
     int64_t line;
     int64_t piece;
     int64_t offset;
-    size_t start; // in the part's bytes
+    // The text: where it lies in the file's buffer while no read came after
+    // it, else in the part's bytes.
+    const char* direct;
+    size_t start;
     size_t length;
     HelpEventKind kind;
     HelpKeyword keyword;
@@ -134,6 +137,11 @@ void HelpScan_BeginScreen(HelpScan* s, TextFile* file, int64_t offset, bool bom)
 bool HelpScan_HasBom(TextFile* file);
 // The next event; false once End has been handed out.
 bool HelpScan_Next(HelpScan* s, HelpEvent* e);
+
+// To be called before the caller reads or seeks the file itself between two
+// events: the lines read ahead are taken out of the file's buffer. The
+// scanner goes on from where the file stood at the last event.
+void HelpScan_Detach(HelpScan* s);
 
 // The keyword a line is, exactly; None for any other.
 HelpKeyword HelpScan_Keyword(std::string_view line);
