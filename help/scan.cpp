@@ -5,6 +5,7 @@
 #include "help/part.h"
 #include "platform/platform.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -179,6 +180,28 @@ void ReadAhead(HelpScan* s) {
     }
 }
 
+// The columns UTF-8 text takes at most: one for each character of one or two
+// bytes, two for a longer one; eight bytes at a time, counting the bytes that
+// continue a character and those that start one of three or four bytes.
+size_t Utf8ColumnsAtMost(std::string_view text) {
+    constexpr uint64_t Low = 0x0101010101010101ull;
+    size_t cols = text.size(), i = 0;
+    uint64_t w = 0;
+    for (; i + 8 <= text.size(); i += 8) {
+        std::memcpy(&w, text.data() + i, 8);
+        uint64_t continues = (w >> 7) & ~(w >> 6) & Low;
+        uint64_t longLead = (w >> 7) & (w >> 6) & (w >> 5) & Low;
+        cols = cols - static_cast<size_t>(__builtin_popcountll(continues)) +
+               static_cast<size_t>(__builtin_popcountll(longLead));
+    }
+    for (; i < text.size(); ++i) {
+        auto b = static_cast<unsigned char>(text[i]);
+        if ((b & 0xC0) == 0x80) --cols;
+        if (b >= 0xE0) ++cols;
+    }
+    return cols;
+}
+
 } // namespace
 
 void HelpScan_Detach(HelpScan* s) {
@@ -288,12 +311,18 @@ bool HelpScan_Next(HelpScan* s, HelpEvent* e) {
     if (p.section == HelpSection::AfterEnd || !p.utf8 || (!p.high && s->carry.empty())) return true;
     // A UTF-8 character that the end of a piece cut is shown whole at the
     // start of the next piece.
-    e->carry = s->carry;
+    if (s->carry.empty()) {
+        if (!p.ended) e->used = Text_SafeCut(e->raw.data(), e->raw.size());
+        s->carry.assign(e->raw.substr(e->used));
+        return true;
+    }
     std::string joined = s->carry;
     joined.append(e->raw);
     size_t whole = p.ended ? joined.size() : Text_SafeCut(joined.data(), joined.size());
-    s->carry.assign(joined, whole, std::string::npos);
+    // Shown here: the first `whole` bytes of the carried bytes and the piece.
+    e->carry = s->carry.substr(0, std::min(whole, s->carry.size()));
     e->used = whole - e->carry.size();
+    s->carry.assign(joined, whole, std::string::npos);
     return true;
 }
 
@@ -325,13 +354,8 @@ bool HelpScan_Wider(HelpEvent* e, int allowed) {
     // character takes at most a column for one or two bytes and two for more.
     size_t bound = e->raw.size() + e->carry.size();
     if (!e->tab && bound <= static_cast<size_t>(allowed)) return false;
-    if (!e->tab && e->utf8 && e->high) {
-        size_t cols = 2 * e->carry.size();
-        for (char c : e->raw) {
-            auto b = static_cast<unsigned char>(c);
-            if ((b & 0xC0) != 0x80) cols += b >= 0xE0 ? 2 : 1;
-        }
-        if (cols <= static_cast<size_t>(allowed)) return false;
-    }
+    if (!e->tab && e->utf8 && e->high &&
+        2 * e->carry.size() + Utf8ColumnsAtMost(e->raw) <= static_cast<size_t>(allowed))
+        return false;
     return HelpScan_Cols(e) > allowed;
 }
