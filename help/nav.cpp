@@ -142,15 +142,21 @@ constexpr int CascadeColStep = Cascade_ColStep;
 constexpr int CascadeHomeRow = Cascade_HomeRow;
 constexpr int CascadeHomeCol = Cascade_HomeCol;
 
+// Where the menu before opened; the walk's own, not the loaded file's.
+struct {
+    int16_t row = 0;
+    int16_t col = 0;
+} Cascade;
+
 void Cascade_Home() {
-    HelpState.cascadeRow = CascadeHomeRow;
-    HelpState.cascadeCol = CascadeHomeCol;
+    Cascade.row = CascadeHomeRow;
+    Cascade.col = CascadeHomeCol;
 }
 
 // Moves the position on by `steps` steps, or back for a negative count.
 void Cascade_Move(int steps) {
-    HelpState.cascadeRow = static_cast<int16_t>(HelpState.cascadeRow + steps * CascadeRowStep);
-    HelpState.cascadeCol = static_cast<int16_t>(HelpState.cascadeCol + steps * CascadeColStep);
+    Cascade.row = static_cast<int16_t>(Cascade.row + steps * CascadeRowStep);
+    Cascade.col = static_cast<int16_t>(Cascade.col + steps * CascadeColStep);
 }
 
 // One level of the walk. `windows` counts the save-under windows this level
@@ -213,8 +219,8 @@ int ShowMenu(WalkLevel& level) {
     hooks.chooseInitial = level.clicked;
     hooks.anyScript = utf8;
     level.clicked = false;
-    MenuOutcome out = Menu_OpenWith(title.c_str(), items.data(), level.selection,
-                                    HelpState.cascadeRow, HelpState.cascadeCol, hooks);
+    MenuOutcome out = Menu_OpenWith(title.c_str(), items.data(), level.selection, Cascade.row,
+                                    Cascade.col, hooks);
     // A refused menu pushes nothing; counting it would pop a parent's window.
     if (out.choice.pushed) ++level.windows;
     if (out.choice.pushed) {
@@ -260,8 +266,8 @@ int Unwind(WalkLevel& level) {
 bool TakeClick(WalkLevel& level) {
     if (ClickTarget != &level) return false;
     ClickTarget = nullptr;
-    HelpState.cascadeRow = static_cast<int16_t>(level.place.row);
-    HelpState.cascadeCol = static_cast<int16_t>(level.place.col);
+    Cascade.row = static_cast<int16_t>(level.place.row);
+    Cascade.col = static_cast<int16_t>(level.place.col);
     Cascade_Move(-1);
     KeepBottomWindow(level);
     return true;
