@@ -62,6 +62,11 @@ struct Checker {
     int64_t screenLines = 0; // of the open screen
     bool looksWarned = false;
     int64_t firstMulti = -1; // the part's first line holding a UTF-8 sequence
+    int64_t partScreen = -1; // the outline's screen whose part is being read
+    // The last intro's title as it shows; the intro shows only when it has a line.
+    int64_t introTitleLine = -1;
+    int introTitleWidth = 0;
+    bool introHasLine = false;
 };
 
 void Warn(Checker& s, int64_t line, CheckText id, auto... args) {
@@ -102,6 +107,17 @@ void CheckBytes(Checker& s) {
 }
 
 void ClosePart(Checker& s) {
+    if (s.e.section != HelpSection::Screens && s.introTitleLine >= 0 && s.introHasLine) {
+        // The pager's frame shows the title with a blank on each side and
+        // refuses one that does not leave a column free.
+        int room = s.options->width - 3;
+        if (s.introTitleWidth > room)
+            Warn(s, s.introTitleLine, CheckText::IntroTitleTooWide, s.introTitleWidth, room,
+                 s.options->width);
+        s.introTitleLine = -1;
+    }
+    if (s.partScreen >= 0) s.out->screens[static_cast<size_t>(s.partScreen)].utf8 = s.e.utf8;
+    s.partScreen = -1;
     if (!s.e.utf8 && s.firstMulti >= 0 && !s.looksWarned) {
         s.looksWarned = true;
         Warn(s, s.firstMulti, CheckText::LooksUtf8);
@@ -186,6 +202,13 @@ void KeywordLine(Checker& s) {
 
 void HeaderLine(Checker& s) {
     CheckKeywordCase(s, HeaderKeywords);
+    if (s.part == HeaderPart::Intro && s.headerCounter == -1) {
+        s.introTitleLine = s.e.line;
+        s.introTitleWidth = Text_Width(HelpScan_Shown(&s.e));
+        s.introHasLine = false;
+    } else if (s.part == HeaderPart::Intro && s.headerCounter == 0) {
+        s.introHasLine = true;
+    }
     if (s.part == HeaderPart::Intro && s.headerCounter >= IntroLineCap && !s.introWarned &&
         !IsBlank(s.e.raw)) {
         s.introWarned = true;
@@ -252,7 +275,8 @@ void Scan(Checker& s) {
         case HelpEventKind::MenuItem: MenuLine(s); break;
         case HelpEventKind::ScreenName:
             s.out->screens.push_back(
-                {Quoted(s), s.e.line, s.e.offset, 0, std::string(HelpScan_Shown(&s.e))});
+                {Quoted(s), s.e.line, s.e.offset, 0, std::string(HelpScan_Shown(&s.e)), false});
+            s.partScreen = static_cast<int64_t>(s.out->screens.size()) - 1;
             s.inScreen = true;
             s.screenLines = 0;
             break;

@@ -16,22 +16,23 @@ struct HelpCheckOptions {
 struct OutlineItem {
     std::string text; // as the file holds it
     int64_t line;
-    int width; // in the menu's columns, as shown
+    int width = 0; // in the menu's columns, as shown
 };
 
 struct OutlineMenu {
     std::string title;
     int64_t line;                   // the title line
     std::vector<OutlineItem> items; // the first 39; the first one is the way back
-    int width;                      // of the title as the menu shows it, its blanks included
+    int width = 0;                  // of the title as the menu shows it, its blanks included
 };
 
 struct OutlineScreen {
     std::string name;
-    int64_t line;      // the name line
-    int64_t offset;    // where the name line begins
-    int64_t lines;     // its text lines
-    std::string shown; // the name as it shows
+    int64_t line;           // the name line
+    int64_t offset;         // where the name line begins
+    int64_t lines;          // its text lines
+    std::string shown = {}; // the name as it shows
+    bool utf8 = false;      // its part is UTF-8, else code page 437
 };
 
 // The menus and screens as the loader's full pass finds them.

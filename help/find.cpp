@@ -430,12 +430,14 @@ FindResults Find_AllScreensPrepared(const FindPattern& pattern, FindProgress pro
     s.pattern = pattern;
     if (Find_IsEmpty(s.pattern) || HelpState.screenHead == nullptr) return r;
     ByteKey_Init(&s.key, s.pattern.bytes, s.pattern.foldCase);
-    s.file = File_OpenRead(HelpState.helpPath);
-    if (s.file == nullptr) {
+    // The file the pages are read from, also when another was renamed over its path.
+    s.file = HelpState.helpFile;
+    s.size = s.file != nullptr ? File_Size(s.file) : -1;
+    if (s.file == nullptr || s.size < 0) {
         r.readable = false;
         return r;
     }
-    s.size = File_Size(s.file);
+    File_Forget(s.file); // the file as it is now, not as the pages last read it
     s.bom = HelpScan_HasBom(s.file);
 
     std::vector<const HelpScreen*> list;
@@ -464,7 +466,6 @@ FindResults Find_AllScreensPrepared(const FindPattern& pattern, FindProgress pro
         ++r.searched;
         AddHit(hit, order[k], &names, &nameAt, &texts, &textAt);
     }
-    File_Close(s.file);
     ToListOrder(&names, &nameAt);
     ToListOrder(&texts, &textAt);
     r.nameHits = names.size();

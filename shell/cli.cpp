@@ -5,7 +5,9 @@
 #include "base/str.h"
 #include "base/text.h"
 #include "help/check.h"
+#include "help/reference.h"
 #include "lang/check.h"
+#include "lang/choose.h"
 #include "platform/platform.h"
 #include "shell/options.h"
 
@@ -19,11 +21,13 @@
 namespace {
 
 constexpr const char* DefaultHelpFile = "tavrino.hlp";
+constexpr const char* HelpBase = "tavrino"; // tavrino.hlp, tavrino.el.hlp, ...
 
 // What the command line's options leave to this module beyond Options.
 struct CliRecord {
     std::string stdinPath; // the copy of standard input that -f - reads
     std::string helpFile;  // as Cli_HelpFile last handed it out
+    bool fellBack = false; // no help file in the language asked for
 };
 
 CliRecord Cli;
@@ -42,52 +46,33 @@ bool FromStdin() { return Options.file == "-"; }
 
 // The help file as the search list takes it.
 std::string HelpFileName() {
-    if (Options.file.empty()) return DefaultHelpFile;
+    if (Options.file.empty()) return Lang_HelpFile(HelpBase, &Cli.fellBack);
     if (FromStdin()) return Cli.stdinPath;
     return AsPath(Options.file.c_str());
 }
 
-// Text as the page shows it (UTF-8) for the console: the characters of code
-// page 437, controls as their glyphs, in the console's own rule, the others as
-// they are.
-std::string ConsoleShown(std::string_view shown) {
-    std::string out;
-    for (size_t pos = 0; pos < shown.size();) {
-        char32_t ch = 0;
-        size_t n = Text_Decode(shown, pos, &ch);
-        int code = ch == '\n' || ch == '\t' ? -1 : Plat_Cp437Code(ch);
-        if (ch < 0x80 && (ch >= 0x20 || ch == '\t' || ch == '\n') && ch != 0x7F) {
-            out += static_cast<char>(ch);
-        } else if (code > 0) {
-            char one[2] = {static_cast<char>(code), '\0'};
-            out += Plat_ConsoleText(one);
-        } else {
-            out.append(shown.substr(pos, n));
-        }
-        pos += n;
-    }
-    return out;
-}
-
-// A shown line with its tabs as the blanks up to the next stop the page puts.
-std::string ExpandTabs(std::string_view line) {
-    std::string out;
+// A page's line with its tabs as blanks up to the next tab stop, as the pager
+// places the text after them.
+void AppendExpanded(std::string* out, const std::string& line) {
     int col = 0;
     for (size_t pos = 0; pos < line.size();) {
-        size_t tab = line.find('\t', pos);
-        std::string_view run = line.substr(pos, tab == std::string_view::npos ? tab : tab - pos);
-        out.append(run);
-        col = Text_ColumnsFrom(run, col);
-        if (tab == std::string_view::npos) break;
-        int next = Text_ColumnsFrom("\t", col);
-        out.append(static_cast<size_t>(next - col), ' ');
-        col = next;
-        pos = tab + 1;
+        TextCluster c = Text_NextCluster(line, pos);
+        if (line[pos] == '\t') {
+            int next = Str_NextColumn(col, '\t');
+            out->append(static_cast<size_t>(next - col), ' ');
+            col = next;
+        } else {
+            out->append(line, pos, c.bytes);
+            col += c.width;
+        }
+        pos += c.bytes;
     }
-    return out;
 }
 
 [[noreturn]] void RunList() {
+    // Run before the language file is read: the language is chosen quietly,
+    // so the names listed are those the viewer would show.
+    if (Options.file.empty()) Lang_Chosen = Lang_Choose(Options.language.c_str(), nullptr);
     std::string helpFile = HelpFileName();
     const char* path = Path_Find(helpFile.c_str());
     if (path == nullptr) {
@@ -103,7 +88,7 @@ std::string ExpandTabs(std::string_view line) {
     if (Options.mode == OptMode::List) {
         std::string out;
         for (const OutlineScreen& s : outline.screens) {
-            out += ConsoleShown(s.shown);
+            out += s.shown;
             out += '\n';
             if (out.size() > 1 << 16) {
                 PrintOut(out);
@@ -119,7 +104,7 @@ std::string ExpandTabs(std::string_view line) {
         if (!HelpCheck_ScreenText(located.c_str(), s, &lines)) break;
         std::string out;
         for (const std::string& line : lines) {
-            out += ConsoleShown(ExpandTabs(line));
+            AppendExpanded(&out, line); // as the page shows it already
             out += '\n';
         }
         PrintOut(out);
@@ -186,6 +171,8 @@ const char* Cli_HelpFile() {
     return Cli.helpFile.c_str();
 }
 
+bool Cli_HelpFellBack() { return Cli.fellBack; }
+
 const char* Cli_FindText() { return Options.find ? Options.findText.c_str() : nullptr; }
 
 int Cli_Check(const char* const* files, int count) {
@@ -223,6 +210,9 @@ int Cli_Check(const char* const* files, int count) {
             HelpCheckOptions options;
             options.width = Options.width;
             read = HelpCheck_File(name.c_str(), options, &diag);
+            // A help file named as the reference is the original of a translation.
+            if (read && !Options.reference.empty() && !EndsWithOst(Options.reference))
+                read = HelpRef_File(Options.reference.c_str(), name.c_str(), options, &diag);
         }
         std::string shown = name == shownStdin ? std::string("-") : name;
         if (!read) {

@@ -6,6 +6,7 @@ tavrino_add_test(test_check
     check/cache_test.cpp
     check/guard_test.cpp
     guard/agree.cpp
+    check/help_ref_test.cpp
 )
 
 add_test(NAME e2e.shell_cli COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/shell_cli.sh)

@@ -5,6 +5,7 @@ tavrino_add_test(test_platform
     platform/cp437_test.cpp
     platform/ports_test.cpp
     platform/utf8_test.cpp
+    platform/console_test.cpp
 )
 
 tavrino_add_e2e(terminal_terms.sh)
