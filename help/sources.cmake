@@ -3,7 +3,6 @@ set(HELP_SOURCES
     help/notice.cpp
     help/state.cpp
     help/loadwarn.cpp
-    help/part.cpp
     help/scan.cpp
     help/load.cpp
     help/index.cpp
