@@ -275,7 +275,7 @@ void Scan(Checker& s) {
         case HelpEventKind::MenuItem: MenuLine(s); break;
         case HelpEventKind::ScreenName:
             s.out->screens.push_back(
-                {Quoted(s), s.e.line, s.e.offset, 0, std::string(HelpScan_Shown(&s.e)), false});
+                {Quoted(s), s.e.line, s.e.offset, 0, false, std::string(HelpScan_Shown(&s.e))});
             s.partScreen = static_cast<int64_t>(s.out->screens.size()) - 1;
             s.inScreen = true;
             s.screenLines = 0;

@@ -31,8 +31,8 @@ struct OutlineScreen {
     int64_t line;           // the name line
     int64_t offset;         // where the name line begins
     int64_t lines;          // its text lines
-    std::string shown = {}; // the name as it shows
     bool utf8 = false;      // its part is UTF-8, else code page 437
+    std::string shown = {}; // the name as it shows
 };
 
 // The menus and screens as the loader's full pass finds them.

@@ -9,6 +9,8 @@
 #include "support/fixture.h"
 
 #include "help/help.h"
+#include "help/marks.h"
+#include "help/reading.h"
 #include "screen/winlist.h"
 #include "ui/key.h"
 #include "ui/keyhelp.h"
@@ -60,6 +62,34 @@ const std::map<std::string, std::function<void()>>& Typing() {
         {"n", [] { Char('n'); }},
         {"N", [] { Char('N'); }},
         {"q", [] { Char('q'); }},
+        {"j", [] { Char('j'); }},
+        {"k", [] { Char('k'); }},
+        {"d", [] { Char('d'); }},
+        {"u", [] { Char('u'); }},
+        {"f", [] { Char('f'); }},
+        {"y", [] { Char('y'); }},
+        {"Y", [] { Char('Y'); }},
+        {":", [] { Char(':'); }},
+        {"Right", [] { Pc(0, 77); }},
+        {"Left",
+         [] {
+             Pc(0, 77); // from a column past the first
+             Pc(0, 75);
+         }},
+        {"Ctrl-L", [] { Pc(12, 38); }},
+        {"Ctrl-P", [] { Pc(16, 25); }},
+        {"m, then a letter",
+         [] {
+             Char('m');
+             Char('a');
+         }},
+        // A mark set on the page, at another line than the one in view.
+        {"', then a letter",
+         [] {
+             Marks_Set('a', Help_FindScreen("Numbers"), 5);
+             Char('\'');
+             Char('a');
+         }},
         // The menu's rows that name no key: the menu below holds "Gamma" and
         // "Room 7" on rows 10 and 11.
         {"a click", [] { Headless::PushMouse(MouseAction::LeftClick, 10, 12); }},
@@ -78,7 +108,7 @@ const std::map<std::string, std::function<void()>>& Typing() {
 }
 
 // The names in the key column of the key help: the text before the first gap
-// of two blanks, parted at ", ".
+// of two blanks, parted at ", "; "X, then a letter" is one key.
 std::vector<std::string> ListedKeys(KeyHelpPlace place) {
     std::vector<std::string> keys;
     for (const std::string& line : KeyHelp_Lines(place)) {
@@ -86,7 +116,10 @@ std::vector<std::string> ListedKeys(KeyHelpPlace place) {
         for (size_t at = 0; at <= column.size();) {
             size_t comma = column.find(", ", at);
             std::string key = column.substr(at, comma == std::string::npos ? comma : comma - at);
-            if (!key.empty()) keys.push_back(key);
+            if (key == "then a letter" && !keys.empty())
+                keys.back() += ", " + key;
+            else if (!key.empty())
+                keys.push_back(key);
             if (comma == std::string::npos) break;
             at = comma + 2;
         }
@@ -121,17 +154,46 @@ Outcome Record(int result) {
     return o;
 }
 
+// A help file of one page of 100 lines, one of them wider than the page, so
+// that the keys the viewer adds to a page and a menu (marks, go to, copy,
+// sideways) have the help state they work on.
+std::string NumbersFile() {
+    std::string text = "::MENU\nTop\nLeave\nNumbers\n::SCREEN\nNumbers\n";
+    for (int i = 1; i <= 100; ++i) {
+        text += "line " + std::to_string(i);
+        if (i == 3) text += " " + std::string(120, 'w');
+        text += "\n";
+    }
+    return text + "::END\n";
+}
+
 class KeyHelpTest : public HeadlessTest {
 protected:
     void SetUp() override {
         HeadlessTest::SetUp();
         StartScreen(3);
+        dir_.Write("keys.hlp", NumbersFile());
+        std::string path = dir_.File("keys.hlp");
+        std::snprintf(HelpState.helpPath, sizeof HelpState.helpPath, "%s", path.c_str());
+        Headless::SetEndlessKeys(true); // whatever the load tells is passed over
+        ASSERT_EQ(Help_Load(path.c_str()), 0);
+        Headless::SetEndlessKeys(false);
+        HelpState.loaded = 1;
+        while (Headless::KeysLeft() > 0) Key_Get();
     }
 
-    // A page of 100 lines, moved to its middle and searched, so that every
+    // Each run starts from nothing remembered.
+    static void ForgetAll() {
+        Marks_Reset();
+        Marks_SetEnabled(false);
+    }
+
+    TempDir dir_;
+
+    // The page of 100 lines, moved to its middle and searched, so that every
     // key that moves, steps through matches or closes has something to do.
     Outcome OnPage(const std::function<void()>& key) {
-        TextList lines = NumberedLines(100);
+        ForgetAll();
         Pc(0, 81);
         Pc(0, 81);
         Char('/');
@@ -141,14 +203,16 @@ protected:
         for (int i = 0; i < Closers; ++i) Pc(27, 1);
         Headless::ClearRefreshes();
         Finds = 0;
-        return Record(Pager_Show("Title", lines.get(), "footer", 0, 0));
+        return Record(Help_ShowScreen(Help_FindScreen("Numbers")));
     }
 
     // A menu with the bar on a middle item and a find hook.
     Outcome InMenu(const std::function<void()>& key) {
+        ForgetAll();
         TextList items({"Leave", "Alpha", "Beta", "Gamma", "Room 7", "Zeta"});
         MenuHooks hooks;
         hooks.find = CountFind;
+        hooks.key = Reading_MenuKey;
         if (key) key();
         for (int i = 0; i < Closers; ++i) Pc(27, 1);
         Headless::ClearRefreshes();
