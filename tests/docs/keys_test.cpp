@@ -1,6 +1,7 @@
 // The docs held to the program: every key the key help lists (of a page and of
-// a menu) does something there, and the bundled manual's footer leaves room
-// for the position on its longest page at 80 columns.
+// a menu) does something there, and the bundled manuals' footers, English and
+// Greek, leave room for the position on their longest page at 80 columns, as
+// the widths the manuals give say.
 //
 // A key is driven twice on the same dialog from the same state: once ending in
 // the closing keys alone, once with the key before them. It does something
@@ -10,7 +11,9 @@
 
 #include "help/help.h"
 #include "help/marks.h"
+#include "help/pageaids.h"
 #include "help/reading.h"
+#include "lang/lang.h"
 #include "screen/winlist.h"
 #include "ui/key.h"
 #include "ui/keyhelp.h"
@@ -261,33 +264,98 @@ protected:
         HeadlessTest::SetUp();
         StartScreen(3);
     }
+
+    // The footer of a copy of the shipped help file, read as the viewer reads it.
+    std::string LoadFooter(const char* name) {
+        std::string help = dir.File(name);
+        std::filesystem::copy_file(std::string(TAVRINO_SOURCE_DIR) + "/data/" + name, help);
+        Headless::PushKey(13, 28); // past the intro page
+        std::snprintf(HelpState.helpPath, sizeof HelpState.helpPath, "%s", help.c_str());
+        EXPECT_EQ(Help_Load(HelpState.helpPath), 0);
+        return HelpState.lastLine != nullptr ? HelpState.lastLine : "";
+    }
+
+    // The dialogs' texts of a shipped language file, as the start-up sets them.
+    static void UseTexts(const char* language) {
+        std::string path = std::string(TAVRINO_SOURCE_DIR) + "/data/" + language;
+        char section[] = "Tavrino";
+        ASSERT_EQ(Lang_Load(path.c_str(), section), 0);
+        InitHelp_DialogTexts();
+    }
+
+    // The bottom border of the longest page a help file can show, at its end,
+    // after a search for the pattern unless it is empty.
+    static std::string BottomAtEnd(const std::string& footer, const char* pattern) {
+        TextList lines = NumberedLines(736);
+        Pc(0, 79); // End
+        if (*pattern != '\0') {
+            Char('/');
+            Headless::PushText(pattern);
+            Pc(13, 28);
+        }
+        Pc(27, 1);
+        Headless::ClearRefreshes();
+        Pager_Show("Title", lines.get(), footer.c_str(), 0, 0);
+        return Headless::RowOf(Shown(1), 24); // before Esc closed it
+    }
+
+    TempDir dir;
 };
 
 // The longest page shows 736 lines; at its end the position takes the most
 // columns a page of the manual can need, and the count of a search beside it.
 TEST_F(ManualFooterTest, LeavesRoomForThePositionAndTheCount) {
-    TempDir dir;
-    std::string help = dir.File("tavrino.hlp");
-    std::string source = std::string(TAVRINO_SOURCE_DIR) + "/data/tavrino.hlp";
-    std::filesystem::copy_file(source, help);
-    Headless::PushKey(13, 28); // past the intro page
-    std::snprintf(HelpState.helpPath, sizeof HelpState.helpPath, "%s", help.c_str());
-    ASSERT_EQ(Help_Load(HelpState.helpPath), 0);
-    ASSERT_NE(HelpState.lastLine, nullptr);
-    std::string footer = HelpState.lastLine;
-
-    TextList lines = NumberedLines(736);
-    Pc(0, 79); // End
-    Char('/');
-    Headless::PushText("line 73");
-    Pc(13, 28);
-    Pc(27, 1);
-    Headless::ClearRefreshes();
-    Pager_Show("Title", lines.get(), footer.c_str(), 0, 0);
-    std::string bottom = Headless::RowOf(Shown(1), 24); // before Esc closed it
+    std::string footer = LoadFooter("tavrino.hlp");
+    ASSERT_NE(footer, "");
+    std::string bottom = BottomAtEnd(footer, "line 73");
     EXPECT_NE(bottom.find(footer), std::string::npos) << bottom;
     EXPECT_NE(bottom.find(" lines 714-736 of 736 "), std::string::npos) << bottom;
     EXPECT_NE(bottom.find(" 2/7 "), std::string::npos) << bottom;
+}
+
+// The Greek manual's footer with the Greek texts: the position shows on its
+// longest page, and a search's count shows where the position no longer fits.
+TEST_F(ManualFooterTest, TheGreekManualLeavesRoomForTheGreekPosition) {
+    UseTexts("greek.ost");
+    std::string footer = LoadFooter("tavrino.el.hlp");
+    ASSERT_NE(footer, "");
+    std::string bottom = BottomAtEnd(footer, "");
+    EXPECT_NE(bottom.find(footer), std::string::npos) << bottom;
+    EXPECT_NE(bottom.find(" γραμμές 714-736 από 736 "), std::string::npos) << bottom;
+    bottom = BottomAtEnd(footer, "line 73");
+    EXPECT_NE(bottom.find(footer), std::string::npos) << bottom;
+    EXPECT_NE(bottom.find(" 2/7 "), std::string::npos) << bottom;
+}
+
+// The widths both manuals give for a footer that leaves room: the position
+// alone, and a count as wide as 3/12 beside it (eleven matches of "line 72",
+// the second current), with each shipped language's texts.
+TEST_F(ManualFooterTest, TheFooterWidthsTheManualsGiveHold) {
+    struct Case {
+        const char* language;
+        const char* position;
+        int positionCols; // the widest footer beside the position
+        int bothCols;     // the widest footer beside the count and the position
+    };
+    const Case cases[] = {
+        {"english.ost", " lines 714-736 of 736 ", 51, 45},
+        {"greek.ost", " γραμμές 714-736 από 736 ", 48, 42},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.language);
+        UseTexts(c.language);
+        auto shows = [&](int cols, bool search) {
+            std::string footer(static_cast<size_t>(cols), 'x');
+            std::string bottom = BottomAtEnd(footer, search ? "line 72" : "");
+            bool position = bottom.find(c.position) != std::string::npos;
+            bool count = bottom.find(" 2/11 ") != std::string::npos;
+            return search ? position && count : position;
+        };
+        EXPECT_TRUE(shows(c.positionCols, false));
+        EXPECT_FALSE(shows(c.positionCols + 1, false));
+        EXPECT_TRUE(shows(c.bothCols, true));
+        EXPECT_FALSE(shows(c.bothCols + 1, true));
+    }
 }
 
 } // namespace
