@@ -47,6 +47,9 @@ struct HelpRecord {
     bool bom = false;
     bool menusUtf8 = false;
     bool screenUtf8 = false;
+    // The file was made from an info manual: its lines are no author's, so
+    // the loader does not hold them to the screen's width.
+    bool madeFromInfo = false;
     // Navigation
     int16_t loaded = 0;
     char loadedPath[Help_PathSize] = {};

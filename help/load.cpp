@@ -210,7 +210,7 @@ void WarnTooWide(int64_t lineNo, int allowed) {
 // A line of the header and menus part, whose encoding the loader already knows.
 void CheckWidth(const FileLine& line, int64_t lineNo) {
     int allowed = Help_WidthAllowed();
-    if (!MightBeTooWide(line, allowed)) return;
+    if (HelpState.madeFromInfo || !MightBeTooWide(line, allowed)) return;
     if (LineColumns(std::string_view(line.text, line.length), HelpState.menusUtf8) > allowed)
         WarnTooWide(lineNo, allowed);
 }
@@ -247,7 +247,7 @@ size_t Utf8ColumnsAtMost(const char* text, size_t length) {
 void ScreenPart_Line(ScreenPart& part, const FileLine& line, int64_t lineNo) {
     Part_Line(&part.scan, line.text, line.length, line.ended);
     int allowed = Help_WidthAllowed();
-    if (!MightBeTooWide(line, allowed)) return;
+    if (HelpState.madeFromInfo || !MightBeTooWide(line, allowed)) return;
     bool measure = line.tab || part.scan.bom || !line.ended ||
                    Utf8ColumnsAtMost(line.text, line.length) > static_cast<size_t>(allowed);
     part.candidates.push_back({lineNo, line.length, line.tab, measure,

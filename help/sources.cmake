@@ -4,6 +4,9 @@ set(HELP_SOURCES
     help/loadwarn.cpp
     help/part.cpp
     help/load.cpp
+    help/info.cpp
+    help/infohelp.cpp
+    help/infocheck.cpp
     help/index.cpp
     help/nav.cpp
     help/check.cpp

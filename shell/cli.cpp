@@ -4,6 +4,9 @@
 #include "base/path.h"
 #include "base/str.h"
 #include "help/check.h"
+#include "help/info.h"
+#include "help/infocheck.h"
+#include "help/infohelp.h"
 #include "lang/check.h"
 #include "platform/platform.h"
 #include "shell/options.h"
@@ -22,6 +25,7 @@ constexpr const char* DefaultHelpFile = "tavrino.hlp";
 struct CliRecord {
     std::string stdinPath; // the copy of standard input that -f - reads
     std::string helpFile;  // as Cli_HelpFile last handed it out
+    std::string manual;    // the file of the info manual --info names
 };
 
 CliRecord Cli;
@@ -40,6 +44,7 @@ bool FromStdin() { return Options.file == "-"; }
 
 // The help file as the search list takes it.
 std::string HelpFileName() {
+    if (Options.info) return Cli.manual;
     if (Options.file.empty()) return DefaultHelpFile;
     if (FromStdin()) return Cli.stdinPath;
     return AsPath(Options.file.c_str());
@@ -52,7 +57,15 @@ std::string HelpFileName() {
         PrintErr(Diag_Format(CheckText::NoHelpFile, helpFile.c_str()));
         Plat_Exit(1);
     }
-    std::string located = path;
+    std::string located = path, made, why;
+    // An info manual is listed and dumped as the help file made of it.
+    if (InfoHelp_Prepare(located.c_str(), &made, &why)) {
+        if (made.empty()) {
+            PrintErr(Diag_Format(CheckText::HelpUnreadable, located.c_str()));
+            Plat_Exit(1);
+        }
+        located = made;
+    }
     HelpOutline outline;
     if (!HelpCheck_Scan(located.c_str(), HelpCheckOptions{}, &outline, nullptr)) {
         PrintErr(Diag_Format(CheckText::HelpUnreadable, located.c_str()));
@@ -116,6 +129,17 @@ void KeepStdin() {
     Plat_Exit(1);
 }
 
+// The file of --info NAME, or without NAME the dir file.
+void FindManual() {
+    const char* name = Options.infoName.empty() ? "dir" : Options.infoName.c_str();
+    std::string path = Info_Locate(name);
+    if (path.empty()) {
+        PrintErr(Diag_Format(CheckText::NoInfoManual, name));
+        Plat_Exit(1);
+    }
+    Cli.manual = path;
+}
+
 bool EndsWithOst(const std::string& name) {
     if (name.size() < 4) return false;
     std::string ext = name.substr(name.size() - 4);
@@ -137,6 +161,7 @@ void Cli_Start(int argc, char** argv) {
     }
     // A bad option is answered once the language file is read.
     if (Options.fault != OptFault::None) return;
+    if (Options.info) FindManual();
     if (FromStdin()) KeepStdin();
     // Before the screen is first taken, which is when reports are asked for.
     if (Options.noMouse) Plat_SetMouse(false);
@@ -166,6 +191,8 @@ int Cli_Check(const char* const* files, int count) {
     if (names.empty() && FromStdin()) {
         names.push_back(Cli.stdinPath);
         shownStdin = Cli.stdinPath;
+    } else if (names.empty() && Options.info) {
+        names.push_back(Cli.manual);
     } else if (names.empty() && !Options.file.empty()) {
         names.push_back(Options.file);
     }
@@ -188,6 +215,8 @@ int Cli_Check(const char* const* files, int count) {
                                   &diag);
             if (read && reference.empty())
                 Diag_Add(&diag, 1, DiagLevel::Warning, CheckText::NoReference);
+        } else if (Info_IsInfoFile(name.c_str())) {
+            read = InfoCheck_File(name.c_str(), &diag);
         } else {
             HelpCheckOptions options;
             options.width = Options.width;

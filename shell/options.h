@@ -10,6 +10,7 @@
 enum class OptId : uint8_t {
     Mode,      // -V<n>, several letter-number pairs after one minus
     File,      // -f, --file
+    Info,      // -i, --info
     NoMouse,   // --no-mouse
     Find,      // --find
     List,      // --list
@@ -27,6 +28,7 @@ enum class OptArg : uint8_t {
     None,     // a flag
     Value,    // "--name VALUE", "--name=VALUE", and for a letter "-xVALUE", "-x VALUE"
     Attached, // the classic form: the number follows the letter in the same argument
+    Optional, // "--name=VALUE", "-xVALUE", or the next argument unless it is an option
 };
 
 struct OptRow {
@@ -61,6 +63,8 @@ struct OptRecord {
     OptMode mode = OptMode::View;
     int requestedMode = -1; // the last -V number before a fault; -1 when none was given
     std::string file;       // as -f named it; empty: tavrino.hlp
+    bool info = false;      // --info: view an info manual
+    std::string infoName;   // its name; empty: the dir file
     bool noMouse = false;
     bool find = false;
     std::string findText;

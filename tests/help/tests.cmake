@@ -11,6 +11,7 @@ tavrino_add_test(test_help
     help/part_test.cpp
     help/pageaids_test.cpp
     help/findui_test.cpp
+    help/info_test.cpp
 )
 
 tavrino_add_e2e(help_walk.sh)

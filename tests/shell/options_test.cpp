@@ -281,7 +281,8 @@ TEST_F(OptionsTest, CompletionOffersExactlyTheTablesOptions) {
         if (row.letter != 0) table.insert(std::string("-") + row.letter);
         if (row.name == nullptr) continue;
         table.insert(std::string("--") + row.name);
-        if (row.arg == OptArg::Value) table.insert(std::string("--") + row.name + "=");
+        if (row.arg == OptArg::Value || row.arg == OptArg::Optional)
+            table.insert(std::string("--") + row.name + "=");
     }
     EXPECT_EQ(offered, table);
 }

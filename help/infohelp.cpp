@@ -1,0 +1,334 @@
+// An info manual made into the text of a help file, and that text kept in the
+// user's cache so that the next start reads it (and its screen index) at once.
+#include "help/infohelp.h"
+
+#include "base/cache.h"
+#include "base/text.h"
+#include "help/help.h"
+#include "platform/platform.h"
+#include "ui/msg.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string_view>
+#include <unordered_set>
+
+namespace {
+
+// The page holds 736 lines; a node is cut a little before that.
+constexpr int PieceLines = 700;
+// Item 0 goes back; 38 more fit.
+constexpr int ItemsPerMenu = Help_MenuItems - 2;
+// A name line is read in pieces of 254 bytes; a name stays well inside one.
+constexpr size_t NameCap = 240;
+// The made text's layout; a change makes every cached copy stale.
+constexpr const char* MadeVersion = "1";
+
+struct Maker {
+    const InfoManual& m;
+    const InfoHelpTexts& texts;
+    std::vector<std::string> names;              // each node's screen name
+    std::vector<std::vector<std::string>> cuts;  // the screens of each node, in order
+    std::unordered_set<std::string> taken;       // every screen name and menu title
+    std::vector<std::string> elsewhere;          // "(manual)node" screens, once each
+    std::unordered_set<std::string> elsewhereSeen;
+    std::string menus, screens;
+};
+
+// A name as one line of the help file can hold it: no keyword, no line end,
+// not longer than a name line's piece (cut where a character begins).
+std::string SafeName(std::string name) {
+    for (char& c : name) {
+        if (c == '\n' || c == '\r' || c == '\x1a' || c == '\0') c = ' ';
+    }
+    if (name.size() > NameCap) name.resize(Text_SafeCut(name.data(), NameCap));
+    if (name.rfind("::", 0) == 0) name.insert(0, " ");
+    return name;
+}
+
+std::string Unique(Maker& k, const std::string& base) {
+    std::string name = base;
+    for (int n = 2; k.taken.count(name) != 0; ++n) name = base + " (" + std::to_string(n) + ")";
+    k.taken.insert(name);
+    return name;
+}
+
+std::string Format(const std::string& format, const std::string& a, const std::string& b = {}) {
+    const MsgArg args[] = {Msg_Arg(a.c_str()), Msg_Arg(b.c_str())};
+    return Msg_Format(format.c_str(), args, 2);
+}
+
+void AddLine(std::string& out, std::string_view line) {
+    // A text line that reads as a keyword would end the screen.
+    if (line == "::SCREEN" || line == "::MENU" || line == "::END") out += ' ';
+    for (char c : line) out += c == '\x1a' || c == '\0' ? '?' : c;
+    out += '\n';
+}
+
+std::vector<std::string_view> Lines(std::string_view text) {
+    std::vector<std::string_view> lines;
+    while (!text.empty()) {
+        size_t end = text.find('\n');
+        std::string_view line = text.substr(0, end);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        lines.push_back(line);
+        if (end == std::string_view::npos) break;
+        text.remove_prefix(end + 1);
+    }
+    return lines;
+}
+
+std::string NavLine(const Maker& k, const InfoNode& node) {
+    std::string line;
+    auto add = [&](const char* key, const std::string& value) {
+        if (value.empty()) return;
+        if (!line.empty()) line += "   ";
+        line += key;
+        line += Info_Shown(k.m, value);
+    };
+    add("Next: ", node.next);
+    add("Prev: ", node.prev);
+    add("Up: ", node.up);
+    return line;
+}
+
+void NameNodes(Maker& k) {
+    size_t count = k.m.nodes.size();
+    k.names.resize(count);
+    k.cuts.resize(count);
+    for (size_t i = 0; i < count; ++i) k.names[i] = Unique(k, SafeName(Info_Shown(k.m, k.m.nodes[i].name)));
+}
+
+void AddScreens(Maker& k, size_t i) {
+    const InfoNode& node = k.m.nodes[i];
+    std::string text = Info_NodeText(k.m, node);
+    std::vector<std::string_view> lines = Lines(text);
+    std::string nav = NavLine(k, node);
+    size_t first = nav.empty() ? 0 : 1;
+    size_t pieces = (lines.size() + first + PieceLines - 1) / PieceLines;
+    if (pieces == 0) pieces = 1;
+    size_t at = 0;
+    for (size_t p = 0; p < pieces; ++p) {
+        std::string name = p == 0 ? k.names[i] : Unique(k, k.names[i] + " (" + std::to_string(p + 1) + ")");
+        k.cuts[i].push_back(name);
+        k.screens += "::SCREEN\n";
+        k.screens += name + "\n";
+        size_t room = PieceLines;
+        if (p == 0 && !nav.empty()) {
+            AddLine(k.screens, nav);
+            --room;
+        }
+        for (size_t n = 0; n < room && at < lines.size(); ++n) AddLine(k.screens, lines[at++]);
+    }
+}
+
+// The item that opens what the entry names, or empty for an entry that names nothing.
+std::string ItemFor(Maker& k, const InfoLink& link, std::vector<int>* reached) {
+    if (!link.manual.empty()) {
+        std::string name = SafeName(Info_Shown(k.m, "(" + link.manual + ")" + link.node));
+        if (k.elsewhereSeen.insert(name).second) {
+            k.elsewhere.push_back(name);
+            k.taken.insert(name);
+        }
+        return name;
+    }
+    int target = Info_FindNode(k.m, link.node);
+    if (target < 0) return std::string();
+    reached->push_back(target);
+    return k.names[target];
+}
+
+bool HasMenu(const Maker& k, size_t i) {
+    return (!k.m.nodes[i].index && !k.m.nodes[i].menu.empty()) || k.cuts[i].size() > 1;
+}
+
+// One menu block, going on in "... (more)" menus when the items do not fit.
+void EmitMenu(Maker& k, const std::string& title, const std::string& first,
+              const std::vector<std::string>& items) {
+    std::string current = title;
+    size_t at = 0;
+    bool top = true;
+    do {
+        k.menus += "::MENU\n" + current + "\n" + (top ? first : k.texts.back) + "\n";
+        top = false;
+        size_t room = ItemsPerMenu;
+        bool more = items.size() - at > room;
+        if (more) --room;
+        for (size_t n = 0; n < room && at < items.size(); ++n) k.menus += items[at++] + "\n";
+        if (more) {
+            current = Unique(k, Format(k.texts.more, title));
+            k.menus += current + "\n";
+        }
+    } while (at < items.size());
+}
+
+std::vector<std::string> NodeItems(Maker& k, size_t i, std::vector<int>* reached) {
+    std::vector<std::string> items = k.cuts[i];
+    if (k.m.nodes[i].index) return items;
+    for (const InfoLink& link : k.m.nodes[i].menu) {
+        std::string item = ItemFor(k, link, reached);
+        if (!item.empty()) items.push_back(item);
+    }
+    return items;
+}
+
+// The nodes the menus reach from Top, in file order of their first reach.
+std::vector<bool> Reach(Maker& k, int top) {
+    std::vector<bool> seen(k.m.nodes.size(), false);
+    std::vector<int> queue{top};
+    seen[top] = true;
+    for (size_t q = 0; q < queue.size(); ++q) {
+        std::vector<int> next;
+        if (HasMenu(k, queue[q])) {
+            for (const InfoLink& link : k.m.nodes[queue[q]].menu) {
+                if (!link.manual.empty() || k.m.nodes[queue[q]].index) continue;
+                int target = Info_FindNode(k.m, link.node);
+                if (target >= 0 && !seen[target]) {
+                    seen[target] = true;
+                    queue.push_back(target);
+                }
+            }
+        }
+    }
+    return seen;
+}
+
+void EmitMenus(Maker& k) {
+    int top = Info_FindNode(k.m, "Top");
+    if (top < 0) top = 0;
+    std::vector<bool> seen = Reach(k, top);
+    std::vector<int> reached;
+    std::vector<std::string> topItems = NodeItems(k, static_cast<size_t>(top), &reached);
+    std::vector<std::string> others;
+    for (size_t i = 0; i < k.m.nodes.size(); ++i) {
+        if (!seen[i]) others.push_back(k.names[i]);
+    }
+    std::string othersTitle;
+    if (!others.empty()) {
+        othersTitle = Unique(k, k.texts.otherNodes);
+        topItems.push_back(othersTitle);
+    }
+    EmitMenu(k, k.names[top], k.texts.leave, topItems);
+    for (size_t i = 0; i < k.m.nodes.size(); ++i) {
+        if (static_cast<int>(i) == top || !HasMenu(k, i)) continue;
+        EmitMenu(k, k.names[i], k.texts.back, NodeItems(k, i, &reached));
+    }
+    if (!others.empty()) EmitMenu(k, othersTitle, k.texts.back, others);
+}
+
+void EmitElsewhere(Maker& k) {
+    for (const std::string& name : k.elsewhere) {
+        std::string manual, node;
+        Info_SplitRef(name, &manual, &node);
+        k.screens += "::SCREEN\n" + name + "\n";
+        AddLine(k.screens, Format(k.texts.elsewhere, manual, node));
+    }
+}
+
+// ---- The cached copy --------------------------------------------------------------
+
+uint64_t Hash(std::string_view text, uint64_t h = 14695981039346656037ull) {
+    for (char c : text) {
+        h ^= static_cast<unsigned char>(c);
+        h *= 1099511628211ull;
+    }
+    return h;
+}
+
+// The made file's first line: what it was made from, so that a manual changed
+// since (or other texts) makes it again.
+std::string Remark(const std::string& absolute, int64_t size, int64_t mtime,
+                   const InfoHelpTexts& t) {
+    uint64_t h = Hash(absolute);
+    for (const std::string* s : {&t.back, &t.leave, &t.more, &t.otherNodes, &t.elsewhere})
+        h = Hash(*s, Hash("\n", h));
+    char line[160];
+    std::snprintf(line, sizeof line, "Made by tavrino from an info manual: v%s %lld %lld %016llx",
+                  MadeVersion, static_cast<long long>(size), static_cast<long long>(mtime),
+                  static_cast<unsigned long long>(h));
+    return line;
+}
+
+bool CachedFits(const std::string& path, const std::string& remark) {
+    TextFile* f = File_OpenRead(path.c_str());
+    if (f == nullptr) return false;
+    char line[Help_LineSize];
+    bool fits = File_ReadLine(f, line, sizeof line) && std::string_view(line).substr(0, remark.size()) == remark &&
+                (line[remark.size()] == '\n' || line[remark.size()] == '\0');
+    File_Close(f);
+    return fits;
+}
+
+bool WriteCache(const std::string& path, const std::string& text) {
+    TextOut* out = File_CreateReplace(path.c_str());
+    if (out == nullptr) return false;
+    File_Write(out, text.c_str());
+    return File_CommitReplace(out);
+}
+
+} // namespace
+
+InfoHelpTexts InfoHelp_Texts() {
+    InfoHelpTexts t;
+    t.back = Help_MessageOr(80, t.back.c_str());
+    t.leave = Help_MessageOr(81, t.leave.c_str());
+    t.more = Help_MessageOr(82, t.more.c_str());
+    t.otherNodes = Help_MessageOr(83, t.otherNodes.c_str());
+    t.elsewhere = Help_MessageOr(84, t.elsewhere.c_str());
+    return t;
+}
+
+std::string InfoHelp_Make(const InfoManual& manual, const std::string& remark,
+                          const InfoHelpTexts& texts) {
+    Maker k{manual, texts, {}, {}, {}, {}, {}, {}, {}};
+    std::string out = remark + "\n";
+    if (manual.nodes.empty()) {
+        // No node at all: one menu and one screen say so, as a help file must have them.
+        out += "::MENU\n" + texts.leave + "\n" + texts.leave + "\n::SCREEN\n" + texts.leave + "\n::END\n";
+        return out;
+    }
+    NameNodes(k);
+    for (size_t i = 0; i < manual.nodes.size(); ++i) AddScreens(k, i);
+    EmitMenus(k);
+    EmitElsewhere(k);
+    out += k.menus;
+    out += k.screens;
+    out += "::END\n";
+    return out;
+}
+
+bool InfoHelp_IsElsewhere(const char* name) {
+    return name != nullptr && name[0] == '(' && std::strchr(name, ')') != nullptr;
+}
+
+bool InfoHelp_Prepare(const char* path, std::string* helpPath, std::string* why) {
+    if (!Info_IsInfoFile(path)) return false;
+    helpPath->clear();
+    int64_t size = 0, mtime = 0;
+    std::string absolute = Plat_AbsolutePath(path);
+    if (!Plat_FileStamp(path, &size, &mtime) || absolute.empty()) {
+        *why = "cannot be read";
+        return true;
+    }
+    InfoHelpTexts texts = InfoHelp_Texts();
+    std::string remark = Remark(absolute, size, mtime, texts);
+    char cached[Help_PathSize];
+    std::string cache;
+    if (Cache_IndexPath(path, cached, sizeof cached, CacheUse::Write)) {
+        cache = cached;
+        cache.replace(cache.size() - 4, 4, ".hlp");
+        if (CachedFits(cache, remark)) {
+            *helpPath = cache;
+            return true;
+        }
+    }
+    InfoManual manual;
+    if (!Info_Read(path, &manual, why)) return true;
+    std::string text = InfoHelp_Make(manual, remark, texts);
+    if (!cache.empty() && WriteCache(cache, text)) {
+        *helpPath = cache;
+        return true;
+    }
+    *helpPath = Plat_NamelessText(text, why);
+    return true;
+}
