@@ -51,6 +51,9 @@ const TextRow Texts[] = {
      "menu \"%s\" has more than 39 items: this one and the rest are dropped"},
     {CheckText::TooManyIntroLines,
      "the intro has more than 14 lines: this one and the rest are dropped"},
+    {CheckText::IntroTitleTooWide,
+     "the intro title is %d columns wide, wider than the %d a %d-column screen shows in the "
+     "intro page's frame: the page is shown without its title"},
     {CheckText::ScreenTooLong, "screen \"%s\" has %lld lines; only the first 736 are shown"},
     {CheckText::OrphanScreen, "screen \"%s\" is named by no menu item"},
     {CheckText::DuplicateMenu,

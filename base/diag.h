@@ -41,6 +41,7 @@ enum class CheckText : uint8_t {
     MenuEmpty,
     TooManyItems,
     TooManyIntroLines,
+    IntroTitleTooWide,
     ScreenTooLong,
     OrphanScreen,
     DuplicateMenu,

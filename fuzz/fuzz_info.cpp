@@ -23,8 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     DiagList diag;
     InfoCheck_Manual(manual, &diag);
     std::string made = InfoHelp_Make(manual, "fuzz", InfoHelpTexts{});
-    std::string path = Fuzz_WriteFile("info.hlp", reinterpret_cast<const uint8_t*>(made.data()),
-                                      made.size());
+    std::string path =
+        Fuzz_WriteFile("info.hlp", reinterpret_cast<const uint8_t*>(made.data()), made.size());
     std::strncpy(HelpState.helpPath, path.c_str(), sizeof HelpState.helpPath - 1);
     HelpState.madeFromInfo = true;
     if (Help_Load(HelpState.helpPath) == 0) {

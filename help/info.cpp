@@ -204,7 +204,8 @@ void ReadMenu(std::string_view text, size_t at, InfoNode* node) {
         if (node->index) {
             link.line = LineNumber(line.substr(end));
             size_t after = 0;
-            if (link.line == 0 && next < text.size()) link.line = LineNumber(LineAt(text, next, &after));
+            if (link.line == 0 && next < text.size())
+                link.line = LineNumber(LineAt(text, next, &after));
         }
         node->menu.push_back(std::move(link));
     }
@@ -310,7 +311,8 @@ void ParseChunk(std::string_view file, size_t sep, size_t end, size_t textBase, 
     size_t after = 0;
     std::string_view first = LineAt(chunk, 0, &after);
     if (StartsWith(first, "Indirect:")) return ReadIndirect(chunk.substr(after), m);
-    if (StartsWith(first, "Tag Table:")) return ReadTags(chunk.substr(after), textBase + body + after, m);
+    if (StartsWith(first, "Tag Table:"))
+        return ReadTags(chunk.substr(after), textBase + body + after, m);
     if (StartsWith(first, "Local Variables:")) return ReadCoding(chunk.substr(after), m);
     InfoNode node;
     if (!ParseHeader(first, &node)) return;
@@ -518,8 +520,8 @@ void Info_Finish(InfoManual* m) {
         starts.emplace_back(m->nodes[i].position, static_cast<int>(i));
     std::sort(starts.begin(), starts.end());
     for (const InfoTag& a : m->anchors) {
-        auto after = std::upper_bound(starts.begin(), starts.end(),
-                                      std::make_pair(a.position, INT32_MAX));
+        auto after =
+            std::upper_bound(starts.begin(), starts.end(), std::make_pair(a.position, INT32_MAX));
         if (after != starts.begin()) m->names.emplace(a.node, std::prev(after)->second);
     }
 }

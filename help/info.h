@@ -45,9 +45,9 @@ struct InfoManual {
     std::vector<InfoTag> anchors; // its anchors ("Ref:"), each inside a node
     bool hasTags = false;
     InfoCoding coding = InfoCoding::Unknown;
-    std::vector<std::string> parts;   // the files the indirect table names
-    std::vector<int64_t> partOffsets; // where each begins in the tag table's count
-    std::vector<std::string> missing; // those that could not be read
+    std::vector<std::string> parts;             // the files the indirect table names
+    std::vector<int64_t> partOffsets;           // where each begins in the tag table's count
+    std::vector<std::string> missing;           // those that could not be read
     std::unordered_map<std::string, int> names; // node and anchor names to nodes
 };
 

@@ -58,10 +58,11 @@ void CheckTags(const InfoManual& m, const Lines& lines, DiagList* diag) {
         listed.emplace(tag.node, tag.position);
         auto found = m.names.find(tag.node);
         if (found == m.names.end() || m.nodes[found->second].name != tag.node) {
-            Diag_Add(diag, lines.At(tag.at), DiagLevel::Error, CheckText::InfoTagNoNode, tag.node.c_str());
+            Diag_Add(diag, lines.At(tag.at), DiagLevel::Error, CheckText::InfoTagNoNode,
+                     tag.node.c_str());
         } else if (m.nodes[found->second].position != tag.position) {
-            Diag_Add(diag, lines.At(tag.at), DiagLevel::Error, CheckText::InfoTagMisplaced, tag.node.c_str(),
-                     static_cast<long long>(tag.position),
+            Diag_Add(diag, lines.At(tag.at), DiagLevel::Error, CheckText::InfoTagMisplaced,
+                     tag.node.c_str(), static_cast<long long>(tag.position),
                      static_cast<long long>(m.nodes[found->second].position));
         }
     }

@@ -27,10 +27,10 @@ constexpr const char* MadeVersion = "1";
 struct Maker {
     const InfoManual& m;
     const InfoHelpTexts& texts;
-    std::vector<std::string> names;              // each node's screen name
-    std::vector<std::vector<std::string>> cuts;  // the screens of each node, in order
-    std::unordered_set<std::string> taken;       // every screen name and menu title
-    std::vector<std::string> elsewhere;          // "(manual)node" screens, once each
+    std::vector<std::string> names;             // each node's screen name
+    std::vector<std::vector<std::string>> cuts; // the screens of each node, in order
+    std::unordered_set<std::string> taken;      // every screen name and menu title
+    std::vector<std::string> elsewhere;         // "(manual)node" screens, once each
     std::unordered_set<std::string> elsewhereSeen;
     std::string menus, screens;
 };
@@ -96,7 +96,8 @@ void NameNodes(Maker& k) {
     size_t count = k.m.nodes.size();
     k.names.resize(count);
     k.cuts.resize(count);
-    for (size_t i = 0; i < count; ++i) k.names[i] = Unique(k, SafeName(Info_Shown(k.m, k.m.nodes[i].name)));
+    for (size_t i = 0; i < count; ++i)
+        k.names[i] = Unique(k, SafeName(Info_Shown(k.m, k.m.nodes[i].name)));
 }
 
 void AddScreens(Maker& k, size_t i) {
@@ -109,7 +110,8 @@ void AddScreens(Maker& k, size_t i) {
     if (pieces == 0) pieces = 1;
     size_t at = 0;
     for (size_t p = 0; p < pieces; ++p) {
-        std::string name = p == 0 ? k.names[i] : Unique(k, k.names[i] + " (" + std::to_string(p + 1) + ")");
+        std::string name =
+            p == 0 ? k.names[i] : Unique(k, k.names[i] + " (" + std::to_string(p + 1) + ")");
         k.cuts[i].push_back(name);
         k.screens += "::SCREEN\n";
         k.screens += name + "\n";
@@ -253,7 +255,8 @@ bool CachedFits(const std::string& path, const std::string& remark) {
     TextFile* f = File_OpenRead(path.c_str());
     if (f == nullptr) return false;
     char line[Help_LineSize];
-    bool fits = File_ReadLine(f, line, sizeof line) && std::string_view(line).substr(0, remark.size()) == remark &&
+    bool fits = File_ReadLine(f, line, sizeof line) &&
+                std::string_view(line).substr(0, remark.size()) == remark &&
                 (line[remark.size()] == '\n' || line[remark.size()] == '\0');
     File_Close(f);
     return fits;
@@ -284,7 +287,8 @@ std::string InfoHelp_Make(const InfoManual& manual, const std::string& remark,
     std::string out = remark + "\n";
     if (manual.nodes.empty()) {
         // No node at all: one menu and one screen say so, as a help file must have them.
-        out += "::MENU\n" + texts.leave + "\n" + texts.leave + "\n::SCREEN\n" + texts.leave + "\n::END\n";
+        out += "::MENU\n" + texts.leave + "\n" + texts.leave + "\n::SCREEN\n" + texts.leave +
+               "\n::END\n";
         return out;
     }
     NameNodes(k);

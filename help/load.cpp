@@ -374,7 +374,7 @@ int LoadBody(FileLine* line, bool headerEnded) {
     bool screenFirst = headerEnded && IsLine(*line, "::SCREEN");
     bool menusEnded = headerEnded && ReadMenus(line);
     DecideMenuPart();
-    if (Help_ShowIntro() == Dialog_Esc) return Help_IntroEsc;
+    if (!HelpState.reloading && Help_ShowIntro() == Dialog_Esc) return Help_IntroEsc;
     if (screenFirst) {
         Msg_Show(Help_Text(HT_ScreenFirst), static_cast<const char*>(HelpState.helpPath));
         return Help_ScreenFirst;
@@ -397,7 +397,10 @@ int Help_Load(const char* path) {
     // The help state holds one file; whatever an earlier load left goes first.
     Help_Release();
     LoadWarn_Begin();
+    HelpState.generation++;
     HelpState.helpFile = File_OpenRead(path);
+    HelpState.identity = FileIdentity{};
+    if (HelpState.helpFile != nullptr) File_IdentityOf(HelpState.helpFile, &HelpState.identity);
     if (HelpState.helpFile == nullptr) {
         Msg_Show(Help_Text(HT_CannotOpen), path);
         return Help_CannotOpen;

@@ -166,6 +166,9 @@ void Win_Refresh(Window* w) {
     const Window* cursor = image != nullptr ? image : w;
     Plat_SetCursorPos(cursor->curRow, cursor->curCol);
     Plat_VideoUpdated();
+    // The screen image is whole again: the display shows it now, not only
+    // when a key is next waited for, so work that waits for none is seen.
+    Plat_ShowPage();
 }
 
 int Win_Close(Window* w) {

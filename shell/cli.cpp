@@ -3,6 +3,7 @@
 #include "base/diag.h"
 #include "base/path.h"
 #include "base/str.h"
+#include "base/text.h"
 #include "help/check.h"
 #include "help/info.h"
 #include "help/infocheck.h"
@@ -50,6 +51,24 @@ std::string HelpFileName() {
     return AsPath(Options.file.c_str());
 }
 
+// A page's line with its tabs as blanks up to the next tab stop, as the pager
+// places the text after them.
+void AppendExpanded(std::string* out, const std::string& line) {
+    int col = 0;
+    for (size_t pos = 0; pos < line.size();) {
+        TextCluster c = Text_NextCluster(line, pos);
+        if (line[pos] == '\t') {
+            int next = Str_NextColumn(col, '\t');
+            out->append(static_cast<size_t>(next - col), ' ');
+            col = next;
+        } else {
+            out->append(line, pos, c.bytes);
+            col += c.width;
+        }
+        pos += c.bytes;
+    }
+}
+
 [[noreturn]] void RunList() {
     std::string helpFile = HelpFileName();
     const char* path = Path_Find(helpFile.c_str());
@@ -74,7 +93,7 @@ std::string HelpFileName() {
     if (Options.mode == OptMode::List) {
         std::string out;
         for (const OutlineScreen& s : outline.screens) {
-            out += Plat_ConsoleText(s.name.c_str());
+            Text_AppendPart(&out, s.name, s.utf8);
             out += '\n';
             if (out.size() > 1 << 16) {
                 PrintOut(out);
@@ -90,18 +109,7 @@ std::string HelpFileName() {
         if (!HelpCheck_ScreenText(located.c_str(), s, &lines)) break;
         std::string out;
         for (const std::string& line : lines) {
-            std::string expanded;
-            int col = 0;
-            for (char c : line) {
-                int next = Str_NextColumn(col, c);
-                if (c == '\t') {
-                    expanded.append(static_cast<size_t>(next - col), ' ');
-                } else {
-                    expanded += c;
-                }
-                col = next;
-            }
-            out += Plat_ConsoleText(expanded.c_str());
+            AppendExpanded(&out, Text_FromPart(line, s.utf8));
             out += '\n';
         }
         PrintOut(out);
@@ -225,6 +233,7 @@ int Cli_Check(const char* const* files, int count) {
         std::string shown = name == shownStdin ? std::string("-") : name;
         if (!read) {
             unreadable = true;
+            ++errors; // the summary counts what it reported
             PrintOut(shown + ": error: " + Check_TextOf(CheckText::CannotRead) + "\n");
             continue;
         }

@@ -23,8 +23,10 @@ constexpr int MaxWidth = 1000;
 // Where --help starts an option's text.
 constexpr size_t HelpColumn = 22;
 
+// A constant array: built before main runs, it must allocate nothing, so that
+// a start with little memory reaches the out-of-memory report.
 // clang-format off
-const std::vector<OptRow> Table = {
+constexpr OptRow Table[] = {
     {OptId::Mode, nullptr, 'V', OptArg::Attached, "<n>", false,
      "video mode n, 0 to 32 (7 monochrome, 3 colour, 0 and 1\na 40-column screen)"},
     {OptId::File, "file", 'f', OptArg::Value, "FILE", false,
@@ -283,7 +285,7 @@ std::string HelpLead(const OptRow& row) {
 
 } // namespace
 
-const std::vector<OptRow>& Opt_Table() { return Table; }
+std::span<const OptRow> Opt_Table() { return Table; }
 
 bool Opt_Scan(int argc, char* const* argv, OptRecord* out) {
     *out = OptRecord{};

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -42,7 +43,7 @@ struct OptRow {
 };
 
 // Every option, in --help's order.
-const std::vector<OptRow>& Opt_Table();
+std::span<const OptRow> Opt_Table();
 
 enum class OptMode : uint8_t { View, Check, List, Dump };
 

@@ -104,7 +104,7 @@ void Shell_ResetForTests() {
     UiText_Reset();
     Lang_Release();
     Path_Release();
-    Key_Extended = 0;
+    Key_Reset();
     Hooks_Reset();
     Shell_InstallHooks();
 }
@@ -119,10 +119,8 @@ void Shell_Main(int argc, char** argv) {
     if (parsed == Opt_BadClassic) Msg_Show(Lang_Text(LangTable::Errors, Errors_BadCommandLine));
     if (parsed != 0) Plat_Exit(1);
     Break_Init();
-    if (Scr_Init() != Scr_Done) {
-        Plat_ConsoleErr("tavrino: not enough memory to set up the screen\n");
-        Plat_Exit(1);
-    }
+    // Scr_Init refuses only when a root window cannot be allocated.
+    if (Scr_Init() != Scr_Done) Fatal_Exit();
     Break_SetHandler(Break_Abort);
     Scr_CursorShape(Cursor_Hidden, Cursor_Hidden);
     if (InitHelp_Messages(MessageText.messages, Messages_SharedOrphan, Messages_Orphan,

@@ -63,6 +63,11 @@ constexpr KeyCode ControlKeys[32] = {
 MouseEvent LastMouse{}; // the event behind the last Key_Mouse
 char32_t LastChar = 0;  // the character behind the last Key_Char
 
+// The last code Key_Get returned, and whether the next Key_Get gives it again.
+KeyCode LastKey = Key_None;
+int16_t LastExtended = 0;
+bool GiveAgain = false;
+
 constexpr int CtrlC = 3;
 constexpr int CtrlBackspace = 127;
 constexpr int ScanCount = 133;
@@ -93,7 +98,9 @@ int16_t Key_ReadBios(int16_t* scan) {
 
 void Key_BreakCheck() { Plat_StdinStatus(); }
 
-KeyCode Key_Get() {
+namespace {
+
+KeyCode ReadKey() {
     Key_Extended = 0;
     int16_t scan = 0;
     int16_t v = Key_ReadBios(&scan);
@@ -108,7 +115,31 @@ KeyCode Key_Get() {
     return TranslateControl(v);
 }
 
-bool Key_Ready() { return Plat_KeyReady(); }
+} // namespace
+
+KeyCode Key_Get() {
+    if (GiveAgain) {
+        GiveAgain = false;
+        Key_Extended = LastExtended;
+        return LastKey;
+    }
+    LastKey = ReadKey();
+    LastExtended = Key_Extended;
+    return LastKey;
+}
+
+KeyCode Key_Last() { return LastKey; }
+
+void Key_GiveAgain() { GiveAgain = true; }
+
+void Key_Reset() {
+    Key_Extended = 0;
+    LastKey = Key_None;
+    LastExtended = 0;
+    GiveAgain = false;
+}
+
+bool Key_Ready() { return GiveAgain || Plat_KeyReady(); }
 
 MouseEvent Key_LastMouse() { return LastMouse; }
 

@@ -51,8 +51,16 @@ extern const uint8_t Key_ScanTable[133]; // scan code -> low byte of the key cod
 // meaning), setting Key_Extended; Ctrl-C calls BreakHook first. A mouse event
 // gives Key_Mouse, with Key_Extended 0.
 KeyCode Key_Get();
-// Whether Key_Get would answer at once: a key, a mouse event or a break waits.
+// Whether Key_Get would answer at once: a key, a mouse event or a break waits,
+// or a key is to be given again.
 bool Key_Ready();
+// The code the last Key_Get returned (Key_None before any).
+KeyCode Key_Last();
+// The next Key_Get gives the last code again, with its Key_Extended, instead of
+// reading: a key that closed a notice can still do what it was typed for.
+void Key_GiveAgain();
+// Back to the start: no last key, nothing to give again, Key_Extended 0.
+void Key_Reset();
 // The event behind the last Key_Mouse that Key_Get returned: what happened and
 // the cell of the logical screen (outside it in a centred picture's margin).
 MouseEvent Key_LastMouse();

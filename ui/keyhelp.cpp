@@ -14,6 +14,21 @@ constexpr int FrameRows = 2;
 
 bool Showing = false;
 
+struct PlaceTexts {
+    UiTextId title;
+    UiTextId first; // the lines, from this text to `last`
+    UiTextId last;
+};
+
+PlaceTexts TextsOf(KeyHelpPlace place) {
+    switch (place) {
+    case KeyHelpPlace::Page: return {UiText_PageKeysTitle, UiText_PageKeys1, UiText_PageKeys6};
+    case KeyHelpPlace::Menu: return {UiText_MenuKeysTitle, UiText_MenuKeys1, UiText_MenuKeys4};
+    case KeyHelpPlace::List: return {UiText_ListKeysTitle, UiText_ListKeys1, UiText_ListKeys2};
+    }
+    return {UiText_PageKeysTitle, UiText_PageKeys1, UiText_PageKeys6};
+}
+
 void SplitInto(std::vector<std::string>* out, const char* text) {
     std::string_view rest(text);
     while (true) {
@@ -27,11 +42,10 @@ void SplitInto(std::vector<std::string>* out, const char* text) {
 } // namespace
 
 std::vector<std::string> KeyHelp_Lines(KeyHelpPlace place) {
-    bool page = place == KeyHelpPlace::Page;
-    int from = page ? UiText_PageKeys1 : UiText_MenuKeys1;
-    int to = page ? UiText_PageKeys6 : UiText_MenuKeys4;
+    PlaceTexts texts = TextsOf(place);
     std::vector<std::string> lines;
-    for (int id = from; id <= to; ++id) SplitInto(&lines, UiText_Get(static_cast<UiTextId>(id)));
+    for (int id = texts.first; id <= texts.last; ++id)
+        SplitInto(&lines, UiText_Get(static_cast<UiTextId>(id)));
     return lines;
 }
 
@@ -39,8 +53,7 @@ void KeyHelp_Show(KeyHelpPlace place) {
     if (Showing) return;
     Showing = true;
     std::vector<std::string> lines = KeyHelp_Lines(place);
-    const char* title =
-        UiText_Get(place == KeyHelpPlace::Page ? UiText_PageKeysTitle : UiText_MenuKeysTitle);
+    const char* title = UiText_Get(TextsOf(place).title);
     int width = Text_Width(title) + 2;
     std::vector<std::string> shown;
     std::vector<const char*> list;

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-enum class KeyHelpPlace { Page, Menu };
+enum class KeyHelpPlace { Page, Menu, List };
 
 // Shows the key help until it is closed. Asked again while it is up (its own
 // page has the keys too), it does nothing.

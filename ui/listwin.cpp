@@ -7,6 +7,7 @@
 #include "screen/video.h"
 #include "screen/win.h"
 #include "ui/key.h"
+#include "ui/keyhelp.h"
 
 #include <algorithm>
 
@@ -55,7 +56,13 @@ void DrawRow(const Shown& s, int index, bool bar) {
         char32_t ch = 0;
         size_t at = pos;
         pos += Text_Decode(t, pos, &ch);
-        if (ch < 32) ch = ' ';
+        // Controls show as their glyphs, as on a page; a tab, which a page
+        // expands, is a blank, and none may move the cursor.
+        if (ch == '\t') {
+            ch = ' ';
+        } else if (ch < 32) {
+            ch = Plat_Cp437Char(static_cast<uint8_t>(ch));
+        }
         bool marked =
             row.markBytes > 0 && at >= row.markStart && at < row.markStart + row.markBytes;
         w->textAttr = marked ? MarkAttr(bar) : RowAttr(bar);
@@ -124,7 +131,10 @@ int HandleKey(Shown& s, KeyCode key) {
     case Key_Enter: return l->selected;
     case Key_Esc: return Dialog_Esc;
     case Key_Mouse: return HandleMouse(s);
-    default: break;
+    default:
+        // F1 shares its code with the character 0x80: only the extended key is F1.
+        if (key == '?' || (key == Key_F1 && Key_Extended == 1)) KeyHelp_Show(KeyHelpPlace::List);
+        break;
     }
     return StayOpen;
 }

@@ -34,6 +34,11 @@ const char* const English[UiText_Count] = {
     "Esc                     close every menu",
     "/, F7                   find in every screen\n"
     "F1, ?                   these keys",
+    "Keys in a list",
+    "Down, Up, Ctrl-J, Ctrl-K  move the bar; the wheel as well\n"
+    "PgDn, PgUp; Home, End   a page down, up; the first, the last row",
+    "Enter, a click          open the screen of the row\n"
+    "Esc; F1, ?              close the list; these keys",
 };
 // clang-format on
 

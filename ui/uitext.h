@@ -22,6 +22,9 @@ enum UiTextId : int {
     UiText_MenuKeys2,
     UiText_MenuKeys3,
     UiText_MenuKeys4,
+    UiText_ListKeysTitle, // the key help of a list (the find results)
+    UiText_ListKeys1,     // the key help of a list, likewise
+    UiText_ListKeys2,
     UiText_Count,
 };
 

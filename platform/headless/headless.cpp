@@ -1,5 +1,6 @@
 #include "platform/headless/headless.h"
 
+#include "platform/common/console.h"
 #include "platform/common/cp437.h"
 #include "platform/common/glyph.h"
 #include "platform/common/mouse.h"
@@ -51,6 +52,7 @@ struct HeadlessState {
     std::vector<std::pair<uint16_t, uint8_t>> portWrites;
     uint8_t port61 = 0;
     std::vector<Headless::Snapshot> refreshes;
+    std::vector<Headless::ShownPicture> shown;
     long allocations = 0;
     long failAt = 0;
     bool failFrom = false;
@@ -95,6 +97,17 @@ std::string PageText(const std::vector<Cell>& page, int rows, int cols, int row,
     int from = std::clamp(col, 0, cols);
     int to = std::clamp(col + std::max(len, 0), from, cols);
     return Glyph_RowText(page.data() + row * cols, cols, from, to);
+}
+
+Headless::Snapshot PageNow() { return {S.page, S.cursorRow, S.cursorCol, S.pageRows, S.pageCols}; }
+
+void Show(bool atWait) {
+    if (atWait && !S.shown.empty()) {
+        const Headless::Snapshot& last = S.shown.back().picture;
+        if (last.page == S.page && last.cursorRow == S.cursorRow && last.cursorCol == S.cursorCol)
+            return;
+    }
+    S.shown.push_back({PageNow(), atWait});
 }
 
 } // namespace
@@ -148,7 +161,12 @@ int CursorCol() { return S.cursorCol; }
 unsigned LastSegment() { return S.segment; }
 const std::vector<std::pair<uint16_t, uint8_t>>& PortWrites() { return S.portWrites; }
 const std::vector<Snapshot>& Refreshes() { return S.refreshes; }
-void ClearRefreshes() { S.refreshes.clear(); }
+void ClearRefreshes() {
+    S.refreshes.clear();
+    S.shown.clear();
+}
+const std::vector<ShownPicture>& Shown() { return S.shown; }
+void ClearShown() { S.shown.clear(); }
 
 const Cell* Page() { return S.page.data(); }
 int PageRows() { return S.pageRows; }
@@ -220,12 +238,13 @@ Cell* Plat_VideoPage(unsigned segment) {
     return S.page.data();
 }
 
-void Plat_VideoUpdated() {
-    S.refreshes.push_back({S.page, S.cursorRow, S.cursorCol, S.pageRows, S.pageCols});
-}
+void Plat_VideoUpdated() { S.refreshes.push_back(PageNow()); }
+
+void Plat_ShowPage() { Show(false); }
 
 KeyPair Plat_ReadKey() {
     constexpr KeyPair Esc = {27, 1};
+    Show(true);
     if (S.keys.empty()) {
         if (!S.endlessKeys && ++S.dryReads > MaxDryReads) {
             std::fprintf(stderr, "headless: a modal loop kept reading an empty key queue\n");
@@ -240,7 +259,10 @@ KeyPair Plat_ReadKey() {
     return Mouse_Deliver(k.isMouse ? &k.mouse : nullptr, k.key);
 }
 
-bool Plat_KeyReady() { return !S.keys.empty(); }
+bool Plat_KeyReady() {
+    Show(true);
+    return !S.keys.empty();
+}
 
 void Plat_StdinStatus() {
     if (!S.breakPending) return;
@@ -282,8 +304,20 @@ const char* Plat_GetEnv(const char* name) { return std::getenv(name); }
 
 const char* Plat_DataDir() { return ""; }
 
-void Plat_ConsoleOut(const char* text) { S.consoleOut += text; }
-void Plat_ConsoleErr(const char* text) { S.consoleErr += text; }
+namespace {
+
+// The terminal backend's escapes, in a UTF-8 locale.
+void Record(std::string* to, const char* text) {
+    char piece[256];
+    size_t pos = 0;
+    while (text[pos] != '\0')
+        to->append(piece, Console_Escape(text, &pos, piece, sizeof piece, true));
+}
+
+} // namespace
+
+void Plat_ConsoleOut(const char* text) { Record(&S.consoleOut, text); }
+void Plat_ConsoleErr(const char* text) { Record(&S.consoleErr, text); }
 
 bool Plat_StdoutIsTerminal() { return S.stdoutTerminal; }
 
@@ -291,6 +325,16 @@ bool Plat_StdoutIsTerminal() { return S.stdoutTerminal; }
 void Plat_Exit(int code) {
     WriteConsole();
     std::exit(code);
+}
+
+void Plat_FatalOut(const char* text) { S.consoleOut += text; }
+
+// As Plat_Exit, without the atexit work a real way out of exhausted memory
+// skips, so an exit test sees that it was taken.
+void Plat_FatalEnd(int code) {
+    WriteConsole();
+    File_AbandonAll();
+    std::_Exit(code);
 }
 
 void Plat_PortOut(uint16_t port, uint8_t value) {
@@ -306,7 +350,10 @@ uint16_t Plat_TickCount() {
     return now;
 }
 
-void Plat_TickIdle() { S.ticks = static_cast<uint16_t>(S.ticks + S.tickStep); }
+void Plat_TickIdle() {
+    Show(true);
+    S.ticks = static_cast<uint16_t>(S.ticks + S.tickStep);
+}
 
 void* Plat_Alloc(size_t bytes) {
     ++S.allocations;

@@ -1,6 +1,7 @@
 // The in-memory backend's controls and records, for the tests: they set the
 // inputs (start mode, keys, breaks, ticks, allocation failures) and read what
-// the core did (the text page, cursor, mode sets, port writes, every refresh).
+// the core did (the text page, cursor, mode sets, port writes, every refresh and
+// every picture shown).
 #pragma once
 
 #include "platform/platform.h"
@@ -59,7 +60,17 @@ int CursorCol();
 unsigned LastSegment();
 const std::vector<std::pair<uint16_t, uint8_t>>& PortWrites();
 const std::vector<Snapshot>& Refreshes();
-void ClearRefreshes();
+void ClearRefreshes(); // the pictures shown as well (see Shown)
+
+// What a terminal would have been sent: the page at each Plat_ShowPage, and at
+// each wait (a key read, a key poll, an idle tick) that finds the page changed
+// since the last picture shown. `atWait` tells which of the two showed it.
+struct ShownPicture {
+    Snapshot picture;
+    bool atWait;
+};
+const std::vector<ShownPicture>& Shown();
+void ClearShown();
 
 // The text page: PageRows() rows of PageCols() cells; the text helpers give
 // what the terminal shows of them. A cell outside the page reads as a blank

@@ -111,6 +111,8 @@ struct DisplayRecord {
     std::vector<Cell> page;
     std::vector<CellShow> shown; // what each cell of the page shows
     std::vector<Key> want;       // what each cell should look like, built at each flush
+    std::vector<Cell> drawn;     // the page as `shown` and `want` were last built from
+    bool drawnValid = false;     // false: build every row again
     bool pageChanged = true;
     bool hardRepaint = true; // the terminal's picture is unknown: clear it
     int cursorRow = 0;
@@ -140,6 +142,8 @@ void ClearPage() {
     D.page.assign(cells, Cell{U' ', {0, 0}, 0x07, 0, 0});
     D.shown.assign(cells, CellShow{});
     D.want.assign(cells, Key{});
+    D.drawn.assign(cells, Cell{});
+    D.drawnValid = false;
 }
 
 // ---- Terminfo ---------------------------------------------------------------
@@ -215,6 +219,7 @@ void LoadCaps() {
 // Pair 0 is grey on black in the colour looks (the PC's normal cell), the
 // terminal's own colours in the monochrome look.
 void ApplyScheme() {
+    D.drawnValid = false; // every key names a look
     D.scheme = Color_SchemeFor(Term.scheme, D.mode);
     for (int a = 0; a < 256; ++a)
         D.looks[static_cast<size_t>(a)] = Color_Look(D.scheme, static_cast<uint8_t>(a));
@@ -731,16 +736,36 @@ void Repaint() {
     if (D.tooSmall) DrawRequest();
 }
 
+// Builds what the row's cells show and how they should look; what a cell
+// shows depends on its neighbours in the row only.
+void BuildRow(int r) {
+    int cols = LogicalCols();
+    const Cell* row = D.page.data() + r * cols;
+    for (int c = 0; c < cols; ++c) {
+        auto at = static_cast<size_t>(r * cols + c);
+        D.shown[at] = Glyph_Shown(row, cols, c);
+        D.want[at] = CellKey(D.shown[at], row[c].attr);
+        if (D.shown[at].columns == 0) D.want[at].ch = row[c - 1].ch; // changes with its character
+    }
+    std::copy_n(row, cols, D.drawn.data() + r * cols);
+}
+
+static_assert(sizeof(Cell) == 4 * sizeof(uint32_t), "cells are compared as bytes");
+
+// Every refresh is shown, so a flush often follows a change of a few cells:
+// only rows whose cells changed are built again.
 void DrawPage() {
     int rows = LogicalRows();
     int cols = LogicalCols();
     std::vector<Key>& want = D.want;
-    for (int i = 0; i < rows * cols; ++i) {
-        auto at = static_cast<size_t>(i);
-        D.shown[at] = Glyph_Shown(D.page.data() + (i - i % cols), cols, i % cols);
-        want[at] = CellKey(D.shown[at], D.page[at].attr);
-        if (D.shown[at].columns == 0) want[at].ch = D.page[at - 1].ch; // changes with its character
+    auto rowBytes = static_cast<size_t>(cols) * sizeof(Cell);
+    for (int r = 0; r < rows; ++r) {
+        size_t first = static_cast<size_t>(r * cols);
+        if (!D.drawnValid ||
+            std::memcmp(D.page.data() + first, D.drawn.data() + first, rowBytes) != 0)
+            BuildRow(r);
     }
+    D.drawnValid = true;
     if (RowsEqual(want.data(), S.keys.data(), rows * cols)) return;
     ScrollRows(want.data());
     for (int r = 0; r < rows; ++r) {
@@ -895,3 +920,10 @@ Cell* Plat_VideoPage(unsigned) {
 }
 
 void Plat_VideoUpdated() { D.pageChanged = true; }
+
+// A wait of no time: signals are acted on as at any wait (a resize lays the
+// picture out again first), then what changed goes out.
+void Plat_ShowPage() {
+    Term_Open();
+    Input_Wait(0, false);
+}

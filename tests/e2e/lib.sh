@@ -16,6 +16,8 @@
 #   e2e_keys Enter Down Escape    # tmux send-keys key names; e2e_type "abc" types literally
 #   e2e_screen                    # prints the pane (25 lines); e2e_row N prints one row
 #   e2e_colors                    # the pane with colour escapes (capture-pane -e)
+#   e2e_looks                     # the look of every cell, one pane row per line, as a
+#                                 # person sees it (a blank's unseen foreground left out)
 #   e2e_signal TERM               # sends a signal to the program
 #   e2e_resize COLS ROWS          # resizes the pane's window
 #   e2e_wait_exit [secs]          # waits for the program to end; sets E2E_RC
@@ -100,6 +102,51 @@ e2e_run() {
 
 e2e_screen() { e2e_tmux capture-pane -p -t e2e; }
 e2e_colors() { e2e_tmux capture-pane -p -e -t e2e; }
+
+# The look of every cell, one pane row per line: background and reverse for a
+# blank (whose foreground cannot be seen and which the terminal may have
+# erased rather than written), foreground, background and bold, blink, reverse
+# for any other character. capture-pane -e carries attributes over from row to
+# row, so the state does too.
+e2e_looks() {
+    e2e_colors | LC_ALL=C awk '
+        function reset() { fg = "39"; bg = "49"; bd = 0; bl = 0; rv = 0 }
+        function apply(codes,   p, m, k, v) {
+            m = split(codes, p, ";")
+            if (m == 0) reset()
+            for (k = 1; k <= m; k++) {
+                v = p[k] + 0
+                if (p[k] == "" || v == 0) reset()
+                else if (v == 1) bd = 1
+                else if (v == 22) bd = 0
+                else if (v == 5) bl = 1
+                else if (v == 25) bl = 0
+                else if (v == 7) rv = 1
+                else if (v == 27) rv = 0
+                else if (v == 38 || v == 48) { c = v "." p[k + 1] "." p[k + 2]; k += 2
+                                               if (v == 38) fg = c; else bg = c }
+                else if ((v >= 30 && v <= 37) || (v >= 90 && v <= 97) || v == 39) fg = v
+                else if ((v >= 40 && v <= 47) || (v >= 100 && v <= 107) || v == 49) bg = v
+            }
+        }
+        BEGIN { reset() }
+        {
+            out = ""; n = length($0); i = 1
+            while (i <= n) {
+                ch = substr($0, i, 1)
+                if (ch == "\033" && substr($0, i + 1, 1) == "[") {
+                    j = i + 2
+                    while (j <= n && substr($0, j, 1) != "m") j++
+                    apply(substr($0, i + 2, j - i - 2)); i = j + 1; continue
+                }
+                i++
+                if (ch >= "\200" && ch <= "\277") continue # inside a UTF-8 character
+                if (ch == " ") out = out bg "/" rv " "
+                else out = out fg "/" bg "/" bd bl rv " "
+            }
+            print out
+        }'
+}
 e2e_row() { e2e_screen | sed -n "$(($1 + 1))p"; }
 e2e_keys() { e2e_tmux send-keys -t e2e "$@"; }
 e2e_type() { e2e_tmux send-keys -t e2e -l "$1"; }

@@ -144,6 +144,11 @@ r --check "$TMP/run"; expect 2
 grep -q "^$TMP/run: error: " <<<"$OUT" || fail "a directory: $OUT"
 r --check fifo.hlp; expect 2
 r --check missing.hlp draft.hlp; expect 2
+grep -q '2 file(s), 1 error(s), 0 warning(s)' <<<"$ERR" || fail "a missing file is an error: $ERR"
+r --check /nonexistent.hlp; expect 2 '/nonexistent.hlp: error: cannot be read (missing, not a regular file, or no permission)'
+grep -q '1 file(s), 1 error(s), 0 warning(s)' <<<"$ERR" || fail "an unreadable file counts: $ERR"
+r --check /nonexistent.ost; expect 2
+grep -q '1 file(s), 1 error(s), 0 warning(s)' <<<"$ERR" || fail "an unreadable language file counts: $ERR"
 : >"$TMP/run/empty.hlp"
 r --check empty.hlp; expect 1 'empty.hlp:1: error: the file ends before its first ::SCREEN line'
 head -c 100000 /dev/urandom >"$TMP/run/binary.hlp"

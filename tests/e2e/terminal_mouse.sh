@@ -54,7 +54,8 @@ check_reports_are_not_keys() {
     e2e_keys Down Down
     expect_cursor_row $((top + 9)) "$label: before the reports"
     local before
-    before=$(e2e_colors)
+    before="$(e2e_screen)
+$(e2e_looks)"
     local x=$((left + 5)) y=$((top + 2)) # terminal cells counted from 1
     send_bytes $'\e[<64;'"$x;$y"'M'
     send_bytes $'\e[<65;'"$x;$y"'M'
@@ -80,7 +81,8 @@ check_reports_are_not_keys() {
     e2e_keys Up
     expect_cursor_row $((top + 9)) "$label: Up after the reports"
     local after
-    after=$(e2e_colors)
+    after="$(e2e_screen)
+$(e2e_looks)"
     [ "$before" = "$after" ] || e2e_fail "$label: the reports changed the screen
 $(diff <(echo "$before") <(echo "$after"))"
     e2e_check 'e2e_lacks_text "Tavrino shows a help file"' "$label: a report opened a page"

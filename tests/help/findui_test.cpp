@@ -230,6 +230,75 @@ TEST_F(FindUiTest, EscStopsALongSearchAndListsWhatWasFound) {
     EXPECT_TRUE(PageShows(Peeks[0].picture, "S0 ")) << "what was found before Esc is listed";
 }
 
+// The key that closes the "No screen holds" notice over the find box is not
+// lost: one typed to go on editing edits the field as well; Enter and Esc only
+// close the notice, leaving the find box as it was.
+TEST_F(FindUiTest, KeyThatClosesTheNoMatchNoticeStillEditsTheField) {
+    struct Case {
+        const char* name;
+        void (*closing)();
+        const char* field; // the text in the find box once the notice has gone
+    };
+    const Case cases[] = {
+        {"a letter", [] { Type("x"); }, "zzqx"},
+        {"Backspace", [] { Headless::PushKey(8, 14); }, "zz"},
+        {"Ctrl-U", [] { Headless::PushKey(21, 22); }, ""},
+        {"Enter", [] { Enter(); }, "zzq"},
+        {"Esc", [] { Esc(); }, "zzq"},
+        {"Down", [] { Down(); }, "zzq"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Peeks.clear();
+        Page before = PageNow();
+        Headless::PushKey(0, 65); // F7
+        Type("zzq");
+        Enter(); // no match: the notice
+        c.closing();
+        PeekKey(); // 0: the find box with the notice gone
+        Type("k");
+        PeekKey(); // 1: the next key typed reaches the field too
+        Esc();     // the find box closes
+        Esc();     // the top menu
+        EXPECT_EQ(Help_Run(path_.c_str(), 0), 0);
+        ASSERT_EQ(Peeks.size(), 2u);
+        EXPECT_FALSE(PageShows(Peeks[0].picture, "No screen holds"));
+        std::string field = std::string("Find: ") + c.field;
+        EXPECT_TRUE(PageShows(Peeks[0].picture, field + "  ")) << RawRow(Peeks[0].picture, 2);
+        EXPECT_TRUE(PageShows(Peeks[1].picture, field + "k  ")) << RawRow(Peeks[1].picture, 2);
+        ExpectDoneAndRestored(before);
+    }
+}
+
+// F1 and ? in the results list show the list's own key help over it; closing
+// it gives back the list as it was, and the list's keys work on.
+TEST_F(FindUiTest, KeyHelpOverTheResultsList) {
+    for (KeyPair help : {KeyPair{0, 59}, KeyPair{'?', 53}}) {
+        SCOPED_TRACE(help.ch);
+        Peeks.clear();
+        Page before = PageNow();
+        Type("/apple");
+        Enter();
+        PeekKey(); // 0: the list
+        Headless::PushKey(help.ch, help.scan);
+        PeekKey(); // 1: the key help
+        Esc();     // closes it
+        PeekKey(); // 2: the list again
+        Down(), Enter();
+        PeekKey();           // 3: the page of the second row
+        Esc(), Esc(), Esc(); // the page, the list, the top menu
+        EXPECT_EQ(Help_Run(path_.c_str(), 0), 0);
+        ASSERT_EQ(Peeks.size(), 4u);
+        EXPECT_TRUE(PageShows(Peeks[1].picture, "Keys in a list"));
+        EXPECT_TRUE(PageShows(Peeks[1].picture, "close the list"));
+        EXPECT_FALSE(PageShows(Peeks[1].picture, "the first item that holds it"))
+            << "not the menu's keys";
+        EXPECT_TRUE(Peeks[2].picture == Peeks[0].picture) << "the list as it was";
+        EXPECT_TRUE(PageShows(Peeks[3].picture, "an apple here"));
+        ExpectDoneAndRestored(before);
+    }
+}
+
 TEST_F(FindUiTest, FindBoxEditsAndNoMatchSaysSoThenBackToTheBox) {
     Page before = PageNow();
     Headless::PushKey(0, 65); // F7
@@ -384,6 +453,58 @@ TEST_F(FindUiTest, FindFromTheCommandLineListsAndEndsWithTheList) {
     Enter();
     EXPECT_EQ(Help_RunFind("no such words", path_.c_str()), 0);
     EXPECT_TRUE(AnyRefreshShows("No screen holds \"no such words\"."));
+}
+
+} // namespace
+
+namespace {
+
+// Long translations of the box's title and label stay inside its frame, and
+// the field keeps room for what is typed.
+TEST_F(FindUiTest, LongFindBoxTextsStayInsideTheFrame) {
+    MessageText.messages[50] = Str_Dup(std::string(90, 'T').c_str());
+    MessageText.messages[51] = Str_Dup(std::string(90, 'L').c_str());
+    Headless::PushKey('/', 53);
+    PeekKey();
+    Esc();
+    Esc();
+    EXPECT_EQ(Help_Run(path_.c_str(), 0), 0);
+    ASSERT_EQ(Peeks.size(), 1u);
+    const Page& p = Peeks[0].picture;
+    // The box: 64 columns from column 8, rows 1 to 4; its frame's right side
+    // is column 71.
+    std::string label = RawRow(p, 2);
+    EXPECT_EQ(static_cast<uint8_t>(label[71]), 179) << label;
+    EXPECT_EQ(static_cast<uint8_t>(label[8]), 179) << label;
+    EXPECT_EQ(label.find(std::string(30, 'L')), std::string::npos) << label;
+    EXPECT_NE(label.find("LLLL"), std::string::npos) << label;
+    std::string top = RawRow(p, 1);
+    EXPECT_EQ(static_cast<uint8_t>(top[71]), 184) << top;
+}
+
+// A name's hidden format characters take no column and its controls show as
+// their glyphs, as on a page: the excerpts of both rows start in one column.
+TEST_F(FindUiTest, ResultsRowsMeasureWhatTheyShow) {
+    dir_.Write("odd.hlp", "::MENU\nTop\nLeave\nAb\xE2\x80\xAE\xE2\x80\xAC"
+                          "c\nZed Notes\n"
+                          "::SCREEN\nAb\xE2\x80\xAE\xE2\x80\xAC"
+                          "c\npie\x1B\x07x\n"
+                          "::SCREEN\nZed Notes\nsome pie\n::END\n");
+    PeekKey();
+    Esc();
+    EXPECT_EQ(Help_RunFind("pie", dir_.File("odd.hlp").c_str()), 0);
+    ASSERT_EQ(Peeks.size(), 1u);
+    const Page& p = Peeks[0].picture;
+    int first = RowOf(p, "Abc");
+    int second = RowOf(p, "Zed Notes");
+    ASSERT_GE(first, 0);
+    ASSERT_GE(second, 0);
+    size_t firstAt = RawRow(p, first).find("pie");
+    size_t secondAt = RawRow(p, second).find("some pie");
+    ASSERT_NE(firstAt, std::string::npos);
+    ASSERT_NE(secondAt, std::string::npos);
+    EXPECT_EQ(firstAt, secondAt);
+    EXPECT_EQ(RawRow(p, first).substr(firstAt, 6), "pie\x1B\x07x");
 }
 
 } // namespace

@@ -94,7 +94,8 @@ TEST_F(InfoTest, AnInfoFileIsToldByItsContentNotItsName) {
         bool info;
     } cases[] = {
         {"a manual", ReadFixture("plain.info"), true},
-        {"a dir file with tabs", "Preamble\n\x1f\nFile: dir\tNode: Top\tThe top\n\n* Menu:\n", true},
+        {"a dir file with tabs", "Preamble\n\x1f\nFile: dir\tNode: Top\tThe top\n\n* Menu:\n",
+         true},
         {"a main file of a split manual", "Pre\n\x1f\nIndirect:\nx.info-1: 10\n", true},
         {"a help file", "::MENU\nTop\nLeave\n::SCREEN\nA\ntext\n::END\n", false},
         {"a header line without a separator", "File: a,  Node: Top\ntext\n", false},
@@ -196,8 +197,10 @@ TEST_F(InfoTest, TheReferenceFormsSplitIntoManualAndNode) {
     struct Case {
         const char *ref, *manual, *node;
     } cases[] = {
-        {"Intro", "", "Intro"},           {"(coreutils)sort invocation", "coreutils", "sort invocation"},
-        {"(grep)", "grep", "Top"},        {" (sed) Top ", "sed", "Top"},
+        {"Intro", "", "Intro"},
+        {"(coreutils)sort invocation", "coreutils", "sort invocation"},
+        {"(grep)", "grep", "Top"},
+        {" (sed) Top ", "sed", "Top"},
         {"(unclosed node", "", "(unclosed node"},
     };
     for (const Case& c : cases) {
@@ -302,7 +305,8 @@ TEST_F(InfoTest, TheCheckNamesBrokenEntriesReferencesLostNodesAndTagsAtTheirLine
          {"11 e: menu entry \"Missing\"", "16 e: cross-reference \"Nowhere\"",
           "18 w: node \"Lost\" is reached by nothing"}},
         {"wrongtags.info",
-         {"18 w: node \"Two\" is missing", "24 e: the tag table puts node \"One\" at 162, but the node begins at 122",
+         {"18 w: node \"Two\" is missing",
+          "24 e: the tag table puts node \"One\" at 162, but the node begins at 122",
           "25 e: the tag table lists \"Ghost\""}},
         {"refs.info", {}},
         {"plain.info", {}},
@@ -311,7 +315,9 @@ TEST_F(InfoTest, TheCheckNamesBrokenEntriesReferencesLostNodesAndTagsAtTheirLine
         DiagList diag;
         ASSERT_TRUE(InfoCheck_File(FixturePath(std::string("info/") + c.file).c_str(), &diag));
         std::vector<std::string> got;
-        for (const DiagEntry& e : diag.entries) got.push_back(std::to_string(e.line) + (e.level == DiagLevel::Error ? " e: " : " w: ") + e.text);
+        for (const DiagEntry& e : diag.entries)
+            got.push_back(std::to_string(e.line) + (e.level == DiagLevel::Error ? " e: " : " w: ") +
+                          e.text);
         std::sort(got.begin(), got.end());
         ASSERT_EQ(got.size(), c.want.size()) << c.file << ": " << (got.empty() ? "" : got[0]);
         for (size_t i = 0; i < got.size(); ++i)

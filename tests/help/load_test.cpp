@@ -298,6 +298,31 @@ TEST_F(LoadTest, LoadMessageShowsWhileLoadingAndIsCutToTheBox) {
     EXPECT_EQ(Headless::Row(3), std::string(80, ' ')) << "the area is restored after the load";
 }
 
+// No key is waited for between the load message and the end of the pass, so
+// the terminal must be given the box when it is drawn: on the screen for the
+// whole pass, and taken away by the load's own last picture.
+TEST_F(LoadTest, LoadMessageReachesTheTerminalWithoutAKeyWait) {
+    StartScreen();
+    std::string text = "::LOAD_MESSAGE\nPlease wait\n::MENU\nTop\nQuit\nA\n";
+    for (int i = 0; i < 200; ++i) text += "::SCREEN\nA" + std::to_string(i) + "\ntext\n";
+    std::string path = WriteHelp(text);
+    Headless::ClearRefreshes();
+    ASSERT_EQ(Load(path), 0);
+    const auto& shown = Headless::Shown();
+    size_t with = shown.size();
+    for (size_t i = 0; i < shown.size() && with == shown.size(); ++i) {
+        if (Headless::RowOf(shown[i].picture, 3).find("Please wait") != std::string::npos) with = i;
+    }
+    ASSERT_LT(with, shown.size()) << "the load message never reached the terminal";
+    EXPECT_FALSE(shown[with].atWait);
+    EXPECT_NE(CellsText(shown[with].picture, 2, 4, 1), " ") << "the box whole, frame and all";
+    EXPECT_NE(CellsText(shown[with].picture, 4, 75, 1), " ");
+    EXPECT_EQ(Headless::RowOf(shown.back().picture, 3), std::string(80, ' '))
+        << "the closed box is shown gone";
+    EXPECT_FALSE(shown.back().atWait);
+    EXPECT_EQ(Headless::KeysLeft(), 0u);
+}
+
 TEST_F(LoadTest, MenuBlocksKeepTheirLinesAsItems) {
     std::string big = "::MENU\nBig\nBack\n";
     for (int i = 2; i <= 45; ++i) big += "item " + std::to_string(i) + "\n";

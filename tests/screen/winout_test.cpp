@@ -655,6 +655,31 @@ TEST_F(WinOutTest, ExplodeDrawsGrowingFramesThenTheWindow) {
     }
 }
 
+// The opening frames reach the terminal as they are drawn, not only the last
+// picture at the next key wait, and the window shown after them too.
+TEST_F(WinOutTest, ExplodeShowsEveryFrameAsItIsDrawn) {
+    Window* w = Filled(6, 10, 5, 10);
+    ASSERT_NE(w, nullptr);
+    Headless::ClearRefreshes();
+    ASSERT_EQ(Win_Explode(w), 0);
+    const auto& shown = Headless::Shown();
+    const auto& refreshes = Headless::Refreshes();
+    ASSERT_EQ(refreshes.size(), 4u);
+    ASSERT_EQ(shown.size(), refreshes.size()) << "each refresh is shown";
+    for (size_t i = 0; i < shown.size(); ++i) {
+        EXPECT_FALSE(shown[i].atWait) << "picture " << i;
+        EXPECT_EQ(shown[i].picture.page, refreshes[i].page) << "picture " << i;
+    }
+    ExpectFrame(shown[0].picture, {2, 4, 7, 13});
+    ExpectFrame(shown[1].picture, {4, 8, 6, 11});
+    EXPECT_EQ(SnapText(shown.back().picture, 5, 10, 10), std::string(10, 'x'));
+    // Nothing changed since: the wait for a key shows nothing more.
+    PcKeys::Esc();
+    Plat_ReadKey();
+    EXPECT_EQ(Headless::Shown().size(), 4u);
+    Win_Free(w);
+}
+
 TEST_F(WinOutTest, ExplodeFramesTakeTheWindowColours) {
     Window* w = Filled(6, 10, 5, 10);
     ASSERT_NE(w, nullptr);

@@ -268,7 +268,7 @@ TEST_F(ShellMainTest, BreakAtTheMenuBlanksTheScreenAndEndsWithOne) {
         ExitedWithCode(1), "^\n" + Restored + Title80 + "seen: Top menu\n$");
 }
 
-TEST_F(ShellMainTest, NoMemoryForTheScreenEndsWithAConsoleMessage) {
+TEST_F(ShellMainTest, NoMemoryForTheScreenEndsWithTheOutOfMemoryReport) {
     AddHelpFile();
     Counts counts = CountStartAllocations(3);
     EXPECT_EXIT(
@@ -277,7 +277,8 @@ TEST_F(ShellMainTest, NoMemoryForTheScreenEndsWithAConsoleMessage) {
             Run({});
         },
         ExitedWithCode(1),
-        "^tavrino: not enough memory to set up the screen\n\nexit: .*screen=none");
+        "^\nOut of Memory\\.     \n\nMemory available = [0-9]+\\.    \n"
+        "Number of 4000 byte blocks left = [0-9]+\\.    \nexit: .*screen=none");
 }
 
 TEST_F(ShellMainTest, NoMemoryForTheTitleWindowShowsErrorThreeAndKeepsTheMode) {

@@ -197,6 +197,35 @@ TEST_F(KeyTest, CtrlCCallsTheBreakHookThenGivesCtrlPgDn) {
     EXPECT_EQ(BreakHookCalls, 1);
 }
 
+// A key given again comes back once, with its extended flag, without a read
+// (and without the break hook running a second time for Ctrl-C).
+TEST_F(KeyTest, KeyGivenAgainComesBackOnceAsItWas) {
+    EXPECT_EQ(Key_Last(), Key_None);
+    Headless::PushKey(0, 59); // F1
+    Headless::PushKey('x', 45);
+    EXPECT_EQ(Key_Get(), Key_F1);
+    Key_GiveAgain();
+    EXPECT_TRUE(Key_Ready());
+    Key_Extended = 0;
+    EXPECT_EQ(Key_Get(), Key_F1);
+    EXPECT_EQ(Key_Extended, 1);
+    EXPECT_EQ(Headless::KeysLeft(), 1u) << "nothing was read";
+    EXPECT_EQ(Key_Get(), 'x');
+    EXPECT_EQ(Key_Extended, 0);
+    EXPECT_EQ(Key_Last(), 'x');
+    EXPECT_FALSE(Key_Ready());
+
+    Headless::PushKey(3, 46);
+    EXPECT_EQ(Key_Get(), Code(0xFFBC));
+    Key_GiveAgain();
+    EXPECT_EQ(Key_Get(), Code(0xFFBC));
+    EXPECT_EQ(BreakHookCalls, 1);
+    Key_GiveAgain();
+    Key_Reset();
+    EXPECT_FALSE(Key_Ready()) << "a reset forgets it";
+    EXPECT_EQ(Key_Last(), Key_None);
+}
+
 // Ctrl-Break arrives as (0, 0); the standard-input status call runs the
 // installed break routine, and the keystroke itself means nothing.
 TEST_F(KeyTest, CtrlBreakRunsTheBreakRoutineThroughTheStatusCall) {

@@ -4,6 +4,7 @@
 // no match, Esc putting the page back).
 #include "support/fixture.h"
 
+#include "base/text.h"
 #include "screen/video.h"
 #include "ui/key.h"
 #include "ui/keyhelp.h"
@@ -194,7 +195,14 @@ TEST_F(PageKeysTest, KeyHelpListsEveryKeyOnlyOnce) {
     for (const char* key : {"Down", "Home, End", "Enter", "A capital or a digit", "either case",
                             "The first item", "Esc", "/, F7", "F1, ?"})
         EXPECT_NE(menu.find(key), std::string::npos) << key;
-    for (const std::string& l : KeyHelp_Lines(KeyHelpPlace::Page)) EXPECT_LE(l.size(), 76u) << l;
+    std::string list;
+    for (const std::string& l : KeyHelp_Lines(KeyHelpPlace::List)) list += l + "\n";
+    for (const char* key : {"Down, Up, Ctrl-J, Ctrl-K", "wheel", "PgDn, PgUp", "Home, End",
+                            "Enter, a click", "Esc", "F1, ?", "close the list"})
+        EXPECT_NE(list.find(key), std::string::npos) << key;
+    for (KeyHelpPlace place : {KeyHelpPlace::Page, KeyHelpPlace::Menu, KeyHelpPlace::List}) {
+        for (const std::string& l : KeyHelp_Lines(place)) EXPECT_LE(Text_Width(l), 76) << l;
+    }
 }
 
 TEST_F(PageKeysTest, KeyHelpOfAMenuPutsTheScreenBack) {
@@ -313,6 +321,23 @@ TEST_F(PageKeysTest, PromptShowsWhatIsTyped) {
     EXPECT_EQ(AttrAt(Wait(1), 24, 11), PageSearch_MatchAttr);
     EXPECT_EQ(AttrAt(Wait(1), 24, 10), 0x1E);
     EXPECT_TRUE(StartsWith(Bottom(Wait(0)), "╘═ footer ")) << "Esc puts the footer back";
+}
+
+// A translation of the prompt as long as the row is cut to half of it, so the
+// field and what is typed still show.
+TEST_F(PageKeysTest, LongPromptTextLeavesTheFieldItsRoom) {
+    UiText_Set(UiText_FindPrompt, std::string(100, 'P').c_str());
+    TextList lines = Fruit();
+    Key('/');
+    Type("app");
+    Esc();
+    Esc();
+    Run(lines);
+    std::string bottom = Bottom(Wait(1));
+    size_t typed = bottom.find(" app");
+    ASSERT_NE(typed, std::string::npos) << bottom;
+    EXPECT_TRUE(StartsWith(bottom, "╘═ PPPP")) << bottom;
+    EXPECT_EQ(bottom.find("PPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPP"), std::string::npos) << bottom;
 }
 
 // A character the code page lacks, typed in a UTF-8 terminal, is text too.
