@@ -8,6 +8,7 @@
 #include "platform/platform.h"
 #include "ui/msg.h"
 
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <string_view>
@@ -269,7 +270,53 @@ bool WriteCache(const std::string& path, const std::string& text) {
     return File_CommitReplace(out);
 }
 
+// The dir file is the list of every manual: its name alone says it is one.
+bool IsDirFile(const char* path) {
+    const char* slash = std::strrchr(path, '/');
+    std::string_view base = slash != nullptr ? slash + 1 : path;
+    return base == "dir" || base == "dir.gz" || base == "dir.info" || base == "dir.info.gz";
+}
+
+// The manuals in the info directories, by name: NAME.info, NAME.info.gz
+// (the parts of split manuals, NAME.info-N, are no manuals of their own).
+std::vector<std::string> InstalledManuals() {
+    std::vector<std::string> names;
+    std::unordered_set<std::string> seen;
+    for (const std::string& dir : Info_Directories()) {
+        for (std::string name : Plat_ListDir(dir.c_str())) {
+            if (name.size() > 3 && name.compare(name.size() - 3, 3, ".gz") == 0)
+                name.resize(name.size() - 3);
+            if (name.size() <= 5 || name.compare(name.size() - 5, 5, ".info") != 0) continue;
+            name.resize(name.size() - 5);
+            if (name != "dir" && seen.insert(name).second) names.push_back(name);
+        }
+    }
+    return names;
+}
+
+std::string Lower(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
 } // namespace
+
+void InfoHelp_AddManuals(InfoManual* dir, const std::vector<std::string>& manuals) {
+    int top = Info_FindNode(*dir, "Top");
+    if (top < 0) return;
+    std::unordered_set<std::string> listed;
+    for (const InfoNode& node : dir->nodes) {
+        for (const InfoLink& l : node.menu) listed.insert(Lower(l.manual));
+    }
+    for (const std::string& name : manuals) {
+        if (listed.count(Lower(name)) != 0) continue;
+        InfoLink link;
+        link.label = name;
+        link.manual = name;
+        link.node = "Top";
+        dir->nodes[top].menu.push_back(link);
+    }
+}
 
 InfoHelpTexts InfoHelp_Texts() {
     InfoHelpTexts t;
@@ -316,6 +363,16 @@ bool InfoHelp_Prepare(const char* path, std::string* helpPath, std::string* why)
     }
     InfoHelpTexts texts = InfoHelp_Texts();
     std::string remark = Remark(absolute, size, mtime, texts);
+    std::vector<std::string> manuals;
+    if (IsDirFile(path)) {
+        // A manual installed since is listed: the names are part of what the copy is made of.
+        manuals = InstalledManuals();
+        uint64_t h = 0;
+        for (const std::string& name : manuals) h = Hash(name, Hash("\n", h));
+        char listed[24];
+        std::snprintf(listed, sizeof listed, " %016llx", static_cast<unsigned long long>(h));
+        remark += listed;
+    }
     char cached[Help_PathSize];
     std::string cache;
     if (Cache_IndexPath(path, cached, sizeof cached, CacheUse::Write)) {
@@ -328,6 +385,7 @@ bool InfoHelp_Prepare(const char* path, std::string* helpPath, std::string* why)
     }
     InfoManual manual;
     if (!Info_Read(path, &manual, why)) return true;
+    if (IsDirFile(path)) InfoHelp_AddManuals(&manual, manuals);
     std::string text = InfoHelp_Make(manual, remark, texts);
     if (!cache.empty() && WriteCache(cache, text)) {
         *helpPath = cache;

@@ -16,6 +16,7 @@
 #include "help/info.h"
 
 #include <string>
+#include <vector>
 
 // The texts the made help file holds besides the manual's own.
 struct InfoHelpTexts {
@@ -39,6 +40,10 @@ std::string InfoHelp_Make(const InfoManual& manual, const std::string& remark,
 // that cannot be read or made gives true with an empty `helpPath` and the
 // reason in `why`.
 bool InfoHelp_Prepare(const char* path, std::string* helpPath, std::string* why);
+
+// The dir file lists every manual: those of `manuals` that no entry of it
+// names are added to its Top node's menu, in order.
+void InfoHelp_AddManuals(InfoManual* dir, const std::vector<std::string>& manuals);
 
 // True for a name of the form "(manual)node".
 bool InfoHelp_IsElsewhere(const char* name);

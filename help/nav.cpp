@@ -349,6 +349,12 @@ bool OwnScreen(const HelpMenu* menu, int item) {
            std::strcmp(menu->items[item], menu->title) == 0;
 }
 
+// A manual's menus are a tree the reader climbs back up with Esc; a help
+// file's Esc leaves the walk from any depth.
+bool ClimbsOnEsc(const WalkLevel& level) {
+    return HelpState.madeFromInfo && !level.top && ClickTarget == nullptr;
+}
+
 // After the help file was read anew the level's menu is the one of its title
 // in the new records, the bar on the same item where it still has one; false
 // when there is no such menu, or no records at all.
@@ -389,7 +395,9 @@ int LevelLoop(WalkLevel& level) {
         }
         if (item == Dialog_Esc) {
             if (TakeClick(level)) continue;
-            return Unwind(level);
+            // In a manual Esc climbs one level, as the first item does.
+            if (!ClimbsOnEsc(level)) return Unwind(level);
+            item = 0;
         }
         if (item == 0) {
             CloseLevel(level);
@@ -450,8 +458,10 @@ int WalkElsewhere(const std::string& from) {
     if (EnsureLoaded(HelpState.helpPath, &result) != 0) return Help_Ok;
     Cascade_Home();
     HelpMenu* menu = Help_FindMenu(node.c_str());
-    if (menu == nullptr || menu == HelpState.menuHead) return MenuLoop(HelpState.menuHead);
-    // The node's own menu, as its parent's item would open it.
+    bool page = menu == nullptr && Help_FindScreen(node.c_str()) != nullptr;
+    if (menu == HelpState.menuHead || (menu == nullptr && !page))
+        return MenuLoop(HelpState.menuHead);
+    // The node's own menu or page, as its parent's item would open it.
     return Help_Walk(node.c_str(), 1);
 }
 
@@ -541,7 +551,50 @@ bool Help_NoticeChange() {
     return true;
 }
 
-int Help_ShowScreenFound(HelpScreen* screen, const char* pattern, int line) {
+namespace {
+
+// The nodes a page of a made help file names on its first line, "Next: A
+// Prev: B   Up: C", each kept when a screen bears its name.
+struct NodeMoves {
+    std::string next, prev, up;
+};
+
+NodeMoves MovesOf(const char* first) {
+    NodeMoves moves;
+    if (!HelpState.madeFromInfo || first == nullptr) return moves;
+    std::string_view line(first);
+    while (!line.empty()) {
+        size_t gap = line.find("   ");
+        std::string_view field = line.substr(0, gap);
+        for (auto [key, slot] : {std::pair{std::string_view("Next: "), &moves.next},
+                                 std::pair{std::string_view("Prev: "), &moves.prev},
+                                 std::pair{std::string_view("Up: "), &moves.up}}) {
+            if (field.substr(0, key.size()) != key) continue;
+            std::string name(field.substr(key.size()));
+            if (Help_FindScreen(name.c_str()) != nullptr) *slot = name;
+        }
+        if (gap == std::string_view::npos) break;
+        line.remove_prefix(gap + 3);
+    }
+    return moves;
+}
+
+// The footer of a page that offers moves: the keys that make them.
+std::string MovesFooter(const NodeMoves& m) {
+    std::string footer;
+    auto add = [&](bool offered, int number, const char* english) {
+        if (!offered) return;
+        if (!footer.empty()) footer += "  ";
+        footer += Help_MessageOr(number, english);
+    };
+    add(!m.next.empty(), 85, "]: next");
+    add(!m.prev.empty(), 86, "[: previous");
+    add(!m.up.empty(), 87, "^: up");
+    return footer;
+}
+
+// One page; a move asked for leaves the name of the screen to show next in `moveTo`.
+int ShowOne(HelpScreen* screen, const char* pattern, int line, std::string* moveTo) {
     // The name is kept apart: a file read anew replaces the records.
     const std::string name = screen->name;
     bool again = Help_NoticeChange();
@@ -562,13 +615,36 @@ int Help_ShowScreenFound(HelpScreen* screen, const char* pattern, int line) {
         again = true;
     }
     std::string title = Decorate(Text_FromPart(screen->name, HelpState.screenUtf8));
+    NodeMoves moves = MovesOf(HelpState.screenLines[0]);
+    std::string movesFooter = MovesFooter(moves);
+    const char* footer = HelpState.lastLine;
+    if (footer == nullptr && !movesFooter.empty()) footer = movesFooter.c_str();
+    Pager_OfferMoves(!moves.next.empty(), !moves.prev.empty(), !moves.up.empty());
     int r = pattern == nullptr || *pattern == '\0'
-                ? Pager_Show(title.c_str(), HelpState.screenLines, HelpState.lastLine,
-                             VideoState.rows, VideoState.cols)
-                : Pager_ShowFound(title.c_str(), HelpState.screenLines, HelpState.lastLine,
-                                  VideoState.rows, VideoState.cols, pattern, line < 0 ? 0 : line);
+                ? Pager_Show(title.c_str(), HelpState.screenLines, footer, VideoState.rows,
+                             VideoState.cols)
+                : Pager_ShowFound(title.c_str(), HelpState.screenLines, footer, VideoState.rows,
+                                  VideoState.cols, pattern, line < 0 ? 0 : line);
     Help_FreeScreenLines(screen);
+    if (r == Pager_Next) *moveTo = moves.next;
+    if (r == Pager_Prev) *moveTo = moves.prev;
+    if (r == Pager_Up) *moveTo = moves.up;
     return r == Dialog_Ok ? 0 : 1;
+}
+
+} // namespace
+
+int Help_ShowScreenFound(HelpScreen* screen, const char* pattern, int line) {
+    std::string moveTo;
+    int r = ShowOne(screen, pattern, line, &moveTo);
+    // ] [ ^ page on to the node named, which closes as the first page would.
+    while (!moveTo.empty()) {
+        HelpScreen* next = Help_FindScreen(moveTo.c_str());
+        moveTo.clear();
+        if (next == nullptr) break;
+        r = ShowOne(next, nullptr, 0, &moveTo);
+    }
+    return r;
 }
 
 bool Help_ReadScreenLines(HelpScreen* screen) {

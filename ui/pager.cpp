@@ -186,8 +186,17 @@ int Apply(Pager& p, PageStep step) {
     return StayOpen;
 }
 
-int HandleKey(Pager& p, KeyCode key) {
+// What Pager_OfferMoves set for the next page.
+struct Moves {
+    bool next = false, prev = false, up = false;
+};
+Moves Offered;
+
+int HandleKey(Pager& p, KeyCode key, const Moves& moves) {
     if (PageKeys_Prompting(p.aids)) return Apply(p, PageKeys_Handle(&p.aids, key, View(p)));
+    if (key == ']' && moves.next) return Pager_Next;
+    if (key == '[' && moves.prev) return Pager_Prev;
+    if (key == '^' && moves.up) return Pager_Up;
     switch (key) {
     case Key_Down:
         if (Key_Extended == 0) return Dialog_Ok; // Ctrl-J, Ctrl-Enter
@@ -218,8 +227,12 @@ int Pager_Show(const char* title, const char* const* lines, const char* footer, 
     return Pager_ShowFound(title, lines, footer, rows, cols, nullptr, 0);
 }
 
+void Pager_OfferMoves(bool next, bool prev, bool up) { Offered = Moves{next, prev, up}; }
+
 int Pager_ShowFound(const char* title, const char* const* lines, const char* footer, int rows,
                     int cols, const char* pattern, int line) {
+    Moves moves = Offered;
+    Offered = Moves{};
     Pager p{};
     p.rows = Fit(rows, VideoState.rows);
     p.cols = Fit(cols, VideoState.cols);
@@ -240,7 +253,7 @@ int Pager_ShowFound(const char* title, const char* const* lines, const char* foo
     int result = StayOpen;
     while (result == StayOpen) {
         Show(p);
-        result = HandleKey(p, Key_Get());
+        result = HandleKey(p, Key_Get(), moves);
     }
     Win_Free(p.pane);
     Win_Free(p.frame);

@@ -464,4 +464,69 @@ TEST_F(InfoTest, TheWalkOpensANodesMenuAndItsOwnPageAndEscClimbsBack) {
     EXPECT_TRUE(Boxes().empty()) << Boxes()[0];
 }
 
+// The first refresh whose page is titled `name` (and has that first line).
+const Headless::Snapshot* PageShown(const std::string& name, const std::string& first) {
+    for (const Headless::Snapshot& s : Headless::Refreshes()) {
+        if (Headless::RowOf(s, 0).find(" " + name + " ") != std::string::npos &&
+            Headless::RowOf(s, 1).find(first) != std::string::npos)
+            return &s;
+    }
+    return nullptr;
+}
+
+TEST_F(InfoTest, NextPrevAndUpKeysPageToTheNodesTheHeaderNamesAndTheFrameShowsThem) {
+    std::string path = Copy("plain.info");
+    StartScreen(3);
+    PcKeys::Down(), PcKeys::Down(), PcKeys::Enter(); // Intro
+    Headless::PushText("]");                         // Usage
+    Headless::PushText("]");                         // Index, which has no Next
+    Headless::PushText("]");                         // nothing: stays on Index
+    Headless::PushText("^");                         // Top
+    Headless::PushText("^");                         // Up is (dir): nothing
+    PcKeys::Esc();                                   // back to the menu
+    PcKeys::Esc();
+    ASSERT_EQ(Help_Run(path.c_str(), 0), 0);
+    EXPECT_EQ(Headless::KeysLeft(), 0u);
+    EXPECT_EQ(Headless::DryReads(), 0);
+    const Headless::Snapshot* usage = PageShown("Usage", "Next: Index");
+    ASSERT_NE(usage, nullptr);
+    EXPECT_NE(Headless::RowOf(*usage, 24).find("]: next  [: previous  ^: up"), std::string::npos)
+        << Headless::RowOf(*usage, 24);
+    const Headless::Snapshot* index = PageShown("Index", "Prev: Usage");
+    ASSERT_NE(index, nullptr);
+    EXPECT_EQ(Headless::RowOf(*index, 24).find("]: next"), std::string::npos)
+        << "a key without its node is not offered";
+    EXPECT_NE(PageShown("Top", "Next: Intro"), nullptr);
+}
+
+TEST_F(InfoTest, TheDirFileListsEveryInstalledManualNoEntryNames) {
+    InfoManual listing;
+    Info_ParseFile("\x1f\nFile: dir\tNode: Top\tThe top\n\n* Menu:\n\n* Sed: (sed).  The editor.\n",
+                   0, &listing);
+    Info_Finish(&listing);
+    InfoHelp_AddManuals(&listing, {"coreutils", "SED", "grep"});
+    std::vector<std::string> targets;
+    for (const InfoLink& l : listing.nodes[0].menu) targets.push_back(l.manual + ")" + l.node);
+    EXPECT_EQ(targets, (std::vector<std::string>{"sed)Top", "coreutils)Top", "grep)Top"}))
+        << "a manual the dir names (in any case) is not added again";
+}
+
+TEST_F(InfoTest, EscInAManualsMenuClimbsOneLevelAndLeavesOnlyAtTheTop) {
+    dir.Write("tree.info", "\x1f\nFile: t,  Node: Top\n\n* Menu:\n\n* A::\n"
+                           "\x1f\nFile: t,  Node: A,  Up: Top\n\n* Menu:\n\n* B::\n"
+                           "\x1f\nFile: t,  Node: B,  Up: A\n\nLeaf.\n");
+    StartScreen(3);
+    PcKeys::Down(), PcKeys::Down(), PcKeys::Enter(); // A's menu
+    PcKeys::Esc();                                   // back to Top, not out
+    PcKeys::Enter();                                 // A again: the bar stayed on it
+    PcKeys::Down(), PcKeys::Down(), PcKeys::Enter(); // B's page
+    PcKeys::Esc();                                   // the page closes to A's menu
+    PcKeys::Esc();                                   // A climbs to Top
+    PcKeys::Esc();                                   // Top: the walk ends
+    ASSERT_EQ(Help_Run(dir.File("tree.info").c_str(), 0), 0);
+    EXPECT_EQ(Headless::KeysLeft(), 0u);
+    EXPECT_EQ(Headless::DryReads(), 0);
+    EXPECT_NE(PageShown("B", "Up: A"), nullptr);
+}
+
 } // namespace
