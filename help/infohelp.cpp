@@ -320,11 +320,11 @@ void InfoHelp_AddManuals(InfoManual* dir, const std::vector<std::string>& manual
 
 InfoHelpTexts InfoHelp_Texts() {
     InfoHelpTexts t;
-    t.back = Help_MessageOr(80, t.back.c_str());
-    t.leave = Help_MessageOr(81, t.leave.c_str());
-    t.more = Help_MessageOr(82, t.more.c_str());
-    t.otherNodes = Help_MessageOr(83, t.otherNodes.c_str());
-    t.elsewhere = Help_MessageOr(84, t.elsewhere.c_str());
+    t.back = Help_MessageOr(90, t.back.c_str());
+    t.leave = Help_MessageOr(91, t.leave.c_str());
+    t.more = Help_MessageOr(92, t.more.c_str());
+    t.otherNodes = Help_MessageOr(93, t.otherNodes.c_str());
+    t.elsewhere = Help_MessageOr(94, t.elsewhere.c_str());
     return t;
 }
 

@@ -27,7 +27,7 @@ struct InfoHelpTexts {
     std::string elsewhere = "In the manual %s, the node %s.";
 };
 
-// The texts from the language file (MESSAGES 80 to 84), with built-in English.
+// The texts from the language file (MESSAGES 90 to 94), with built-in English.
 InfoHelpTexts InfoHelp_Texts();
 // The help file's text, its first line `remark`; lines end in '\n'.
 std::string InfoHelp_Make(const InfoManual& manual, const std::string& remark,

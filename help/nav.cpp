@@ -587,9 +587,9 @@ std::string MovesFooter(const NodeMoves& m) {
         if (!footer.empty()) footer += "  ";
         footer += Help_MessageOr(number, english);
     };
-    add(!m.next.empty(), 85, "]: next");
-    add(!m.prev.empty(), 86, "[: previous");
-    add(!m.up.empty(), 87, "^: up");
+    add(!m.next.empty(), 95, "]: next");
+    add(!m.prev.empty(), 96, "[: previous");
+    add(!m.up.empty(), 97, "^: up");
     return footer;
 }
 
