@@ -80,6 +80,16 @@ enum class CheckText : uint8_t {
     LangExtra,
     LangConversions,
     LangTooLongForBox,
+    // A translated help file against its original
+    RefUnreadable,
+    RefMenuCount,
+    RefItemCount,
+    RefItemKind,
+    RefScreenCount,
+    RefScreenOrder,
+    RefScreenShort,
+    RefScreenLong,
+    RefLinkMissing,
     Count
 };
 

@@ -8,6 +8,7 @@
 
 #include "base/text.h"
 #include "help/loadwarn.h"
+#include "help/notice.h"
 #include "help/part.h"
 #include "platform/platform.h"
 #include "screen/video.h"
@@ -428,9 +429,12 @@ int Help_Load(const char* path) {
 }
 
 int Help_ShowIntro() {
+    if (HelpState.introLines[0] == nullptr) HelpNotice_WithoutIntro();
     if (HelpState.introLines[0] != nullptr) {
+        // The notice and an empty line stand above the file's own lines.
+        const char* lines[IntroLineCap + 3];
         int count = 0;
-        while (count < IntroLineCap && HelpState.introLines[count] != nullptr) count++;
+        HelpNotice_IntroLines(HelpState.introLines, IntroLineCap + 2, lines, &count);
         if (count < 5) count = 5;
         const char* title = HelpState.introTitle != nullptr ? HelpState.introTitle : "";
         // As the title buffer of 256 bytes held it: the title cut to 253 columns.
@@ -438,8 +442,8 @@ int Help_ShowIntro() {
         std::string decorated = " ";
         decorated.append(text.substr(0, Text_CutToColumns(text, Help_LineSize - 3)));
         decorated += ' ';
-        if (Pager_Show(decorated.c_str(), HelpState.introLines, HelpState.lastLine, count + 2,
-                       ScreenCols()) != Dialog_Ok) {
+        if (Pager_Show(decorated.c_str(), lines, HelpState.lastLine, count + 2, ScreenCols()) !=
+            Dialog_Ok) {
             return Dialog_Esc;
         }
     }

@@ -8,7 +8,9 @@
 #include "help/info.h"
 #include "help/infocheck.h"
 #include "help/infohelp.h"
+#include "help/reference.h"
 #include "lang/check.h"
+#include "lang/choose.h"
 #include "platform/platform.h"
 #include "shell/options.h"
 
@@ -21,12 +23,14 @@
 namespace {
 
 constexpr const char* DefaultHelpFile = "tavrino.hlp";
+constexpr const char* HelpBase = "tavrino"; // tavrino.hlp, tavrino.el.hlp, ...
 
 // What the command line's options leave to this module beyond Options.
 struct CliRecord {
     std::string stdinPath; // the copy of standard input that -f - reads
     std::string helpFile;  // as Cli_HelpFile last handed it out
     std::string manual;    // the file of the info manual --info names
+    bool fellBack = false; // no help file in the language asked for
 };
 
 CliRecord Cli;
@@ -46,7 +50,7 @@ bool FromStdin() { return Options.file == "-"; }
 // The help file as the search list takes it.
 std::string HelpFileName() {
     if (Options.info) return Cli.manual;
-    if (Options.file.empty()) return DefaultHelpFile;
+    if (Options.file.empty()) return Lang_HelpFile(HelpBase, &Cli.fellBack);
     if (FromStdin()) return Cli.stdinPath;
     return AsPath(Options.file.c_str());
 }
@@ -70,6 +74,9 @@ void AppendExpanded(std::string* out, const std::string& line) {
 }
 
 [[noreturn]] void RunList() {
+    // Run before the language file is read: the language is chosen quietly,
+    // so the names listed are those the viewer would show.
+    if (Options.file.empty()) Lang_Chosen = Lang_Choose(Options.language.c_str(), nullptr);
     std::string helpFile = HelpFileName();
     const char* path = Path_Find(helpFile.c_str());
     if (path == nullptr) {
@@ -188,6 +195,8 @@ const char* Cli_HelpFile() {
     return Cli.helpFile.c_str();
 }
 
+bool Cli_HelpFellBack() { return Cli.fellBack; }
+
 const char* Cli_FindText() { return Options.find ? Options.findText.c_str() : nullptr; }
 
 int Cli_Check(const char* const* files, int count) {
@@ -229,6 +238,9 @@ int Cli_Check(const char* const* files, int count) {
             HelpCheckOptions options;
             options.width = Options.width;
             read = HelpCheck_File(name.c_str(), options, &diag);
+            // A help file named as the reference is the original of a translation.
+            if (read && !Options.reference.empty() && !EndsWithOst(Options.reference))
+                read = HelpRef_File(Options.reference.c_str(), name.c_str(), options, &diag);
         }
         std::string shown = name == shownStdin ? std::string("-") : name;
         if (!read) {

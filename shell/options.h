@@ -12,6 +12,7 @@ enum class OptId : uint8_t {
     Mode,      // -V<n>, several letter-number pairs after one minus
     File,      // -f, --file
     Info,      // -i, --info
+    Language,  // -L, --language
     NoMouse,   // --no-mouse
     Find,      // --find
     List,      // --list
@@ -66,6 +67,7 @@ struct OptRecord {
     std::string file;       // as -f named it; empty: tavrino.hlp
     bool info = false;      // --info: view an info manual
     std::string infoName;   // its name; empty: the dir file
+    std::string language;   // as -L named it; empty: config.dez's or the locale's
     bool noMouse = false;
     bool find = false;
     std::string findText;

@@ -65,6 +65,19 @@ TEST_F(Cache, XdgFirst) {
     EXPECT_EQ(Path(CacheUse::Read), Path(CacheUse::Write));
 }
 
+// Each language's help file of one directory has its own cached index.
+TEST_F(Cache, EachLanguageFileHasItsOwn) {
+    setenv("XDG_CACHE_HOME", dir.File("xdg").c_str(), 1);
+    dir.Write("tavrino.el.hlp", "x");
+    std::string english = Path(CacheUse::Write);
+    help = dir.File("tavrino.el.hlp");
+    std::string greek = Path(CacheUse::Write);
+    EXPECT_NE(english, "(none)");
+    EXPECT_NE(greek, "(none)");
+    EXPECT_NE(english, greek);
+    EXPECT_NE(greek.find("tavrino.el.hlp"), std::string::npos) << greek;
+}
+
 TEST_F(Cache, HomeFallback) {
     setenv("XDG_CACHE_HOME", "relative/dir", 1); // only an absolute one counts
     setenv("HOME", dir.File("home").c_str(), 1);

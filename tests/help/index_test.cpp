@@ -748,6 +748,9 @@ TEST(IndexPath, TheExtensionOfTheFileNameBecomesCks) {
         {"/home/u/.local/share/tavrino/tavrino.hlp", "/home/u/.local/share/tavrino/tavrino.cks"},
         {"/opt/v1.2/help", "/opt/v1.2/help.cks"},
         {"archive.tar.hlp", "archive.tar.cks"},
+        // A help file per language keeps an index of its own.
+        {"tavrino.el.hlp", "tavrino.el.cks"},
+        {"/usr/share/tavrino/tavrino.el_GR.hlp", "/usr/share/tavrino/tavrino.el_GR.cks"},
         {".hidden", ".hidden.cks"},
         {"dir/.hidden.hlp", "dir/.hidden.cks"},
         {"name.", "name.cks"},
