@@ -146,7 +146,7 @@ size_t ReadTarget(std::string_view text, size_t at, bool acrossLines, std::strin
 
 // The label up to its ':' (inside 0x7F quotes when it has them); npos when
 // there is none within reach.
-size_t ReadLabel(std::string_view text, size_t at, std::string* out) {
+size_t ReadLabel(std::string_view text, size_t at, bool lastColon, std::string* out) {
     size_t i = at;
     if (i < text.size() && text[i] == Quote) {
         size_t close = text.find(Quote, i + 1);
@@ -155,7 +155,18 @@ size_t ReadLabel(std::string_view text, size_t at, std::string* out) {
         i = close + 1;
         return i < text.size() && text[i] == ':' ? i : std::string_view::npos;
     }
+    // The label ends at a colon before white space or a second colon: "a:b: node"
+    // is labelled "a:b".
     size_t colon = text.find(':', i);
+    while (colon != std::string_view::npos && colon + 1 < text.size() &&
+           !IsSpace(text[colon + 1]) && text[colon + 1] != ':')
+        colon = text.find(':', colon + 1);
+    // An index entry's label may hold ": " itself ("range: flag:  PO Files."),
+    // and its node cannot: there the last such colon of the line ends it.
+    for (size_t later = colon; lastColon && later != std::string_view::npos;) {
+        later = text.find(": ", later + 1);
+        if (later != std::string_view::npos) colon = later;
+    }
     if (colon == std::string_view::npos || colon - i > RefSpan) return std::string_view::npos;
     *out = Squeeze(text.substr(i, colon - i));
     return colon;
@@ -166,8 +177,9 @@ void SetTarget(InfoLink* link, const std::string& target) {
 }
 
 // "label::" or "label: node"; the position after it, or npos.
-size_t ReadLink(std::string_view text, size_t at, bool acrossLines, InfoLink* link) {
-    size_t colon = ReadLabel(text, at, &link->label);
+size_t ReadLink(std::string_view text, size_t at, bool acrossLines, bool lastColon,
+                InfoLink* link) {
+    size_t colon = ReadLabel(text, at, lastColon, &link->label);
     if (colon == std::string_view::npos || link->label.empty()) return std::string_view::npos;
     if (!acrossLines && text.substr(at, colon - at).find('\n') != std::string_view::npos)
         return std::string_view::npos;
@@ -199,7 +211,7 @@ void ReadMenu(std::string_view text, size_t at, InfoNode* node) {
         if (!StartsWith(line, "* ")) continue;
         InfoLink link;
         link.at = i;
-        size_t end = ReadLink(line, 2, false, &link);
+        size_t end = ReadLink(line, 2, false, node->index, &link);
         if (end == std::string_view::npos) continue;
         if (node->index) {
             link.line = LineNumber(line.substr(end));
@@ -219,7 +231,7 @@ void ReadRefs(std::string_view text, InfoNode* node) {
         while (at < text.size() && IsSpace(text[at])) ++at;
         InfoLink link;
         link.at = i;
-        size_t end = ReadLink(text, at, true, &link);
+        size_t end = ReadLink(text, at, true, false, &link);
         if (end == std::string_view::npos) continue;
         node->refs.push_back(std::move(link));
         i = end - 1;
@@ -456,6 +468,9 @@ void Info_ParseFile(std::string_view text, int64_t base, InfoManual* m) {
     m->text.append(text);
     std::string_view file(m->text.data() + textBase, text.size());
     std::vector<size_t> seps = Separators(file);
+    // A part of a split manual repeats the preamble, which the indirect
+    // table's count leaves out: its offset is where its first node begins.
+    if (base > 0 && !seps.empty()) base -= static_cast<int64_t>(seps[0]);
     for (size_t k = 0; k < seps.size(); ++k) {
         size_t end = k + 1 < seps.size() ? seps[k + 1] : file.size();
         ParseChunk(file, seps[k], end, textBase, base, m);

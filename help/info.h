@@ -69,8 +69,10 @@ bool Info_IsInfoFile(const char* path);
 // pass (the tag table is only kept, for the checks). False, with the reason in
 // `why`, when the file cannot be read or is no info file.
 bool Info_Read(const char* path, InfoManual* manual, std::string* why);
-// Adds the nodes of one file's text, which starts at `base` in the tag
-// table's count, to the manual (its text appended to manual->text).
+// Adds the nodes of one file's text to the manual (its text appended to
+// manual->text). `base` is 0 for the main file, and for a part of a split
+// manual its offset in the indirect table, where the part's first node lies
+// in the tag table's count (the preamble the part repeats is not counted).
 void Info_ParseFile(std::string_view text, int64_t base, InfoManual* manual);
 // Makes the name table once every file is parsed; Info_Read does it.
 void Info_Finish(InfoManual* manual);

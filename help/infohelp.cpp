@@ -43,7 +43,7 @@ std::string SafeName(std::string name) {
         if (c == '\n' || c == '\r' || c == '\x1a' || c == '\0') c = ' ';
     }
     if (name.size() > NameCap) name.resize(Text_SafeCut(name.data(), NameCap));
-    if (name.rfind("::", 0) == 0) name.insert(0, " ");
+    if (name.rfind("::", 0) == 0) name = " " + name;
     return name;
 }
 

@@ -193,6 +193,38 @@ TEST_F(InfoTest, IndexEntriesKeepTheirLineAlsoWhenItWrapsAndShowNoMarker) {
     EXPECT_EQ(text.find("[index"), std::string::npos);
 }
 
+TEST_F(InfoTest, ALabelEndsAtAColonBeforeWhiteSpaceAndAnIndexLabelAtTheLastOne) {
+    struct Case {
+        const char* what;
+        bool index;
+        const char* entry;
+        const char *label, *node;
+    } cases[] = {
+        {"a colon inside a word", false, "* HKCU:HomeDir <6>:   Invoking it.", "HKCU:HomeDir <6>",
+         "Invoking it"},
+        {"a description with a colon", false, "* Foo: Bar.   See: this.", "Foo", "Bar"},
+        {"a node name with a dot", false, "* Two: Version 2.0.", "Two", "Version 2.0"},
+        {"quoted names", false,
+         "* \x7f"
+         "a: b\x7f: \x7f"
+         "c, d\x7f.",
+         "a: b", "c, d"},
+        {"an index label holding ': '", true, "* range: flag:      PO Files.   (line 271)",
+         "range: flag", "PO Files"},
+    };
+    for (const Case& c : cases) {
+        std::string file = std::string("\x1f\nFile: t,  Node: N\n\n") +
+                           (c.index ? std::string("\0\b[index\0\b]\n", 12) : std::string()) +
+                           "* Menu:\n\n" + c.entry + "\n";
+        InfoManual m;
+        Info_ParseFile(file, 0, &m);
+        ASSERT_EQ(m.nodes.size(), 1u) << c.what;
+        ASSERT_EQ(m.nodes[0].menu.size(), 1u) << c.what;
+        EXPECT_EQ(m.nodes[0].menu[0].label, c.label) << c.what;
+        EXPECT_EQ(m.nodes[0].menu[0].node, c.node) << c.what;
+    }
+}
+
 TEST_F(InfoTest, TheReferenceFormsSplitIntoManualAndNode) {
     struct Case {
         const char *ref, *manual, *node;
