@@ -80,19 +80,17 @@ struct InfoFigures {
 
 // The program opening `node` of the manual: with `fresh` its cache is emptied
 // before every run.
-double TimeOpen(const std::string& manual, const std::string& node,
-                const std::string& cache, bool fresh) {
-    std::vector<std::string> args = {"env", "XDG_CACHE_HOME=" + cache, std::string(TAVRINO_BIN),
-                                     "-f",  manual,                   "--dump",
-                                     node};
+double TimeOpen(const std::string& manual, const std::string& node, const std::string& cache,
+                bool fresh) {
+    std::vector<std::string> args = {
+        "env", "XDG_CACHE_HOME=" + cache, std::string(TAVRINO_BIN), "-f", manual, "--dump", node};
     if (fresh) std::filesystem::remove_all(cache);
     return BenchIo_Spawn(args, nullptr);
 }
 
 // A search of every node, in this process over the help file made of the
 // manual (as the viewer has it once the manual is open).
-double TimeSearch(const std::string& manual, const std::string& pattern,
-                  size_t* hits) {
+double TimeSearch(const std::string& manual, const std::string& pattern, size_t* hits) {
     std::string made, why;
     if (!InfoHelp_Prepare(manual.c_str(), &made, &why) || made.empty()) return -1;
     HelpState.madeFromInfo = true;
@@ -105,8 +103,8 @@ double TimeSearch(const std::string& manual, const std::string& pattern,
     return t;
 }
 
-InfoFigures Measure(const std::string& manual, const std::string& node,
-                    const std::string& pattern, const std::string& dir, int reps) {
+InfoFigures Measure(const std::string& manual, const std::string& node, const std::string& pattern,
+                    const std::string& dir, int reps) {
     InfoFigures f;
     std::string cache = dir + "/info-cache";
     std::vector<double> gunzip, first, later, zgrep, search;
@@ -180,7 +178,9 @@ void Bench_Info(const std::string& dir, int reps) {
     for (int r = -1; r < reps && ok; ++r) {
         std::string cache = dir + "/dir-cache";
         std::filesystem::remove_all(cache);
-        double t = BenchIo_Spawn({"env", "XDG_CACHE_HOME=" + cache, std::string(TAVRINO_BIN), "--info", "--list"}, nullptr);
+        double t = BenchIo_Spawn(
+            {"env", "XDG_CACHE_HOME=" + cache, std::string(TAVRINO_BIN), "--info", "--list"},
+            nullptr);
         double b = BenchIo_Spawn({"env", "XDG_CACHE_HOME=" + cache, "true"}, nullptr);
         ok = t >= 0 && b >= 0;
         if (r < 0) continue;
@@ -192,5 +192,6 @@ void Bench_Info(const std::string& dir, int reps) {
     char now[40], floor[60];
     std::snprintf(now, sizeof now, "%+.2f ms", over);
     std::snprintf(floor, sizeof floor, "process start %.2f ms", BenchIo_Median(bare));
-    BenchIo_Row("dir menu, every manual listed, over start", now, floor, "", "<= 50 ms", over <= 50.0);
+    BenchIo_Row("dir menu, every manual listed, over start", now, floor, "", "<= 50 ms",
+                over <= 50.0);
 }

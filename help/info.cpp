@@ -224,8 +224,9 @@ void ReadMenu(std::string_view text, size_t at, InfoNode* node) {
 }
 
 void ReadRefs(std::string_view text, InfoNode* node) {
-    for (size_t i = 0; i + 5 < text.size(); ++i) {
-        if (text[i] != '*' || !StartsWithNoCase(text.substr(i), "*note")) continue;
+    for (size_t i = text.find('*'); i != std::string_view::npos && i + 5 < text.size();
+         i = text.find('*', i + 1)) {
+        if (!StartsWithNoCase(text.substr(i), "*note")) continue;
         size_t at = i + 5;
         if (at >= text.size() || !IsSpace(text[at])) continue;
         while (at < text.size() && IsSpace(text[at])) ++at;
@@ -238,12 +239,14 @@ void ReadRefs(std::string_view text, InfoNode* node) {
     }
 }
 
-// The node's menu starts at a line "* Menu:".
+// The node's menu starts at a line "* Menu:" (in any case).
 size_t MenuStart(std::string_view text) {
-    size_t next = 0;
-    for (size_t i = 0; i < text.size(); i = next) {
-        std::string_view line = LineAt(text, i, &next);
-        if (StartsWithNoCase(line, "* menu:")) return next;
+    for (size_t i = text.find("* "); i != std::string_view::npos; i = text.find("* ", i + 1)) {
+        if ((i == 0 || text[i - 1] == '\n') && StartsWithNoCase(text.substr(i), "* menu:")) {
+            size_t next = 0;
+            LineAt(text, i, &next);
+            return next;
+        }
     }
     return std::string_view::npos;
 }
@@ -351,6 +354,13 @@ bool Inflate(std::string_view bytes, std::string* out, std::string* why, size_t 
     z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
     z.avail_in = static_cast<uInt>(std::min<size_t>(bytes.size(), UINT32_MAX));
     size_t left = bytes.size() - z.avail_in;
+    // The trailer names the size (modulo 4 GiB) of the last member: room for
+    // it at once spares the copies of a string that grows.
+    if (limit == SIZE_MAX && bytes.size() >= 18) {
+        const auto* t = reinterpret_cast<const unsigned char*>(bytes.data() + bytes.size() - 4);
+        size_t size = t[0] | (t[1] << 8) | (t[2] << 16) | (static_cast<size_t>(t[3]) << 24);
+        if (size < InflateCap) out->reserve(size);
+    }
     char buffer[1 << 16];
     int r = Z_OK;
     for (;;) {
@@ -463,10 +473,11 @@ bool Info_IsInfoFile(const char* path) {
     return Info_LooksLike(bytes);
 }
 
-void Info_ParseFile(std::string_view text, int64_t base, InfoManual* m) {
-    size_t textBase = m->text.size();
-    m->text.append(text);
-    std::string_view file(m->text.data() + textBase, text.size());
+namespace {
+
+// The nodes of the file whose text is the end of manual->text from `textBase`.
+void ParseTail(size_t textBase, int64_t base, InfoManual* m) {
+    std::string_view file(m->text.data() + textBase, m->text.size() - textBase);
     std::vector<size_t> seps = Separators(file);
     // A part of a split manual repeats the preamble, which the indirect
     // table's count leaves out: its offset is where its first node begins.
@@ -477,6 +488,14 @@ void Info_ParseFile(std::string_view text, int64_t base, InfoManual* m) {
     }
 }
 
+} // namespace
+
+void Info_ParseFile(std::string_view text, int64_t base, InfoManual* m) {
+    size_t textBase = m->text.size();
+    m->text.append(text);
+    ParseTail(textBase, base, m);
+}
+
 bool Info_Read(const char* path, InfoManual* m, std::string* why) {
     *m = InfoManual{};
     std::string main;
@@ -485,7 +504,9 @@ bool Info_Read(const char* path, InfoManual* m, std::string* why) {
         *why = "is no info file";
         return false;
     }
-    Info_ParseFile(main, 0, m);
+    // The main file's text is kept as it was read, not copied.
+    m->text = std::move(main);
+    ParseTail(0, 0, m);
     std::vector<int64_t> offsets = m->partOffsets;
     std::string dir = DirectoryOf(path);
     for (size_t k = 0; k < m->parts.size(); ++k) {
@@ -503,6 +524,12 @@ bool Info_Read(const char* path, InfoManual* m, std::string* why) {
 std::string Info_Shown(const InfoManual& manual, std::string_view text) {
     if (manual.coding == InfoCoding::Latin1) return Latin1ToUtf8(text);
     return std::string(text);
+}
+
+bool Info_NodeTextIsRaw(const InfoManual& manual, const InfoNode& node) {
+    std::string_view text(manual.text.data() + node.begin, node.end - node.begin);
+    return manual.coding != InfoCoding::Latin1 && text.find('\0') == std::string_view::npos &&
+           text.find(Quote) == std::string_view::npos;
 }
 
 std::string Info_NodeText(const InfoManual& manual, const InfoNode& node) {

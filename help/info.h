@@ -80,6 +80,9 @@ void Info_Finish(InfoManual* manual);
 // and the hidden "\0\b[...\0\b]" markers taken out, in UTF-8 when the manual's
 // coding says Latin-1.
 std::string Info_NodeText(const InfoManual& manual, const InfoNode& node);
+// True when the node's text shows as the file holds it (Info_NodeText would
+// change nothing), so it can be taken without a copy.
+bool Info_NodeTextIsRaw(const InfoManual& manual, const InfoNode& node);
 // Text of the manual in UTF-8 when the manual's coding says Latin-1.
 std::string Info_Shown(const InfoManual& manual, std::string_view text);
 // The index of the node of that name, or of the node that holds the anchor of

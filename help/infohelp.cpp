@@ -8,6 +8,7 @@
 #include "platform/platform.h"
 #include "ui/msg.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
@@ -33,7 +34,7 @@ struct Maker {
     std::unordered_set<std::string> taken;      // every screen name and menu title
     std::vector<std::string> elsewhere;         // "(manual)node" screens, once each
     std::unordered_set<std::string> elsewhereSeen;
-    std::string menus, screens;
+    std::string& menus; // the made text, menus first
 };
 
 // A name as one line of the help file can hold it: no keyword, no line end,
@@ -59,24 +60,49 @@ std::string Format(const std::string& format, const std::string& a, const std::s
     return Msg_Format(format.c_str(), args, 2);
 }
 
-void AddLine(std::string& out, std::string_view line) {
+// `clean`: the line is known to hold neither Ctrl-Z nor NUL.
+void AddLine(std::string& out, std::string_view line, bool clean = false) {
     // A text line that reads as a keyword would end the screen.
-    if (line == "::SCREEN" || line == "::MENU" || line == "::END") out += ' ';
-    for (char c : line) out += c == '\x1a' || c == '\0' ? '?' : c;
+    if (!line.empty() && line[0] == ':' &&
+        (line == "::SCREEN" || line == "::MENU" || line == "::END"))
+        out += ' ';
+    // Ctrl-Z would end the file for its reader, a NUL the line.
+    if (clean || (line.find('\x1a') == std::string_view::npos &&
+                  line.find('\0') == std::string_view::npos)) {
+        out.append(line);
+    } else {
+        for (char c : line) out += c == '\x1a' || c == '\0' ? '?' : c;
+    }
     out += '\n';
 }
 
-std::vector<std::string_view> Lines(std::string_view text) {
-    std::vector<std::string_view> lines;
-    while (!text.empty()) {
-        size_t end = text.find('\n');
-        std::string_view line = text.substr(0, end);
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        lines.push_back(line);
-        if (end == std::string_view::npos) break;
-        text.remove_prefix(end + 1);
+// The next line of `text` from `at` (its CR LF or LF taken off); false at the end.
+bool NextLine(std::string_view text, size_t* at, std::string_view* line) {
+    if (*at >= text.size()) return false;
+    size_t end = text.find('\n', *at);
+    if (end == std::string_view::npos) end = text.size();
+    *line = text.substr(*at, end - *at);
+    if (!line->empty() && line->back() == '\r') line->remove_suffix(1);
+    *at = end + 1;
+    return true;
+}
+
+size_t LineCount(std::string_view text) {
+    size_t n = 0;
+    for (const char* p = text.data(); p != nullptr;) {
+        size_t left = static_cast<size_t>(text.data() + text.size() - p);
+        p = static_cast<const char*>(std::memchr(p, '\n', left));
+        if (p != nullptr) {
+            ++n;
+            ++p;
+        }
     }
-    return lines;
+    if (!text.empty() && text.back() != '\n') ++n;
+    return n;
+}
+
+std::string_view RawText(const InfoManual& m, const InfoNode& node) {
+    return std::string_view(m.text.data() + node.begin, node.end - node.begin);
 }
 
 std::string NavLine(const Maker& k, const InfoNode& node) {
@@ -101,27 +127,41 @@ void NameNodes(Maker& k) {
         k.names[i] = Unique(k, SafeName(Info_Shown(k.m, k.m.nodes[i].name)));
 }
 
-void AddScreens(Maker& k, size_t i) {
+// The screens a node becomes: its text and the line naming Next, Prev and
+// Up, cut into pages a screen holds.
+void PlanCuts(Maker& k, size_t i) {
     const InfoNode& node = k.m.nodes[i];
-    std::string text = Info_NodeText(k.m, node);
-    std::vector<std::string_view> lines = Lines(text);
+    bool nav = !node.next.empty() || !node.prev.empty() || !node.up.empty();
+    size_t lines = LineCount(RawText(k.m, node)) + (nav ? 1 : 0);
+    size_t pieces = lines == 0 ? 1 : (lines + PieceLines - 1) / PieceLines;
+    k.cuts[i].push_back(k.names[i]);
+    for (size_t p = 1; p < pieces; ++p)
+        k.cuts[i].push_back(Unique(k, k.names[i] + " (" + std::to_string(p + 1) + ")"));
+}
+
+void AddScreens(Maker& k, size_t i, std::string& out) {
+    const InfoNode& node = k.m.nodes[i];
+    std::string copy;
+    std::string_view text = RawText(k.m, node);
+    if (!Info_NodeTextIsRaw(k.m, node)) {
+        copy = Info_NodeText(k.m, node);
+        text = copy;
+    }
     std::string nav = NavLine(k, node);
-    size_t first = nav.empty() ? 0 : 1;
-    size_t pieces = (lines.size() + first + PieceLines - 1) / PieceLines;
-    if (pieces == 0) pieces = 1;
+    bool clean =
+        text.find('\x1a') == std::string_view::npos && text.find('\0') == std::string_view::npos;
     size_t at = 0;
-    for (size_t p = 0; p < pieces; ++p) {
-        std::string name =
-            p == 0 ? k.names[i] : Unique(k, k.names[i] + " (" + std::to_string(p + 1) + ")");
-        k.cuts[i].push_back(name);
-        k.screens += "::SCREEN\n";
-        k.screens += name + "\n";
+    std::string_view line;
+    for (size_t p = 0; p < k.cuts[i].size(); ++p) {
+        out += "::SCREEN\n";
+        out += k.cuts[i][p];
+        out += '\n';
         size_t room = PieceLines;
         if (p == 0 && !nav.empty()) {
-            AddLine(k.screens, nav);
+            AddLine(out, nav);
             --room;
         }
-        for (size_t n = 0; n < room && at < lines.size(); ++n) AddLine(k.screens, lines[at++]);
+        for (size_t n = 0; n < room && NextLine(text, &at, &line); ++n) AddLine(out, line, clean);
     }
 }
 
@@ -219,12 +259,12 @@ void EmitMenus(Maker& k) {
     if (!others.empty()) EmitMenu(k, othersTitle, k.texts.back, others);
 }
 
-void EmitElsewhere(Maker& k) {
+void EmitElsewhere(Maker& k, std::string& out) {
     for (const std::string& name : k.elsewhere) {
         std::string manual, node;
         Info_SplitRef(name, &manual, &node);
-        k.screens += "::SCREEN\n" + name + "\n";
-        AddLine(k.screens, Format(k.texts.elsewhere, manual, node));
+        out += "::SCREEN\n" + name + "\n";
+        AddLine(out, Format(k.texts.elsewhere, manual, node));
     }
 }
 
@@ -263,10 +303,20 @@ bool CachedFits(const std::string& path, const std::string& remark) {
     return fits;
 }
 
+// Written in pieces that end at a line end: the writer holds what it is
+// handed until it has it all.
 bool WriteCache(const std::string& path, const std::string& text) {
+    constexpr size_t Piece = 1 << 16;
     TextOut* out = File_CreateReplace(path.c_str());
     if (out == nullptr) return false;
-    File_Write(out, text.c_str());
+    std::string piece;
+    for (size_t at = 0; at < text.size();) {
+        size_t end = text.find('\n', std::min(at + Piece, text.size() - 1));
+        end = end == std::string::npos ? text.size() : end + 1;
+        piece.assign(text, at, end - at);
+        File_Write(out, piece.c_str());
+        at = end;
+    }
     return File_CommitReplace(out);
 }
 
@@ -330,7 +380,6 @@ InfoHelpTexts InfoHelp_Texts() {
 
 std::string InfoHelp_Make(const InfoManual& manual, const std::string& remark,
                           const InfoHelpTexts& texts) {
-    Maker k{manual, texts, {}, {}, {}, {}, {}, {}, {}};
     std::string out = remark + "\n";
     if (manual.nodes.empty()) {
         // No node at all: one menu and one screen say so, as a help file must have them.
@@ -338,12 +387,15 @@ std::string InfoHelp_Make(const InfoManual& manual, const std::string& remark,
                "\n::END\n";
         return out;
     }
+    // One string, its size known closely enough ahead: a manual's text is
+    // large, and each copy or regrowth of it costs.
+    out.reserve(manual.text.size() + manual.nodes.size() * 96 + 4096);
+    Maker k{manual, texts, {}, {}, {}, {}, {}, out};
     NameNodes(k);
-    for (size_t i = 0; i < manual.nodes.size(); ++i) AddScreens(k, i);
+    for (size_t i = 0; i < manual.nodes.size(); ++i) PlanCuts(k, i);
     EmitMenus(k);
-    EmitElsewhere(k);
-    out += k.menus;
-    out += k.screens;
+    for (size_t i = 0; i < manual.nodes.size(); ++i) AddScreens(k, i, out);
+    EmitElsewhere(k, out);
     out += "::END\n";
     return out;
 }
