@@ -113,7 +113,7 @@ InfoFigures Measure(const std::string& manual, const std::string& node, const st
         double a = TimeOpen(manual, node, cache, true);
         double b = TimeOpen(manual, node, cache, false);
         std::string count;
-        double z = BenchIo_Spawn({"zgrep", "-c", "-F", pattern, manual}, &count);
+        double z = BenchIo_Spawn({"zgrep", "-c", "-F", "-e", pattern, manual}, &count);
         setenv("XDG_CACHE_HOME", cache.c_str(), 1);
         size_t hits = 0;
         double s = TimeSearch(manual, pattern, &hits);

@@ -482,6 +482,7 @@ void ParseTail(size_t textBase, int64_t base, InfoManual* m) {
     // A part of a split manual repeats the preamble, which the indirect
     // table's count leaves out: its offset is where its first node begins.
     if (base > 0 && !seps.empty()) base -= static_cast<int64_t>(seps[0]);
+    m->nodes.reserve(m->nodes.size() + seps.size());
     for (size_t k = 0; k < seps.size(); ++k) {
         size_t end = k + 1 < seps.size() ? seps[k + 1] : file.size();
         ParseChunk(file, seps[k], end, textBase, base, m);
@@ -569,7 +570,7 @@ void Info_Finish(InfoManual* m) {
 }
 
 int Info_FindNode(const InfoManual& manual, std::string_view name) {
-    auto found = manual.names.find(std::string(name));
+    auto found = manual.names.find(name);
     if (found != manual.names.end()) return found->second;
     if (name.size() == 3 && StartsWithNoCase(name, "top")) {
         for (const char* top : {"Top", "top", "TOP"}) {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -36,6 +37,12 @@ struct InfoTag {
     size_t at = 0; // where its line is in InfoManual::text
 };
 
+// Names looked up as they stand in the text, without a copy.
+struct InfoNameHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+
 enum class InfoCoding : uint8_t { Unknown, Utf8, Latin1 };
 
 struct InfoManual {
@@ -45,10 +52,11 @@ struct InfoManual {
     std::vector<InfoTag> anchors; // its anchors ("Ref:"), each inside a node
     bool hasTags = false;
     InfoCoding coding = InfoCoding::Unknown;
-    std::vector<std::string> parts;             // the files the indirect table names
-    std::vector<int64_t> partOffsets;           // where each begins in the tag table's count
-    std::vector<std::string> missing;           // those that could not be read
-    std::unordered_map<std::string, int> names; // node and anchor names to nodes
+    std::vector<std::string> parts;   // the files the indirect table names
+    std::vector<int64_t> partOffsets; // where each begins in the tag table's count
+    std::vector<std::string> missing; // those that could not be read
+    std::unordered_map<std::string, int, InfoNameHash, std::equal_to<>>
+        names; // node and anchor names
 };
 
 // True when the bytes (the start of a file, decompressed) are an info file:

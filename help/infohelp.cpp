@@ -303,23 +303,6 @@ bool CachedFits(const std::string& path, const std::string& remark) {
     return fits;
 }
 
-// Written in pieces that end at a line end: the writer holds what it is
-// handed until it has it all.
-bool WriteCache(const std::string& path, const std::string& text) {
-    constexpr size_t Piece = 1 << 16;
-    TextOut* out = File_CreateReplace(path.c_str());
-    if (out == nullptr) return false;
-    std::string piece;
-    for (size_t at = 0; at < text.size();) {
-        size_t end = text.find('\n', std::min(at + Piece, text.size() - 1));
-        end = end == std::string::npos ? text.size() : end + 1;
-        piece.assign(text, at, end - at);
-        File_Write(out, piece.c_str());
-        at = end;
-    }
-    return File_CommitReplace(out);
-}
-
 // The dir file is the list of every manual: its name alone says it is one.
 bool IsDirFile(const char* path) {
     const char* slash = std::strrchr(path, '/');
@@ -379,7 +362,7 @@ InfoHelpTexts InfoHelp_Texts() {
 }
 
 std::string InfoHelp_Make(const InfoManual& manual, const std::string& remark,
-                          const InfoHelpTexts& texts) {
+                          const InfoHelpTexts& texts, TextOut* sink) {
     std::string out = remark + "\n";
     if (manual.nodes.empty()) {
         // No node at all: one menu and one screen say so, as a help file must have them.
@@ -387,17 +370,26 @@ std::string InfoHelp_Make(const InfoManual& manual, const std::string& remark,
                "\n::END\n";
         return out;
     }
-    // One string, its size known closely enough ahead: a manual's text is
-    // large, and each copy or regrowth of it costs.
-    out.reserve(manual.text.size() + manual.nodes.size() * 96 + 4096);
+    // A manual's text is large: into a file it goes a piece at a time, into
+    // a string with its size reserved, so that it is never copied to grow.
+    constexpr size_t Piece = 1 << 20;
+    out.reserve(sink != nullptr ? 2 * Piece : manual.text.size() + manual.nodes.size() * 96 + 4096);
     Maker k{manual, texts, {}, {}, {}, {}, {}, out};
     NameNodes(k);
     for (size_t i = 0; i < manual.nodes.size(); ++i) PlanCuts(k, i);
     EmitMenus(k);
-    for (size_t i = 0; i < manual.nodes.size(); ++i) AddScreens(k, i, out);
+    for (size_t i = 0; i < manual.nodes.size(); ++i) {
+        AddScreens(k, i, out);
+        if (sink != nullptr && out.size() >= Piece) {
+            File_Write(sink, out.c_str());
+            out.clear();
+        }
+    }
     EmitElsewhere(k, out);
     out += "::END\n";
-    return out;
+    if (sink == nullptr) return out;
+    File_Write(sink, out.c_str());
+    return std::string();
 }
 
 bool InfoHelp_IsElsewhere(const char* name) {
@@ -438,11 +430,14 @@ bool InfoHelp_Prepare(const char* path, std::string* helpPath, std::string* why)
     InfoManual manual;
     if (!Info_Read(path, &manual, why)) return true;
     if (IsDirFile(path)) InfoHelp_AddManuals(&manual, manuals);
-    std::string text = InfoHelp_Make(manual, remark, texts);
-    if (!cache.empty() && WriteCache(cache, text)) {
-        *helpPath = cache;
-        return true;
+    TextOut* out = cache.empty() ? nullptr : File_CreateReplace(cache.c_str());
+    if (out != nullptr) {
+        InfoHelp_Make(manual, remark, texts, out);
+        if (File_CommitReplace(out)) {
+            *helpPath = cache;
+            return true;
+        }
     }
-    *helpPath = Plat_NamelessText(text, why);
+    *helpPath = Plat_NamelessText(InfoHelp_Make(manual, remark, texts), why);
     return true;
 }

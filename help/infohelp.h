@@ -14,6 +14,7 @@
 #pragma once
 
 #include "help/info.h"
+#include "platform/platform.h"
 
 #include <string>
 #include <vector>
@@ -29,9 +30,10 @@ struct InfoHelpTexts {
 
 // The texts from the language file (MESSAGES 90 to 94), with built-in English.
 InfoHelpTexts InfoHelp_Texts();
-// The help file's text, its first line `remark`; lines end in '\n'.
+// The help file's text, its first line `remark`; lines end in '\n'. With a
+// `sink` the text is written there as it is made, and nothing is returned.
 std::string InfoHelp_Make(const InfoManual& manual, const std::string& remark,
-                          const InfoHelpTexts& texts);
+                          const InfoHelpTexts& texts, TextOut* sink = nullptr);
 
 // True when `path` holds an info manual (by its content): `helpPath` is then
 // the help file made of it, kept in the user's cache under a name made of the
