@@ -248,6 +248,41 @@ TEST_F(OptionsTest, LanguageTakesItsValueInEveryForm) {
     }
 }
 
+// --info takes a NAME after it unless what follows is an option; without one
+// it names the dir file.
+TEST_F(OptionsTest, InfoTakesItsNameOnlyWhenOneFollows) {
+    struct InfoCase {
+        std::vector<std::string> args;
+        std::string name;
+        std::vector<std::string> operands;
+        OptMode mode;
+    };
+    const InfoCase cases[] = {
+        {{"--info"}, "", {}, OptMode::View},
+        {{"--info", "coreutils"}, "coreutils", {}, OptMode::View},
+        {{"--info", "coreutils", "sort invocation"},
+         "coreutils",
+         {"sort invocation"},
+         OptMode::View},
+        {{"--info", "--list"}, "", {}, OptMode::List},
+        {{"-i", "grep", "--list"}, "grep", {}, OptMode::List},
+        {{"-igrep"}, "grep", {}, OptMode::View},
+        {{"--info=sed", "s"}, "sed", {"s"}, OptMode::View},
+        {{"--inf", "sed"}, "sed", {}, OptMode::View},
+        {{"-i", "--", "-x"}, "", {"-x"}, OptMode::View},
+    };
+    for (const auto& c : cases) {
+        Argv a(c.args);
+        int argc = a.argc();
+        ASSERT_EQ(Opt_Parse(&argc, a.pointers.data()), 0) << Label(c.args);
+        EXPECT_TRUE(Options.info) << Label(c.args);
+        EXPECT_EQ(Options.infoName, c.name) << Label(c.args);
+        EXPECT_EQ(Options.mode, c.mode) << Label(c.args);
+        std::vector<std::string> operands(a.pointers.data() + 1, a.pointers.data() + argc);
+        EXPECT_EQ(operands, c.operands) << Label(c.args);
+    }
+}
+
 // --help and --version are answered whatever else the line holds, the first
 // of them given; as a value they are only a value.
 TEST_F(OptionsTest, HelpAndVersionAreSeenPastAFault) {
