@@ -203,6 +203,8 @@ int LineColumns(std::string_view text, bool utf8) {
 }
 
 void WarnTooWide(int64_t lineNo, int allowed) {
+    // A file made of an info manual has no author to tell.
+    if (HelpState.madeFromInfo) return;
     int shown = lineNo > INT_MAX ? INT_MAX : static_cast<int>(lineNo);
     LoadWarn_Show(LoadWarning::LineTooWide, Help_Text(HT_LineTooWide), shown,
                   static_cast<const char*>(HelpState.helpPath), allowed);
@@ -211,7 +213,7 @@ void WarnTooWide(int64_t lineNo, int allowed) {
 // A line of the header and menus part, whose encoding the loader already knows.
 void CheckWidth(const FileLine& line, int64_t lineNo) {
     int allowed = Help_WidthAllowed();
-    if (HelpState.madeFromInfo || !MightBeTooWide(line, allowed)) return;
+    if (!MightBeTooWide(line, allowed)) return;
     if (LineColumns(std::string_view(line.text, line.length), HelpState.menusUtf8) > allowed)
         WarnTooWide(lineNo, allowed);
 }
@@ -248,7 +250,7 @@ size_t Utf8ColumnsAtMost(const char* text, size_t length) {
 void ScreenPart_Line(ScreenPart& part, const FileLine& line, int64_t lineNo) {
     Part_Line(&part.scan, line.text, line.length, line.ended);
     int allowed = Help_WidthAllowed();
-    if (HelpState.madeFromInfo || !MightBeTooWide(line, allowed)) return;
+    if (!MightBeTooWide(line, allowed)) return;
     bool measure = line.tab || part.scan.bom || !line.ended ||
                    Utf8ColumnsAtMost(line.text, line.length) > static_cast<size_t>(allowed);
     part.candidates.push_back({lineNo, line.length, line.tab, measure,

@@ -561,4 +561,24 @@ TEST_F(InfoTest, EscInAManualsMenuClimbsOneLevelAndLeavesOnlyAtTheTop) {
     EXPECT_NE(PageShown("B", "Up: A"), nullptr);
 }
 
+TEST_F(InfoTest, AManualsWideLinesDrawNoWarningThoughAHelpFilesDo) {
+    std::string wide(120, 'w');
+    dir.Write("wide.info", "\x1f\nFile: w,  Node: Top\n\n" + wide + "\n");
+    InfoManual m = ReadManual(dir.File("wide.info"));
+    std::string text = InfoHelp_Make(m, "remark", InfoHelpTexts{});
+    StartScreen(3);
+    for (bool fromInfo : {true, false}) {
+        // Each its own file, read by a full pass.
+        std::string made = WriteHelp(text, fromInfo ? "made.hlp" : "plain.hlp");
+        HelpState.madeFromInfo = fromInfo;
+        size_t before = Boxes().size();
+        if (!fromInfo) PcKeys::Esc(); // closes the box the wide line draws
+        ASSERT_EQ(Load(made), 0);
+        EXPECT_EQ(Boxes().size() - before, fromInfo ? 0u : 1u)
+            << "from an info manual: " << fromInfo;
+        EXPECT_EQ(Headless::KeysLeft(), 0u);
+        Help_Release();
+    }
+}
+
 } // namespace
