@@ -359,7 +359,8 @@ bool Inflate(std::string_view bytes, std::string* out, std::string* why, size_t 
     if (limit == SIZE_MAX && bytes.size() >= 18) {
         const auto* t = reinterpret_cast<const unsigned char*>(bytes.data() + bytes.size() - 4);
         size_t size = t[0] | (t[1] << 8) | (t[2] << 16) | (static_cast<size_t>(t[3]) << 24);
-        if (size < InflateCap) out->reserve(size);
+        // A size no text compresses from these bytes is not believed.
+        if (size < InflateCap && size / 64 <= bytes.size()) out->reserve(size);
     }
     char buffer[1 << 16];
     int r = Z_OK;
