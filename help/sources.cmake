@@ -8,6 +8,7 @@ set(HELP_SOURCES
     help/info.cpp
     help/infohelp.cpp
     help/infocheck.cpp
+    help/infonav.cpp
     help/index.cpp
     help/nav.cpp
     help/check.cpp
@@ -15,4 +16,7 @@ set(HELP_SOURCES
     help/find.cpp
     help/pageaids.cpp
     help/findui.cpp
+    help/goto.cpp
+    help/marks.cpp
+    help/reading.cpp
 )

@@ -14,6 +14,8 @@ enum class OptId : uint8_t {
     Info,      // -i, --info
     Language,  // -L, --language
     NoMouse,   // --no-mouse
+    Resume,    // -r, --resume
+    NoState,   // --no-state
     Find,      // --find
     List,      // --list
     Dump,      // --dump
@@ -69,6 +71,8 @@ struct OptRecord {
     std::string infoName;   // its name; empty: the dir file
     std::string language;   // as -L named it; empty: config.dez's or the locale's
     bool noMouse = false;
+    bool resume = false;
+    bool noState = false;
     bool find = false;
     std::string findText;
     std::string dumpName;
