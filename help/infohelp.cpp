@@ -259,6 +259,36 @@ void EmitMenus(Maker& k) {
     if (!others.empty()) EmitMenu(k, othersTitle, k.texts.back, others);
 }
 
+// The entries of the index nodes, as remarks before the first keyword, which
+// the loader passes over: InfoNav_IndexEntries reads them back for the go-to
+// box. A page is named by its place among the screens, so a line stays short.
+void EmitIndex(Maker& k) {
+    std::vector<size_t> first(k.m.nodes.size(), 0); // each node's first screen
+    for (size_t i = 0, n = 0; i < k.m.nodes.size(); n += k.cuts[i].size(), ++i) first[i] = n;
+    char head[64];
+    for (const InfoNode& node : k.m.nodes) {
+        if (!node.index) continue;
+        for (const InfoLink& l : node.menu) {
+            int target = l.manual.empty() ? Info_FindNode(k.m, l.node) : -1;
+            if (target < 0) continue;
+            // "(line N)" counts from the header line, 1; a page's first line
+            // stands where the header was.
+            int64_t line = l.line > 0 ? l.line - 1 : 0;
+            size_t piece = static_cast<size_t>(line / PieceLines);
+            size_t count = k.cuts[target].size();
+            if (piece >= count) piece = count - 1;
+            int64_t top = line - static_cast<int64_t>(piece) * PieceLines;
+            std::snprintf(head, sizeof head, "%s%zu %lld ", InfoHelp_IndexMark,
+                          first[target] + piece, static_cast<long long>(top));
+            std::string label = SafeName(Info_Shown(k.m, l.label));
+            k.menus +=
+                head +
+                label.substr(0, Text_SafeCut(label.data(), std::min<size_t>(label.size(), 160))) +
+                "\n";
+        }
+    }
+}
+
 void EmitElsewhere(Maker& k, std::string& out) {
     for (const std::string& name : k.elsewhere) {
         std::string manual, node;
@@ -377,6 +407,7 @@ std::string InfoHelp_Make(const InfoManual& manual, const std::string& remark,
     Maker k{manual, texts, {}, {}, {}, {}, {}, out};
     NameNodes(k);
     for (size_t i = 0; i < manual.nodes.size(); ++i) PlanCuts(k, i);
+    EmitIndex(k);
     EmitMenus(k);
     for (size_t i = 0; i < manual.nodes.size(); ++i) {
         AddScreens(k, i, out);

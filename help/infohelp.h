@@ -19,6 +19,10 @@
 #include <string>
 #include <vector>
 
+// The start of a remark line of the made help file that holds an index entry:
+// "<mark><screen's place, from 0> <its top line> <label>".
+constexpr const char* InfoHelp_IndexMark = "\x01index ";
+
 // The texts the made help file holds besides the manual's own.
 struct InfoHelpTexts {
     std::string back = "Back";

@@ -1,6 +1,11 @@
 #include "help/infonav.h"
 
 #include "help/help.h"
+#include "help/infohelp.h"
+#include "platform/platform.h"
+
+#include <charconv>
+#include <cstring>
 
 #include <string_view>
 #include <utility>
@@ -43,4 +48,30 @@ std::string InfoNav_Target(const InfoMoves& m, KeyCode key) {
     if (key == '[') return m.prev;
     if (key == '^') return m.up;
     return std::string();
+}
+
+std::vector<InfoIndexEntry> InfoNav_IndexEntries() {
+    std::vector<InfoIndexEntry> entries;
+    TextFile* f = HelpState.helpFile;
+    if (!HelpState.madeFromInfo || f == nullptr) return entries;
+    int64_t kept = File_Tell(f);
+    const size_t mark = std::strlen(InfoHelp_IndexMark);
+    FileLine line{};
+    if (File_Seek(f, 0)) {
+        while (File_ReadLineIn(f, Help_LineSize - 1, &line)) {
+            std::string_view text(line.text, line.length);
+            if (text.substr(0, 2) == "::") break;
+            if (text.substr(0, mark) != InfoHelp_IndexMark) continue;
+            text.remove_prefix(mark);
+            InfoIndexEntry e{0, 0, {}};
+            auto a = std::from_chars(text.data(), text.data() + text.size(), e.screen);
+            if (a.ec != std::errc() || a.ptr == text.data() + text.size()) continue;
+            auto b = std::from_chars(a.ptr + 1, text.data() + text.size(), e.top);
+            if (b.ec != std::errc() || b.ptr == text.data() + text.size() || e.top < 0) continue;
+            e.label.assign(b.ptr + 1, text.data() + text.size());
+            entries.push_back(std::move(e));
+        }
+    }
+    File_Seek(f, kept);
+    return entries;
 }

@@ -4,7 +4,9 @@
 
 #include "ui/key.h"
 
+#include <cstddef>
 #include <string>
+#include <vector>
 
 struct InfoMoves {
     std::string next, prev, up; // each a screen of the loaded file, or empty
@@ -18,3 +20,14 @@ std::string InfoNav_Footer(const InfoMoves& moves);
 // The screen a key moves to, or empty when the key is none of ] [ ^ or that
 // move is not offered.
 std::string InfoNav_Target(const InfoMoves& moves, KeyCode key);
+
+// An entry of the manual's index: the page it opens (its place among the
+// screens, from 0), the line to open it at, and the entry as shown.
+struct InfoIndexEntry {
+    size_t screen;
+    int top;
+    std::string label;
+};
+// The index entries the loaded file holds (one made of an info manual keeps
+// them in the remarks before its first keyword); none for a help file.
+std::vector<InfoIndexEntry> InfoNav_IndexEntries();

@@ -3,7 +3,8 @@
 # told by its content): the cascade down to a node's page, ] and ^ to the
 # nodes its header names, an entry into another manual and back, and a search
 # of every node. Then a manual installed on this machine, when there is one:
-# its top menu, a menu and a node's page, a search, and a node by name.
+# its top menu, a menu and a node's page, a search, an index entry from the
+# go-to box, and a node by name.
 source "$(dirname "$0")/lib.sh"
 e2e_init
 e2e_data
@@ -74,8 +75,20 @@ e2e_wait_text " Find in every screen "
 e2e_type "zero-terminated"
 e2e_keys Enter
 e2e_wait_text 'Screens holding "zero-terminated"'
-e2e_keys Escape Escape
+e2e_keys Escape
 e2e_wait_gone 'Screens holding'
+e2e_wait_text " Introduction "
+# The go-to box lists the index entries, each opening its node.
+e2e_type ":"
+e2e_wait_text " Go to "
+e2e_type "numeric-sort"
+e2e_wait_text "--numeric-sort"
+e2e_keys Enter
+e2e_wait_row 0 " sort invocation "
+e2e_keys Escape
+e2e_wait_text " Go to "
+e2e_keys Escape
+e2e_wait_gone " Go to "
 e2e_keys Escape
 e2e_expect_exit 0
 e2e_expect_restored

@@ -2,9 +2,11 @@
 // info file by its content, gzip, split manuals, the tag table, menus,
 // references, index entries, the encoding, finding a manual, the help file
 // made of a manual and what the help engine makes of that.
+#include "help/goto.h"
 #include "help/info.h"
 #include "help/infocheck.h"
 #include "help/infohelp.h"
+#include "help/infonav.h"
 #include "help/support.h"
 
 #include "platform/platform.h"
@@ -579,6 +581,48 @@ TEST_F(InfoTest, AManualsWideLinesDrawNoWarningThoughAHelpFilesDo) {
         EXPECT_EQ(Headless::KeysLeft(), 0u);
         Help_Release();
     }
+}
+
+TEST_F(InfoTest, IndexEntriesAreGoToRowsThatOpenTheirNodeAtTheirLine) {
+    std::string path = Copy("plain.info");
+    std::string made, why;
+    ASSERT_TRUE(InfoHelp_Prepare(path.c_str(), &made, &why));
+    StartScreen(3);
+    HelpState.madeFromInfo = true;
+    ASSERT_EQ(Load(made), 0);
+    HelpState.loaded = 1;
+    std::vector<std::string> got;
+    for (const InfoIndexEntry& e : InfoNav_IndexEntries())
+        got.push_back(std::to_string(e.screen) + " " + std::to_string(e.top) + " " + e.label);
+    // Screens in file order: Top 0, Intro 1, Usage 2, Index 3.
+    EXPECT_EQ(got, (std::vector<std::string>{"2 5 commands", "1 2 introduction",
+                                             "2 6 a rather long index entry that wraps"}));
+
+    HelpState.madeFromInfo = false;
+    EXPECT_TRUE(InfoNav_IndexEntries().empty()) << "a help file has no index entries";
+}
+
+TEST_F(InfoTest, AGoToRowOfAnIndexEntryOpensItsPageWithTheEntrysLineAtTheTop) {
+    std::string text = "\x1f\nFile: t,  Node: Top\n\n* Menu:\n\n* Long::\n* Index::\n"
+                       "\x1f\nFile: t,  Node: Long,  Up: Top\n\n";
+    for (int i = 0; i < 100; ++i) text += "row " + std::to_string(i) + "\n";
+    text += "\x1f\nFile: t,  Node: Index,  Up: Top\n\n";
+    text += std::string("\0\b[index\0\b]\n", 12) + "* Menu:\n\n* sixty:  Long.  (line 60)\n";
+    dir.Write("long.info", text);
+    std::string made, why;
+    ASSERT_TRUE(InfoHelp_Prepare(dir.File("long.info").c_str(), &made, &why));
+    StartScreen(3);
+    HelpState.madeFromInfo = true;
+    ASSERT_EQ(Load(made), 0);
+    HelpState.loaded = 1;
+    Headless::PushText("sixty");
+    PcKeys::Enter(); // the entry's page
+    PcKeys::Esc();   // back to the box
+    PcKeys::Esc();
+    Goto_Run();
+    EXPECT_EQ(Headless::KeysLeft(), 0u);
+    // Line 1 is the header's, where the page's first line stands; "row 0" is line 3.
+    EXPECT_NE(PageShown("Long", "row 57"), nullptr);
 }
 
 } // namespace
