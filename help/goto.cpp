@@ -99,7 +99,7 @@ GotoIndex& Current() {
     for (const InfoIndexEntry& e : InfoNav_IndexEntries()) {
         if (e.screen >= pages) continue;
         ix.screens.push_back(ix.screens[e.screen]);
-        ix.names.push_back(Decoded(e.label.c_str()));
+        ix.names.push_back(e.label);
         ix.tops.push_back(e.top);
         Rank_Add(&ix.rank, ix.names.back());
     }

@@ -2,6 +2,7 @@
 
 #include "help/help.h"
 #include "help/infohelp.h"
+#include "help/scan.h"
 #include "platform/platform.h"
 
 #include <charconv>
@@ -55,22 +56,23 @@ std::vector<InfoIndexEntry> InfoNav_IndexEntries() {
     TextFile* f = HelpState.helpFile;
     if (!HelpState.madeFromInfo || f == nullptr) return entries;
     int64_t kept = File_Tell(f);
-    const size_t mark = std::strlen(InfoHelp_IndexMark);
-    FileLine line{};
-    if (File_Seek(f, 0)) {
-        while (File_ReadLineIn(f, Help_LineSize - 1, &line)) {
-            std::string_view text(line.text, line.length);
-            if (text.substr(0, 2) == "::") break;
-            if (text.substr(0, mark) != InfoHelp_IndexMark) continue;
-            text.remove_prefix(mark);
-            InfoIndexEntry e{0, 0, {}};
-            auto a = std::from_chars(text.data(), text.data() + text.size(), e.screen);
-            if (a.ec != std::errc() || a.ptr == text.data() + text.size()) continue;
-            auto b = std::from_chars(a.ptr + 1, text.data() + text.size(), e.top);
-            if (b.ec != std::errc() || b.ptr == text.data() + text.size() || e.top < 0) continue;
-            e.label.assign(b.ptr + 1, text.data() + text.size());
-            entries.push_back(std::move(e));
-        }
+    const std::string_view mark(InfoHelp_IndexMark);
+    HelpScan scan;
+    HelpScan_Begin(&scan, f);
+    HelpEvent e;
+    // The header's lines, as the one reader of help files hands them out.
+    while (HelpScan_Next(&scan, &e) && e.section == HelpSection::Header) {
+        if (e.kind != HelpEventKind::HeaderText || e.raw.substr(0, mark.size()) != mark) continue;
+        std::string_view text = HelpScan_Shown(&e);
+        text.remove_prefix(mark.size());
+        InfoIndexEntry entry{0, 0, {}};
+        const char* end = text.data() + text.size();
+        auto a = std::from_chars(text.data(), end, entry.screen);
+        if (a.ec != std::errc() || a.ptr == end) continue;
+        auto b = std::from_chars(a.ptr + 1, end, entry.top);
+        if (b.ec != std::errc() || b.ptr == end || entry.top < 0) continue;
+        entry.label.assign(b.ptr + 1, end);
+        entries.push_back(std::move(entry));
     }
     File_Seek(f, kept);
     return entries;

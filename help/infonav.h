@@ -22,7 +22,7 @@ std::string InfoNav_Footer(const InfoMoves& moves);
 std::string InfoNav_Target(const InfoMoves& moves, KeyCode key);
 
 // An entry of the manual's index: the page it opens (its place among the
-// screens, from 0), the line to open it at, and the entry as shown.
+// screens, from 0), the line to open it at, and the entry as shown (UTF-8).
 struct InfoIndexEntry {
     size_t screen;
     int top;
