@@ -50,15 +50,16 @@ bool CopyPath(char (&field)[Help_PathSize], const char* path) {
     return true;
 }
 
-// The path of the help file along the search list, kept in helpPath; Help_Ok,
-// or Help_NoFile after telling the user why there is none.
 // The info manual the loaded help file was made from, for the references
 // into other manuals, which are looked for beside it first.
 std::string ManualPath;
 // A reference into another manual that the walk unwound to open.
 std::string Elsewhere;
 
-// An info manual (told by its content) is read as the help file made of it.
+// The path of the help file along the search list, kept in helpPath; Help_Ok,
+// or Help_NoFile (Help_CannotOpen for a manual that cannot be read) after
+// telling the user why there is none. An info manual (told by its content) is
+// read as the help file made of it.
 int Locate(const char* fileName) {
     const char* lookedUp = Path_Find(fileName);
     if (lookedUp == nullptr) {
