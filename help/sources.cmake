@@ -3,6 +3,7 @@ set(HELP_SOURCES
     help/state.cpp
     help/loadwarn.cpp
     help/part.cpp
+    help/links.cpp
     help/load.cpp
     help/index.cpp
     help/nav.cpp
