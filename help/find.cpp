@@ -673,7 +673,40 @@ void FoldAlways(FindPattern* p) {
     }
 }
 
+// Walks the names: the first equal to the pattern ignoring case, or null;
+// those that start with it and those that hold it elsewhere go to the lists
+// when they are given.
+const HelpScreen* WalkNames(const FindPattern& p, std::vector<const HelpScreen*>* starting,
+                            std::vector<const HelpScreen*>* holding) {
+    for (const HelpScreen* s = HelpState.screenHead; s != nullptr; s = s->next) {
+        bool starts = false, equals = false;
+        if (!NameHolds(p, s->name, &starts, &equals)) continue;
+        if (equals) return s;
+        if (starting != nullptr) (starts ? starting : holding)->push_back(s);
+    }
+    return nullptr;
+}
+
+FindPattern FoldedPattern(std::string_view name) {
+    FindPattern p = Find_Prepare(name);
+    FoldAlways(&p);
+    return p;
+}
+
 } // namespace
+
+const HelpScreen* Find_ScreenNamed(std::string_view name) {
+    if (name.empty()) return nullptr;
+    std::string text(name);
+    if (const HelpScreen* exact = Help_FindScreen(text.c_str())) return exact;
+    std::string cp437;
+    if (HasHighByte(text.data(), text.size()) && Text_AppendAsCp437(&cp437, text)) {
+        if (const HelpScreen* exact = Help_FindScreen(cp437.c_str())) return exact;
+    }
+    FindPattern p = FoldedPattern(name);
+    if (Find_IsEmpty(p)) return nullptr;
+    return WalkNames(p, nullptr, nullptr);
+}
 
 LooseName Find_ScreenByLooseName(const char* name) {
     LooseName out;
@@ -683,19 +716,13 @@ LooseName Find_ScreenByLooseName(const char* name) {
         out.screen = exact;
         return out;
     }
-    FindPattern p = Find_Prepare(name);
-    FoldAlways(&p);
+    FindPattern p = FoldedPattern(name);
     if (Find_IsEmpty(p)) return out;
     std::vector<const HelpScreen*> starting, holding;
-    for (const HelpScreen* s = HelpState.screenHead; s != nullptr; s = s->next) {
-        bool starts = false, equals = false;
-        if (!NameHolds(p, s->name, &starts, &equals)) continue;
-        if (equals) {
-            out.kind = FindLoose::NoCase;
-            out.screen = s;
-            return out;
-        }
-        (starts ? starting : holding).push_back(s);
+    if (const HelpScreen* s = WalkNames(p, &starting, &holding)) {
+        out.kind = FindLoose::NoCase;
+        out.screen = s;
+        return out;
     }
     if (starting.size() == 1) {
         out.kind = FindLoose::OnlyStart;

@@ -5,6 +5,7 @@
 #include <climits>
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 struct TextFile;
 
@@ -47,6 +48,8 @@ struct HelpRecord {
     bool bom = false;
     bool menusUtf8 = false;
     bool screenUtf8 = false;
+    // The header holds ::LINKS: braces in screen text are link markup.
+    bool links = false;
     // Navigation
     int16_t loaded = 0;
     char loadedPath[Help_PathSize] = {};
@@ -212,3 +215,8 @@ int Help_ShowScreenFound(HelpScreen* screen, const char* pattern, int line);
 void Help_ReadScreenLines(HelpScreen* screen);
 // Frees the lines Help_ReadScreenLines read.
 void Help_FreeScreenLines(HelpScreen* screen);
+// The links of the screen Help_ReadScreenLines read last, in line and column
+// order (none when the file did not opt in with ::LINKS); its lines hold the
+// text as shown, without the markup.
+struct HelpLink;
+const std::vector<HelpLink>& Help_ScreenLinks();

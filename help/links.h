@@ -23,6 +23,12 @@ struct LinkLine {
     int unclosed = 0; // braces with no closing brace after them
 };
 
+// A link of a screen's text: the line it is on (0 the line after the name).
+struct HelpLink {
+    int line;
+    LinkSpan span;
+};
+
 // True when the line may hold markup at all; a line without a brace shows as
 // it stands.
 inline bool Links_May(std::string_view text) { return text.find('{') != std::string_view::npos; }

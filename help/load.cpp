@@ -139,6 +139,9 @@ void Header_Line(Header& h, const FileLine& line) {
         Str_Free(HelpState.introTitle);
         for (char*& l : HelpState.introLines) Str_Free(l);
         h = {Section::Intro, -2};
+    } else if (IsLine(line, "::LINKS")) {
+        HelpState.links = true;
+        h = {Section::None, -1};
     } else {
         Header_Store(h, line);
     }

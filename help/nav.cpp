@@ -1,5 +1,6 @@
 // The viewer's front end: the recursive menu walk, the screens it pages through,
 // and the direct display of one named screen.
+#include "help/chain.h"
 #include "help/findui.h"
 #include "help/help.h"
 
@@ -8,6 +9,7 @@
 #include "base/result.h"
 #include "base/str.h"
 #include "base/text.h"
+#include "help/links.h"
 #include "help/part.h"
 #include "platform/platform.h"
 #include "screen/video.h"
@@ -117,6 +119,25 @@ int16_t ReadScreenText(TextFile* f, PartScan* part) {
         HelpState.screenLines[i] = copy;
     }
     return count;
+}
+
+std::vector<HelpLink> ScreenLinks;
+
+// In a file with links the page shows each line without its markup.
+void TakeLinks() {
+    ScreenLinks.clear();
+    if (!HelpState.links) return;
+    LinkLine parsed;
+    for (int i = 0; i < Help_ScreenLineCap && HelpState.screenLines[i] != nullptr; ++i) {
+        if (!Links_May(HelpState.screenLines[i])) continue;
+        Links_Parse(HelpState.screenLines[i], &parsed);
+        for (LinkSpan& span : parsed.links) ScreenLinks.push_back({i, std::move(span)});
+        auto* copy = static_cast<char*>(Plat_Alloc(parsed.shown.size() + 1));
+        if (copy == nullptr) Fatal_Exit();
+        std::memcpy(copy, parsed.shown.c_str(), parsed.shown.size() + 1);
+        Str_Free(HelpState.screenLines[i]);
+        HelpState.screenLines[i] = copy;
+    }
 }
 
 bool HoldsScreen(const HelpScreen* screen) {
@@ -385,19 +406,12 @@ int Help_Walk(const char* name, int nesting) {
 int Help_ShowScreen(HelpScreen* screen) { return Help_ShowScreenFound(screen, nullptr, 0); }
 
 int Help_ShowScreenFound(HelpScreen* screen, const char* pattern, int line) {
-    Help_ReadScreenLines(screen);
-    std::string title = Decorate(Text_FromPart(screen->name, HelpState.screenUtf8));
-    int r = pattern == nullptr || *pattern == '\0'
-                ? Pager_Show(title.c_str(), HelpState.screenLines, HelpState.lastLine,
-                             VideoState.rows, VideoState.cols)
-                : Pager_ShowFound(title.c_str(), HelpState.screenLines, HelpState.lastLine,
-                                  VideoState.rows, VideoState.cols, pattern, line < 0 ? 0 : line);
-    Help_FreeScreenLines(screen);
-    return r == Dialog_Ok ? 0 : 1;
+    return Chain_Show(screen, pattern, line) == Dialog_Ok ? 0 : 1;
 }
 
 void Help_ReadScreenLines(HelpScreen* screen) {
     for (char*& line : HelpState.screenLines) line = nullptr;
+    ScreenLinks.clear();
     TextFile* f = HelpState.helpFile;
     FileLine name{};
     HelpState.screenUtf8 = HelpState.bom;
@@ -407,7 +421,10 @@ void Help_ReadScreenLines(HelpScreen* screen) {
     PartScan part = Part_Begin(HelpState.bom);
     Part_Line(&part, name.text, name.length, name.ended);
     CorrectCount(screen, ReadScreenText(f, &part));
+    TakeLinks();
 }
+
+const std::vector<HelpLink>& Help_ScreenLinks() { return ScreenLinks; }
 
 void Help_FreeScreenLines(HelpScreen*) {
     // Every held copy goes, also those of a screen cut short by the end of the file.

@@ -7,6 +7,7 @@ set(HELP_SOURCES
     help/load.cpp
     help/index.cpp
     help/nav.cpp
+    help/chain.cpp
     help/check.cpp
     help/find.cpp
     help/pageaids.cpp

@@ -389,6 +389,7 @@ void Help_Release() {
     for (char*& line : HelpState.introLines) Str_Free(line);
     File_Close(HelpState.helpFile);
     HelpState.helpFile = nullptr;
+    HelpState.links = false;
 }
 
 int Help_Free() {

@@ -2,6 +2,7 @@
 
 #include "base/text.h"
 #include "screen/video.h"
+#include "ui/pagelinks.h"
 #include "ui/pager.h"
 #include "ui/uitext.h"
 
@@ -46,6 +47,13 @@ std::vector<std::string> KeyHelp_Lines(KeyHelpPlace place) {
     std::vector<std::string> lines;
     for (int id = texts.first; id <= texts.last; ++id)
         SplitInto(&lines, UiText_Get(static_cast<UiTextId>(id)));
+    if (place != KeyHelpPlace::Page) return lines;
+    // The link keys go before the last line, the key help's own keys.
+    std::string last = lines.back();
+    lines.pop_back();
+    SplitInto(&lines, LinkText_Get(LinkText_Keys1));
+    SplitInto(&lines, LinkText_Get(LinkText_Keys2));
+    lines.push_back(last);
     return lines;
 }
 

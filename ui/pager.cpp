@@ -41,7 +41,13 @@ struct Pager {
     char work[WorkSize];
     std::string row; // a line as the pane shows it
     PageAids aids;
+    const std::vector<PageLink>* links; // never null
+    int selected;                       // the link selected, -1 none
+    bool back;                          // Backspace and Alt-Left lead somewhere
+    bool forward;
 };
+
+const std::vector<PageLink> NoLinks;
 
 // Text_FitColumns keeps a tab that starts inside the width even when it reaches
 // past it; on a pane row that would spill blanks onto the row below, so such a
@@ -86,13 +92,29 @@ void OpenWindows(Pager& p, int top, int left) {
     p.pane->scroll = 0;
 }
 
-void DrawFrame(Pager& p, const char* title, const char* footer) {
+// Where Back leads, at the left of the top frame row, cut to the room before
+// the title and the page label; left out when not even a little of it fits.
+void DrawBack(Pager& p, const char* title, const char* back) {
+    constexpr int From = 2;
+    constexpr int LeastCols = 4;
+    int titleCols = title != nullptr ? Text_Width(title) : 0;
+    int end = titleCols > 0 && titleCols <= p.cols - 1 ? (p.cols - titleCols) / 2 - 1 : p.cols - 6;
+    std::string label = std::string(" ") + back;
+    int room = end - From - 1; // a blank after it
+    if (room < LeastCols) return;
+    label.resize(Text_CutToColumns(label, room));
+    label += ' ';
+    if (Win_Goto(p.frame, 0, From)) Show_PutString(p.frame, label);
+}
+
+void DrawFrame(Pager& p, const char* title, const char* footer, const char* back) {
     if (Scr_ColoursApplied()) {
         Win_SetColor(p.frame, Colour_Background, Colour_Blue, Blink_Off);
         Win_SetColor(p.frame, Colour_Foreground, Colour_Yellow, Blink_Off);
     }
     Win_Frame(p.frame);
     Show_Title(p.frame, title);
+    if (back != nullptr) DrawBack(p, title, back);
     if (footer == nullptr) return;
     std::string_view text(footer);
     text = text.substr(0, Text_FitColumns(text, p.cols - 6));
@@ -136,6 +158,23 @@ PageView View(const Pager& p) {
     return {p.frame, p.pane, p.lines, p.count, p.pageSize, p.maxFirst, p.first};
 }
 
+// A screen reader follows the terminal's cursor: it sits on the selected link
+// when one is in view, else on the first text cell of the top line. While the
+// prompt is open it stays where the prompt left it, after the typed text.
+void PlaceCursor(Pager& p) {
+    if (PageKeys_Prompting(p.aids)) return;
+    int row = 0, col = 0;
+    if (p.selected >= 0) {
+        const PageLink& l = (*p.links)[static_cast<size_t>(p.selected)];
+        if (l.line >= p.first && l.line < p.first + p.pageSize && l.col < p.cols - 2) {
+            row = l.line - p.first;
+            col = l.col;
+        }
+    }
+    p.frame->curRow = static_cast<int16_t>(row + 1);
+    p.frame->curCol = static_cast<int16_t>(col + 1);
+}
+
 void Show(Pager& p) {
     if (p.count > p.pageSize) ShowPageLabel(p);
     if (p.fullRedraw) RedrawPane(p);
@@ -143,7 +182,9 @@ void Show(Pager& p) {
         DrawLine(p, p.lineToDraw);
         Win_PutText(p.pane, p.row.c_str());
     }
+    PageLinks_Paint(*p.links, p.selected, View(p));
     PageKeys_Paint(p.aids, View(p));
+    PlaceCursor(p);
     Win_Refresh(p.frame);
     p.fullRedraw = false;
     p.lineToDraw = -1;
@@ -186,8 +227,53 @@ int Apply(Pager& p, PageStep step) {
     return StayOpen;
 }
 
+void SelectLink(Pager& p, bool forward) {
+    int next = PageLinks_Step(*p.links, p.selected, forward, View(p));
+    if (next < 0) return;
+    p.selected = next;
+    MoveTo(p, PageLinks_TopFor((*p.links)[static_cast<size_t>(next)], View(p)));
+}
+
+// The link under a left click on the pane, or -1.
+int ClickedLink(const Pager& p) {
+    MouseEvent e = Key_LastMouse();
+    if (e.action != MouseAction::LeftClick) return -1;
+    int row = e.row - p.pane->top;
+    int col = e.col - p.pane->left;
+    if (row < 0 || row >= p.pageSize || col < 0 || col >= p.pane->cols) return -1;
+    return PageLinks_At(*p.links, p.first + row, col);
+}
+
+constexpr int NotLinkKey = -100; // no result the pager gives
+
+// The keys of the links; NotLinkKey for any other key, which then means what
+// it meant before (Enter closes the page while no link is selected).
+int LinkKey(Pager& p, KeyCode key) {
+    bool extended = Key_Extended != 0;
+    if (key == Key_Tab && !extended) {
+        SelectLink(p, true);
+        return StayOpen;
+    }
+    if (key == Key_ShiftTab && extended) {
+        SelectLink(p, false);
+        return StayOpen;
+    }
+    if (key == Key_Enter && p.selected >= 0) return Pager_Follow;
+    if ((key == Key_Backspace && !extended) || (key == Key_AltLeft && extended))
+        return p.back ? Pager_Back : StayOpen;
+    if (key == Key_AltRight && extended) return p.forward ? Pager_Forward : StayOpen;
+    if (key == Key_Mouse) {
+        int clicked = ClickedLink(p);
+        if (clicked < 0) return NotLinkKey;
+        p.selected = clicked;
+        return Pager_Follow;
+    }
+    return NotLinkKey;
+}
+
 int HandleKey(Pager& p, KeyCode key) {
     if (PageKeys_Prompting(p.aids)) return Apply(p, PageKeys_Handle(&p.aids, key, View(p)));
+    if (int r = LinkKey(p, key); r != NotLinkKey) return r;
     switch (key) {
     case Key_Down:
         if (Key_Extended == 0) return Dialog_Ok; // Ctrl-J, Ctrl-Enter
@@ -215,18 +301,26 @@ int CountLines(const char* const* lines) {
 
 int Pager_Show(const char* title, const char* const* lines, const char* footer, int rows,
                int cols) {
-    return Pager_ShowFound(title, lines, footer, rows, cols, nullptr, 0);
+    return Pager_Run(title, lines, footer, rows, cols, PagerOpen{}).result;
 }
 
 int Pager_ShowFound(const char* title, const char* const* lines, const char* footer, int rows,
                     int cols, const char* pattern, int line) {
+    PagerOpen open;
+    open.pattern = pattern;
+    open.line = line;
+    return Pager_Run(title, lines, footer, rows, cols, open).result;
+}
+
+PagerClosed Pager_Run(const char* title, const char* const* lines, const char* footer, int rows,
+                      int cols, const PagerOpen& open) {
     Pager p{};
     p.rows = Fit(rows, VideoState.rows);
     p.cols = Fit(cols, VideoState.cols);
     int top = 2 * ((VideoState.rows - p.rows) / 3);
     int left = (VideoState.cols - p.cols) / 2;
     OpenWindows(p, top, left);
-    DrawFrame(p, title, footer);
+    DrawFrame(p, title, footer, open.back);
 
     p.lines = lines;
     p.count = CountLines(lines);
@@ -234,8 +328,16 @@ int Pager_ShowFound(const char* title, const char* const* lines, const char* foo
     p.maxFirst = p.count >= p.pageSize ? p.count - p.pageSize : 0;
     p.fullRedraw = true;
     p.lineToDraw = -1;
+    p.links = open.links != nullptr ? open.links : &NoLinks;
+    p.selected = open.selected >= 0 && open.selected < static_cast<int>(p.links->size())
+                     ? open.selected
+                     : -1;
+    p.back = open.back != nullptr;
+    p.forward = open.forward;
+    p.first = open.top < 0 ? 0 : open.top > p.maxFirst ? p.maxFirst : open.top;
     PageKeys_Open(&p.aids, View(p));
-    if (pattern != nullptr) Apply(p, PageSearch_Start(&p.aids.search, pattern, line, View(p)));
+    if (open.pattern != nullptr)
+        Apply(p, PageSearch_Start(&p.aids.search, open.pattern, open.line, View(p)));
 
     int result = StayOpen;
     while (result == StayOpen) {
@@ -245,5 +347,5 @@ int Pager_ShowFound(const char* title, const char* const* lines, const char* foo
     Win_Free(p.pane);
     Win_Free(p.frame);
     Win_Close(p.saved);
-    return result;
+    return {result, p.first, p.selected};
 }

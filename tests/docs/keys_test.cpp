@@ -60,6 +60,11 @@ const std::map<std::string, std::function<void()>>& Typing() {
         {"n", [] { Char('n'); }},
         {"N", [] { Char('N'); }},
         {"q", [] { Char('q'); }},
+        {"Tab", [] { Pc(9, 15); }},
+        {"Shift-Tab", [] { Pc(0, 15); }},
+        {"Backspace", [] { Pc(8, 14); }},
+        {"Alt-Left", [] { Pc(0, 155); }},
+        {"Alt-Right", [] { Pc(0, 157); }},
         // The menu's rows that name no key: the menu below holds "Gamma" and
         // "Room 7" on rows 10 and 11.
         {"a click", [] { Headless::PushMouse(MouseAction::LeftClick, 10, 12); }},
@@ -128,8 +133,10 @@ protected:
         StartScreen(3);
     }
 
-    // A page of 100 lines, moved to its middle and searched, so that every
-    // key that moves, steps through matches or closes has something to do.
+    // A page of 100 lines, moved to its middle and searched, with a link on
+    // every line (under the cell "a click" clicks) and pages to go back and forward to, so
+    // that every key that moves, steps through matches or links, follows or
+    // closes has something to do.
     Outcome OnPage(const std::function<void()>& key) {
         TextList lines = NumberedLines(100);
         Pc(0, 81);
@@ -141,7 +148,13 @@ protected:
         for (int i = 0; i < Closers; ++i) Pc(27, 1);
         Headless::ClearRefreshes();
         Finds = 0;
-        return Record(Pager_Show("Title", lines.get(), "footer", 0, 0));
+        std::vector<PageLink> links;
+        for (int line = 0; line < 100; line += 1) links.push_back({line, 10, 4});
+        PagerOpen open;
+        open.links = &links;
+        open.back = "Back there";
+        open.forward = true;
+        return Record(Pager_Run("Title", lines.get(), "footer", 0, 0, open).result);
     }
 
     // A menu with the bar on a middle item and a find hook.

@@ -25,9 +25,16 @@ TEST(LinkMarkup, Table) {
         int unclosed;
     } const cases[] = {
         {"plain", "no markup here", "no markup here", {}, 0},
-        {"name shown", "see {Finding things}.", "see Finding things.", {{4, 14, "Finding things", "Finding things"}}, 0},
-        {"shown text", "{the keys|Keys} and {more|Other}", "the keys and more",
-         {{0, 8, "the keys", "Keys"}, {13, 4, "more", "Other"}}, 0},
+        {"name shown",
+         "see {Finding things}.",
+         "see Finding things.",
+         {{4, 14, "Finding things", "Finding things"}},
+         0},
+        {"shown text",
+         "{the keys|Keys} and {more|Other}",
+         "the keys and more",
+         {{0, 8, "the keys", "Keys"}, {13, 4, "more", "Other"}},
+         0},
         {"a bar in the name", "{a|b|c}", "a", {{0, 1, "a", "b|c"}}, 0},
         {"empty shown text shows the name", "{|Keys}", "Keys", {{0, 4, "Keys", "Keys"}}, 0},
         {"double brace", "a {{ b {{x}", "a { b {x}", {}, 0},
@@ -37,12 +44,18 @@ TEST(LinkMarkup, Table) {
         {"closing brace alone", "a } b", "a } b", {}, 0},
         {"empty braces stand", "f() {}", "f() {}", {}, 0},
         {"empty target stands", "{text|}", "{text|}", {}, 0},
-        {"UTF-8 before and in a link", "Ωμέγα {Καφές|Café} ☃", "Ωμέγα Καφές ☃",
-         {{6, 5, "Καφές", "Café"}}, 0},
+        {"UTF-8 before and in a link",
+         "Ωμέγα {Καφές|Café} ☃",
+         "Ωμέγα Καφές ☃",
+         {{6, 5, "Καφές", "Café"}},
+         0},
         {"wide characters count two columns", "日本 {語}", "日本 語", {{5, 2, "語", "語"}}, 0},
         {"a tab before the link", "a\t{B}", "a\tB", {{8, 1, "B", "B"}}, 0},
-        {"a link to a missing screen is still markup", "{Nowhere}", "Nowhere",
-         {{0, 7, "Nowhere", "Nowhere"}}, 0},
+        {"a link to a missing screen is still markup",
+         "{Nowhere}",
+         "Nowhere",
+         {{0, 7, "Nowhere", "Nowhere"}},
+         0},
     };
     for (const Case& c : cases) {
         LinkLine out;
@@ -55,8 +68,9 @@ TEST(LinkMarkup, Table) {
             const LinkSpan& got = out.links[i];
             EXPECT_EQ(got.col, c.links[i].col) << c.what << " link " << i;
             EXPECT_EQ(got.cols, c.links[i].cols) << c.what << " link " << i;
-            EXPECT_EQ(out.shown.substr(static_cast<size_t>(got.byte), static_cast<size_t>(got.bytes)),
-                      c.links[i].shownPart)
+            EXPECT_EQ(
+                out.shown.substr(static_cast<size_t>(got.byte), static_cast<size_t>(got.bytes)),
+                c.links[i].shownPart)
                 << c.what << " link " << i;
             EXPECT_EQ(got.target, c.links[i].target) << c.what << " link " << i;
         }

@@ -1,0 +1,111 @@
+#include "help/chain.h"
+
+#include "base/result.h"
+#include "base/text.h"
+#include "help/find.h"
+#include "help/links.h"
+#include "screen/video.h"
+#include "ui/msg.h"
+#include "ui/pager.h"
+
+#include <deque>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int TitleSize = 128;
+
+struct Step {
+    HelpScreen* screen;
+    int top;
+    int selected;
+    std::string name; // as the page's title showed it
+};
+
+struct Chain {
+    std::deque<Step> back; // the oldest first
+    std::vector<Step> forward; // the next one last
+};
+
+// The page's links that name a screen, and those screens; a link that names
+// nothing shows as plain text.
+struct PageTargets {
+    std::vector<PageLink> links;
+    std::vector<HelpScreen*> screens;
+};
+
+PageTargets Resolve(const std::vector<HelpLink>& found) {
+    PageTargets t;
+    for (const HelpLink& l : found) {
+        const HelpScreen* s = Find_ScreenNamed(l.span.target);
+        if (s == nullptr) continue;
+        t.links.push_back({l.line, l.span.col, l.span.cols});
+        t.screens.push_back(const_cast<HelpScreen*>(s));
+    }
+    return t;
+}
+
+std::string Decorate(const std::string& name) {
+    return " " + name.substr(0, Text_CutToColumns(name, TitleSize - 3)) + " ";
+}
+
+std::string BackLabel(const Chain& c) {
+    if (c.back.empty()) return "";
+    const MsgArg args[] = {Msg_Arg(c.back.back().name.c_str())};
+    return Msg_Format(LinkText_Get(LinkText_Back), args, 1);
+}
+
+void Remember(Chain* c, const Step& s) {
+    c->back.push_back(s);
+    if (c->back.size() > static_cast<size_t>(Chain_Steps)) c->back.pop_front();
+}
+
+} // namespace
+
+int Chain_Show(HelpScreen* screen, const char* pattern, int line) {
+    Chain chain;
+    Step now{screen, 0, -1, ""};
+    for (;;) {
+        Help_ReadScreenLines(now.screen);
+        PageTargets targets = Resolve(Help_ScreenLinks());
+        now.name = Text_FromPart(now.screen->name, HelpState.screenUtf8);
+        std::string title = Decorate(now.name);
+        std::string back = BackLabel(chain);
+        PagerOpen open;
+        if (pattern != nullptr && *pattern != '\0') {
+            open.pattern = pattern;
+            open.line = line < 0 ? 0 : line;
+        }
+        pattern = nullptr; // the search belongs to the first page only
+        open.top = now.top;
+        open.links = &targets.links;
+        open.selected = now.selected;
+        open.back = chain.back.empty() ? nullptr : back.c_str();
+        open.forward = !chain.forward.empty();
+        PagerClosed closed = Pager_Run(title.c_str(), HelpState.screenLines, HelpState.lastLine,
+                                       VideoState.rows, VideoState.cols, open);
+        Help_FreeScreenLines(now.screen);
+        now.top = closed.top;
+        now.selected = closed.selected;
+        switch (closed.result) {
+        case Pager_Follow:
+            Remember(&chain, now);
+            chain.forward.clear();
+            now = {targets.screens[static_cast<size_t>(closed.selected)], 0, -1, ""};
+            break;
+        case Pager_Back:
+            chain.forward.push_back(now);
+            now = chain.back.back();
+            chain.back.pop_back();
+            break;
+        case Pager_Forward:
+            Remember(&chain, now);
+            now = chain.forward.back();
+            chain.forward.pop_back();
+            break;
+        case Dialog_Ok: return Dialog_Ok;
+        default: return Dialog_Esc;
+        }
+    }
+}
