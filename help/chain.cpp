@@ -24,7 +24,7 @@ struct Step {
 };
 
 struct Chain {
-    std::deque<Step> back; // the oldest first
+    std::deque<Step> back;     // the oldest first
     std::vector<Step> forward; // the next one last
 };
 

@@ -10,6 +10,7 @@ tavrino_add_test(test_help
     help/find_test.cpp
     help/part_test.cpp
     help/links_test.cpp
+    help/chain_test.cpp
     help/pageaids_test.cpp
     help/findui_test.cpp
 )
