@@ -13,9 +13,10 @@
 //
 // For a profiler: `tavrino_bench --generate FILE SCREENS` writes a file, and
 // `tavrino_bench --repeat full|index|check FILE COUNT` runs that start (or the
-// check) COUNT times.
+// check) COUNT times; `tavrino_bench --links` gives the figures of links alone.
 #include "base/str.h"
 #include "bench/generate.h"
+#include "bench/links_bench.h"
 #include "bench/term_bytes.h"
 #include "help/check.h"
 #include "help/find.h"
@@ -704,6 +705,11 @@ int main(int argc, char** argv) {
     std::snprintf(CleanupDir, sizeof CleanupDir, "%s", made);
     for (int sig : {SIGINT, SIGTERM, SIGHUP}) std::signal(sig, Bench_OnSignal);
     Bench_InitViewer();
+    if (argc == 2 && std::strcmp(argv[1], "--links") == 0) {
+        Bench_Links(made, reps);
+        rmdir(made);
+        return 0;
+    }
 
     std::printf("terminal output of %s ...\n", TAVRINO_BIN);
     std::fflush(stdout);
@@ -721,6 +727,7 @@ int main(int argc, char** argv) {
     } else {
         std::printf("\n(the %d-screen file and the growth: BENCH_LARGE=1)\n", LargeScreens);
     }
+    Bench_Links(made, reps);
     Bench_PrintTerm(term);
     rmdir(made);
     return 0;

@@ -46,8 +46,12 @@ PageTargets Resolve(const std::vector<HelpLink>& found) {
     return t;
 }
 
+// " " + name + " ", the name cut to the columns a menu's title takes.
 std::string Decorate(const std::string& name) {
-    return " " + name.substr(0, Text_CutToColumns(name, TitleSize - 3)) + " ";
+    std::string title(1, ' ');
+    title.append(name, 0, Text_CutToColumns(name, TitleSize - 3));
+    title.push_back(' ');
+    return title;
 }
 
 std::string BackLabel(const Chain& c) {

@@ -99,8 +99,7 @@ TEST_F(PageLinksTest, TabStepsForwardScrollingAndWrapping) {
         const Headless::Snapshot& s = Shown(n - i);
         const PageLink& l = links[static_cast<size_t>(steps[i].selected)];
         std::string top = "line " + std::to_string(steps[i].first);
-        EXPECT_EQ(TextAt(s, 1, 1, 8), top + std::string(8 - top.size(), ' '))
-            << "step " << i;
+        EXPECT_EQ(TextAt(s, 1, 1, 8), top + std::string(8 - top.size(), ' ')) << "step " << i;
         EXPECT_EQ(LinkAttr(s, steps[i].first, l), VideoState.highlightAttr) << "step " << i;
         // The cursor sits on the selected link.
         EXPECT_EQ(s.cursorRow, 1 + l.line - steps[i].first) << "step " << i;
