@@ -1,6 +1,7 @@
 #include "bench/links_bench.h"
 
 #include "bench/generate.h"
+#include "help/find.h"
 #include "help/help.h"
 #include "platform/headless/headless.h"
 
@@ -87,7 +88,8 @@ double FullPass(const std::string& path, bool* ok) {
 
 // A page shown until the queued keys run out; the time it took.
 double ShowPage(HelpScreen* s, const std::vector<std::pair<int, int>>& keys, bool* ok) {
-    for (auto [ch, scan] : keys) Headless::PushKey(static_cast<uint8_t>(ch), static_cast<uint8_t>(scan));
+    for (auto [ch, scan] : keys)
+        Headless::PushKey(static_cast<uint8_t>(ch), static_cast<uint8_t>(scan));
     Headless::ClearRefreshes();
     double t0 = NowMs();
     Help_ShowScreen(s);
@@ -96,8 +98,8 @@ double ShowPage(HelpScreen* s, const std::vector<std::pair<int, int>>& keys, boo
     return t1 - t0;
 }
 
-void Print(const char* path, const std::string& now, const std::string& floor, const std::string& ratio,
-           const char* goal, bool pass) {
+void Print(const char* path, const std::string& now, const std::string& floor,
+           const std::string& ratio, const char* goal, bool pass) {
     std::printf("%-44s %12s  %-26s %8s  %-14s %s\n", path, now.c_str(), floor.c_str(),
                 ratio.c_str(), goal, pass ? "PASS" : "MISS");
 }
@@ -154,10 +156,20 @@ void FollowCost(const std::string& dir, int reps) {
         plain.push_back(ShowPage(s, {{9, 15}, {27, 1}}, &ok));
         follow.push_back(ShowPage(s, {{9, 15}, {13, 28}, {27, 1}}, &ok));
     }
+    // A link that names its screen in another case, or names nothing: the
+    // first one folds every name once, the next ones look the table up.
+    double t0 = NowMs();
+    ok = ok && Find_ScreenNamed("topic 399999") != nullptr;
+    double t1 = NowMs();
+    ok = ok && Find_ScreenNamed("No such screen") == nullptr;
+    double t2 = NowMs();
     Release();
     double added = Median(follow) - Median(plain);
     Print("Enter on a link to its page, 400,000 screens", Fmt("%.3f ms", added),
           Fmt("a page %.3f ms", Median(plain)), "", "<= 1 ms", ok && added <= 1.0);
+    std::printf("%-44s %12s  %-26s (once per load, for a link in another case)\n",
+                "first link named in another case", Fmt("%.2f ms", t1 - t0).c_str(),
+                Fmt("then %.3f ms", t2 - t1).c_str());
     std::filesystem::remove(linked);
     std::filesystem::remove(IndexOf(linked));
 }

@@ -687,6 +687,72 @@ const HelpScreen* WalkNames(const FindPattern& p, std::vector<const HelpScreen*>
     return nullptr;
 }
 
+// ---- Names ignoring case, for links
+
+// A name as the screen shows it, each character folded: two names equal
+// ignoring case have the same key.
+std::string FoldKey(std::string_view name, bool decode) {
+    std::string decoded;
+    if (decode && HasHighByte(name.data(), name.size())) {
+        decoded = Text_FromPart(name, Text_PartIsUtf8(name.data(), name.size(), false));
+        name = decoded;
+    }
+    std::string key;
+    key.reserve(name.size());
+    if (!HasHighByte(name.data(), name.size())) {
+        for (char c : name) key.push_back(c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c);
+        return key;
+    }
+    for (size_t pos = 0; pos < name.size();) {
+        char32_t ch = 0;
+        pos += Text_Decode(name, pos, &ch);
+        Text_AppendUtf8(&key, Text_Fold(ch));
+    }
+    return key;
+}
+
+uint32_t KeyHash(std::string_view key) {
+    uint32_t h = 2166136261u;
+    for (char c : key) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
+    return h;
+}
+
+// Every screen by the hash of its folded name, in file order within a hash;
+// made on the first look-up that needs it and again when the records change.
+// A link that names its screen exactly never needs it.
+struct FoldIndex {
+    uint64_t version = UINT64_MAX;
+    const HelpScreen* head = nullptr;
+    std::vector<std::pair<uint32_t, const HelpScreen*>> byHash;
+};
+FoldIndex Folded;
+
+void Folded_Build() {
+    Folded.byHash.clear();
+    for (const HelpScreen* s = HelpState.screenHead; s != nullptr; s = s->next) {
+        if (Folded.byHash.size() % 4096 == 0) Plat_ServicePoint();
+        Folded.byHash.emplace_back(KeyHash(FoldKey(s->name, true)), s);
+    }
+    // Stable: within one hash the screens stay in file order.
+    std::stable_sort(Folded.byHash.begin(), Folded.byHash.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    Folded.version = Help_ScreensVersion();
+    Folded.head = HelpState.screenHead;
+}
+
+const HelpScreen* Folded_Find(std::string_view name) {
+    if (Folded.version != Help_ScreensVersion() || Folded.head != HelpState.screenHead)
+        Folded_Build();
+    std::string key = FoldKey(name, false);
+    uint32_t h = KeyHash(key);
+    auto at = std::lower_bound(Folded.byHash.begin(), Folded.byHash.end(), h,
+                               [](const auto& e, uint32_t v) { return e.first < v; });
+    for (; at != Folded.byHash.end() && at->first == h; ++at) {
+        if (FoldKey(at->second->name, true) == key) return at->second;
+    }
+    return nullptr;
+}
+
 FindPattern FoldedPattern(std::string_view name) {
     FindPattern p = Find_Prepare(name);
     FoldAlways(&p);
@@ -703,9 +769,7 @@ const HelpScreen* Find_ScreenNamed(std::string_view name) {
     if (HasHighByte(text.data(), text.size()) && Text_AppendAsCp437(&cp437, text)) {
         if (const HelpScreen* exact = Help_FindScreen(cp437.c_str())) return exact;
     }
-    FindPattern p = FoldedPattern(name);
-    if (Find_IsEmpty(p)) return nullptr;
-    return WalkNames(p, nullptr, nullptr);
+    return Folded_Find(name);
 }
 
 LooseName Find_ScreenByLooseName(const char* name) {

@@ -90,6 +90,9 @@ HelpScreen* Help_FindMadeScreen(const char* name, size_t length, bool* shared);
 // Releases every record, the header texts and the open help file whatever
 // `loaded` says; Help_Free is this for a loaded file.
 void Help_Release();
+// Changes whenever screen records are made, adopted or released, so a table
+// built over them knows when it is out of date.
+uint64_t Help_ScreensVersion();
 
 // ---- Message texts ----------------------------------------------------------
 extern int16_t initialized;

@@ -202,6 +202,7 @@ struct ScreenStore {
 };
 
 ScreenStore Screens;
+uint64_t ScreensVersion = 0;
 
 HelpScreen* ScreenAt(uint32_t n) { return &Screens.chunks[n / ScreenChunk][n % ScreenChunk]; }
 const char* ScreenNameAt(uint32_t n) { return ScreenAt(n)->name; }
@@ -332,6 +333,7 @@ void Help_AppendScreen(HelpScreen* screen) {
 }
 
 void Help_AdoptScreens(HelpScreen* head) {
+    ++ScreensVersion;
     HelpState.screenHead = head;
     if (head != nullptr && Screens.count > 0 && head == ScreenAt(0)) {
         HelpState.screenTail = ScreenAt(Screens.count - 1);
@@ -344,11 +346,13 @@ void Help_AdoptScreens(HelpScreen* head) {
 }
 
 HelpScreen* Help_NewScreen(const char* name, size_t length) {
+    ++ScreensVersion;
     char* copy = Arena_Copy(Screens.names, name, length);
     return new (Screens_Take()) HelpScreen{copy, 0, 0, 0, nullptr};
 }
 
 void Help_FreeScreens(HelpScreen* head) {
+    ++ScreensVersion;
     if (head == nullptr) return;
     int64_t n = ScreenNumber(head);
     if (n >= 0) Screens_Truncate(static_cast<uint32_t>(n));
@@ -378,7 +382,10 @@ HelpScreen* Help_FindMadeScreen(const char* name, size_t length, bool* shared) {
     return slot == nullptr ? nullptr : ScreenAt(SlotNumber(t, *slot));
 }
 
+uint64_t Help_ScreensVersion() { return ScreensVersion; }
+
 void Help_Release() {
+    ++ScreensVersion;
     Menus_Release();
     HelpState.menuHead = HelpState.menuTail = nullptr;
     Screens_Release();
