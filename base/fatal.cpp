@@ -3,12 +3,34 @@
 
 #include "platform/platform.h"
 
-#include <cstdio>
 #include <new>
 
 namespace {
 
 unsigned Clamp16(unsigned long v) { return v > 65535 ? 65535u : static_cast<unsigned>(v); }
+
+// Set by the first Fatal_Exit: an allocation that fails while the report is
+// written or the screen closed enters Fatal_Exit again through the
+// new-handler, and that entry must end the program, not report once more.
+bool FatalRunning = false;
+
+// "<head><n>.    " in a fixed buffer: the report is written when the heap has
+// nothing left, so no formatting routine that might allocate is used.
+void ReportLine(const char* head, unsigned n) {
+    char line[64];
+    size_t at = 0;
+    for (const char* p = head; *p != '\0' && at < sizeof line - 16; ++p) line[at++] = *p;
+    char digits[12]; // the ten digits of any unsigned value fit
+    size_t count = 0;
+    do {
+        digits[count++] = static_cast<char>('0' + n % 10);
+        n /= 10;
+    } while (n != 0);
+    while (count > 0) line[at++] = digits[--count];
+    for (const char* p = ".    "; *p != '\0'; ++p) line[at++] = *p;
+    line[at] = '\0';
+    Plat_FatalOut(line);
+}
 
 void ReportOnConsole(const char* text) {
     Plat_ConsoleOut(text);
@@ -23,6 +45,8 @@ HookRoutine CloseHook = nullptr;
 ReportRoutine ReportHook = ReportOnConsole;
 
 void Fatal_Exit() {
+    if (FatalRunning) Plat_FatalEnd(1);
+    FatalRunning = true;
     if (FatalHook != nullptr) FatalHook();
     if (CloseHook != nullptr) CloseHook();
     Plat_Exit(1);
@@ -32,13 +56,9 @@ void Mem_CatchNew() { std::set_new_handler(Fatal_Exit); }
 
 void Mem_Report() {
     unsigned long bytes = Plat_FreeMemory();
-    char line[96];
-    Plat_ConsoleOut("\nOut of Memory.     \n");
-    std::snprintf(line, sizeof line, "\nMemory available = %u.    ", Clamp16(bytes));
-    Plat_ConsoleOut(line);
-    std::snprintf(line, sizeof line, "\nNumber of 4000 byte blocks left = %u.    ",
-                  Clamp16(bytes / 4000));
-    Plat_ConsoleOut(line);
+    Plat_FatalOut("\nOut of Memory.     \n");
+    ReportLine("\nMemory available = ", Clamp16(bytes));
+    ReportLine("\nNumber of 4000 byte blocks left = ", Clamp16(bytes / 4000));
 }
 
 // The platform keeps the routine installed, so there is nothing to re-arm.

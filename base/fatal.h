@@ -13,12 +13,14 @@ extern HookRoutine CloseHook;    // puts the display and the speaker back; none 
 extern ReportRoutine ReportHook; // the console until the dialogs take over
 
 // Ends the program on exhausted memory: the report, the screen put back,
-// exit code 1. Never returns.
+// exit code 1. Never returns. Entered again while it runs (an allocation that
+// fails on its way out), it goes straight to the terminal's restore and the exit.
 [[noreturn]] void Fatal_Exit();
 // Makes an exhausted heap behind the standard library's containers end the
 // program as Fatal_Exit does, with the report, instead of in std::terminate.
 void Mem_CatchNew();
-// The three-line out-of-memory report, on the console.
+// The three-line out-of-memory report, on the console, made and written
+// without allocating.
 void Mem_Report();
 // The break routine before the screen is up: the break is let go.
 void Break_Ignore();

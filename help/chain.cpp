@@ -16,12 +16,24 @@ namespace {
 
 constexpr int TitleSize = 128;
 
+// A page of the chain. The records are replaced when the help file is read
+// anew, so a step of an earlier load finds its screen again by its name.
 struct Step {
     HelpScreen* screen;
+    uint32_t generation;  // of the load the record belongs to
+    std::string fileName; // the name as the file holds it
     int top;
     int selected;
     std::string name; // as the page's title showed it
 };
+
+Step StepTo(HelpScreen* screen) { return {screen, HelpState.generation, screen->name, 0, -1, ""}; }
+
+// The record of the step in the records held now, or null.
+HelpScreen* ScreenOf(const Step& s) {
+    if (s.generation == HelpState.generation) return s.screen;
+    return Help_FindScreen(s.fileName.c_str());
+}
 
 struct Chain {
     std::deque<Step> back;     // the oldest first
@@ -69,9 +81,19 @@ void Remember(Chain* c, const Step& s) {
 
 int Chain_Show(HelpScreen* screen, const char* pattern, int line) {
     Chain chain;
-    Step now{screen, 0, -1, ""};
+    Step now = StepTo(screen);
     for (;;) {
-        Help_ReadScreenLines(now.screen);
+        int lost = Dialog_Ok;
+        now.screen = ScreenOf(now);
+        if (now.screen == nullptr) {
+            // Gone from the file read anew since the link was followed.
+            std::string shown = Text_FromPart(now.fileName, HelpState.menusUtf8);
+            Msg_Show(Help_Text(HT_NotFound), shown.c_str(), HelpState.helpPath);
+            return Dialog_Ok;
+        }
+        now.screen = Help_PrepareScreen(now.screen, &lost);
+        if (now.screen == nullptr) return lost == 0 ? Dialog_Ok : Dialog_Esc;
+        now.generation = HelpState.generation;
         PageTargets targets = Resolve(Help_ScreenLinks());
         now.name = Text_FromPart(now.screen->name, HelpState.screenUtf8);
         std::string title = Decorate(now.name);
@@ -96,7 +118,7 @@ int Chain_Show(HelpScreen* screen, const char* pattern, int line) {
         case Pager_Follow:
             Remember(&chain, now);
             chain.forward.clear();
-            now = {targets.screens[static_cast<size_t>(closed.selected)], 0, -1, ""};
+            now = StepTo(targets.screens[static_cast<size_t>(closed.selected)]);
             break;
         case Pager_Back:
             chain.forward.push_back(now);

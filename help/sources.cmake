@@ -1,5 +1,6 @@
 set(HELP_SOURCES
     help/texts.cpp
+    help/notice.cpp
     help/state.cpp
     help/loadwarn.cpp
     help/part.cpp
@@ -9,6 +10,7 @@ set(HELP_SOURCES
     help/nav.cpp
     help/chain.cpp
     help/check.cpp
+    help/reference.cpp
     help/find.cpp
     help/pageaids.cpp
     help/findui.cpp

@@ -4,12 +4,14 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
 enum class OptId : uint8_t {
     Mode,      // -V<n>, several letter-number pairs after one minus
     File,      // -f, --file
+    Language,  // -L, --language
     NoMouse,   // --no-mouse
     Find,      // --find
     List,      // --list
@@ -40,7 +42,7 @@ struct OptRow {
 };
 
 // Every option, in --help's order.
-const std::vector<OptRow>& Opt_Table();
+std::span<const OptRow> Opt_Table();
 
 enum class OptMode : uint8_t { View, Check, List, Dump };
 
@@ -61,6 +63,7 @@ struct OptRecord {
     OptMode mode = OptMode::View;
     int requestedMode = -1; // the last -V number before a fault; -1 when none was given
     std::string file;       // as -f named it; empty: tavrino.hlp
+    std::string language;   // as -L named it; empty: config.dez's or the locale's
     bool noMouse = false;
     bool find = false;
     std::string findText;

@@ -5,14 +5,18 @@
 #include "platform/common/textfile.h"
 #include "platform/platform.h"
 
+#include <cctype>
 #include <cerrno>
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 // Where the next byte of one kind lies in the buffer: `at` is the first one at
@@ -43,7 +47,7 @@ struct TextFile {
 struct TextOut {
     int fd = -1;
     std::string path;
-    std::string tempPath;
+    std::string tempPath; // the temporary's name; empty while it has none (O_TMPFILE)
     std::string pending;
     bool failed = false;
     TextOut* nextLive = nullptr; // the replacements not yet committed or abandoned
@@ -132,7 +136,123 @@ void DropTemp(TextOut* f) {
     Unlist(f);
     if (f->fd >= 0) close(f->fd);
     f->fd = -1;
-    unlink(f->tempPath.c_str());
+    if (!f->tempPath.empty()) unlink(f->tempPath.c_str());
+}
+
+// ---- Temporary files ----------------------------------------------------------
+
+// A temporary file's name is the file's own, ".tmp", the writer's process id,
+// a dot and six characters: "tavrino.cks.tmp4711.Ab3xZq". The id lets a later
+// start tell a file whose writer is gone from one still being written.
+constexpr char TempMark[] = ".tmp";
+constexpr int TempRandomLength = 6;
+// A temporary this much older than its last write, whose writer is gone, was
+// left by a write that was cut off (a kill, a crash, a power loss).
+constexpr time_t StaleSeconds = 60;
+
+bool UnnamedTemps = true;
+
+std::string TempPrefix(const std::string& path) {
+    return path + TempMark + std::to_string(getpid()) + ".";
+}
+
+// Six characters that make a name no other write uses now; EEXIST tells the
+// caller to try again.
+std::string RandomTail() {
+    static const char Chars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    static uint64_t state = 0;
+    timespec ts{};
+    clock_gettime(CLOCK_REALTIME, &ts);
+    state =
+        state * 6364136223846793005ull + static_cast<uint64_t>(ts.tv_nsec) + 1442695040888963407ull;
+    uint64_t v = state;
+    std::string tail;
+    for (int i = 0; i < TempRandomLength; ++i) {
+        tail.push_back(Chars[v % (sizeof Chars - 1)]);
+        v /= sizeof Chars - 1;
+    }
+    return tail;
+}
+
+std::string DirectoryOf(const std::string& path) {
+    size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string DescriptorPath(int fd) { return "/proc/self/fd/" + std::to_string(fd); }
+
+// A file with no name in the directory that will hold `path`, so that a write
+// cut off leaves nothing behind; -1 where the system or the file system has no
+// such files, or no way to give one a name later.
+int OpenUnnamed(const std::string& path) {
+#ifdef O_TMPFILE
+    if (!UnnamedTemps) return -1;
+    int fd = open(DirectoryOf(path).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    if (fd < 0) return -1;
+    struct stat st {};
+    if (stat(DescriptorPath(fd).c_str(), &st) != 0) {
+        close(fd);
+        return -1;
+    }
+    return fd;
+#else
+    (void)path;
+    return -1;
+#endif
+}
+
+int OpenNamed(TextOut* f) {
+    f->tempPath = TempPrefix(f->path) + std::string(TempRandomLength, 'X');
+    int fd = mkostemp(f->tempPath.data(), O_CLOEXEC);
+    if (fd < 0) return -1;
+    // mkostemp gives 0600; an index is as readable as the file beside it.
+    mode_t mask = umask(0);
+    umask(mask);
+    fchmod(fd, 0666 & ~mask);
+    return fd;
+}
+
+// The unnamed file gets a name of its own beside the file (a link cannot
+// replace an entry), which is then renamed over it.
+bool NameUnnamed(TextOut* f) {
+    std::string from = DescriptorPath(f->fd);
+    for (int tries = 0; tries < 100; ++tries) {
+        std::string name = TempPrefix(f->path) + RandomTail();
+        if (linkat(AT_FDCWD, from.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+            f->tempPath = name;
+            return true;
+        }
+        if (errno != EEXIST) return false;
+    }
+    return false;
+}
+
+// What follows the file's name and ".tmp" in a temporary's name: the writer's
+// id (0 when the name has none, as the six characters alone that earlier
+// writers used), or -1 when it is no temporary of the file.
+long TempWriter(const char* rest) {
+    size_t n = std::strlen(rest);
+    auto isTail = [](const char* p, size_t length) {
+        if (length != static_cast<size_t>(TempRandomLength)) return false;
+        for (size_t i = 0; i < length; ++i) {
+            if (std::isalnum(static_cast<unsigned char>(p[i])) == 0) return false;
+        }
+        return true;
+    };
+    if (isTail(rest, n)) return 0;
+    const char* dot = std::strchr(rest, '.');
+    if (dot == nullptr || dot == rest || !isTail(dot + 1, std::strlen(dot + 1))) return -1;
+    long pid = 0;
+    for (const char* p = rest; p < dot; ++p) {
+        if (*p < '0' || *p > '9' || pid > 100000000) return -1;
+        pid = pid * 10 + (*p - '0');
+    }
+    return pid > 0 ? pid : -1;
+}
+
+bool WriterGone(long pid) {
+    return pid == 0 || (kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH);
 }
 
 // Opened without blocking, a FIFO with no writer or a device cannot stall the
@@ -294,6 +414,51 @@ int64_t File_Size(TextFile* f) {
     return static_cast<int64_t>(st.st_size);
 }
 
+size_t File_ReadAt(TextFile* f, int64_t pos, char* buf, size_t n) {
+    if (f == nullptr || buf == nullptr || pos < 0) return 0;
+    Plat_ServicePoint();
+    size_t done = 0;
+    while (done < n) {
+        ssize_t got =
+            pread(f->fd, buf + done, n - done, static_cast<off_t>(pos) + static_cast<off_t>(done));
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) break;
+        done += static_cast<size_t>(got);
+    }
+    return done;
+}
+
+namespace {
+
+void IdentityFrom(const struct stat& st, FileIdentity* out) {
+    out->device = static_cast<uint64_t>(st.st_dev);
+    out->inode = static_cast<uint64_t>(st.st_ino);
+    out->size = static_cast<int64_t>(st.st_size);
+    out->mtimeSec = static_cast<int64_t>(st.st_mtim.tv_sec);
+    out->mtimeNsec = static_cast<int64_t>(st.st_mtim.tv_nsec);
+}
+
+} // namespace
+
+bool operator==(const FileIdentity& a, const FileIdentity& b) {
+    return a.device == b.device && a.inode == b.inode && a.size == b.size &&
+           a.mtimeSec == b.mtimeSec && a.mtimeNsec == b.mtimeNsec;
+}
+
+bool File_IdentityOf(TextFile* f, FileIdentity* out) {
+    struct stat st {};
+    if (f == nullptr || out == nullptr || fstat(f->fd, &st) != 0) return false;
+    IdentityFrom(st, out);
+    return true;
+}
+
+bool File_IdentityAt(const char* path, FileIdentity* out) {
+    struct stat st {};
+    if (path == nullptr || out == nullptr || stat(path, &st) != 0) return false;
+    IdentityFrom(st, out);
+    return true;
+}
+
 void File_Close(TextFile* f) {
     if (f == nullptr) return;
     close(f->fd);
@@ -305,16 +470,12 @@ TextOut* File_CreateReplace(const char* path) {
     auto* f = new (std::nothrow) TextOut;
     if (f == nullptr) return nullptr;
     f->path = path;
-    f->tempPath = f->path + ".tmpXXXXXX";
-    int fd = mkostemp(f->tempPath.data(), O_CLOEXEC);
+    int fd = OpenUnnamed(f->path);
+    if (fd < 0) fd = OpenNamed(f);
     if (fd < 0) {
         delete f;
         return nullptr;
     }
-    // mkostemp gives 0600; an index is as readable as the file beside it.
-    mode_t mask = umask(0);
-    umask(mask);
-    fchmod(fd, 0666 & ~mask);
     f->fd = fd;
     // A replacement cut off by the end of the program leaves the old file
     // alone and no temporary file behind.
@@ -345,12 +506,13 @@ bool File_CommitReplace(TextOut* f) {
     // so one left short by a power loss is only rebuilt, and the rename alone
     // keeps a reader from ever seeing half of it.
     bool ok = !f->failed && FlushPending(f);
+    // The entry may have become a FIFO or a link since the replacement began.
+    if (ok && f->tempPath.empty()) ok = MayReplace(f->path.c_str()) && NameUnnamed(f);
     Unlist(f);
     ok = close(f->fd) == 0 && ok;
     f->fd = -1;
-    // The entry may have become a FIFO or a link since the replacement began.
     if (ok) ok = MayReplace(f->path.c_str()) && rename(f->tempPath.c_str(), f->path.c_str()) == 0;
-    if (!ok) unlink(f->tempPath.c_str());
+    if (!ok && !f->tempPath.empty()) unlink(f->tempPath.c_str());
     delete f;
     return ok;
 }
@@ -366,3 +528,28 @@ bool File_Remove(const char* path) {
     if (path == nullptr || lstat(path, &st) != 0 || !S_ISREG(st.st_mode)) return false;
     return unlink(path) == 0;
 }
+
+void File_RemoveStale(const char* path) {
+    if (path == nullptr || *path == '\0') return;
+    std::string whole = path;
+    size_t slash = whole.rfind('/');
+    std::string name = slash == std::string::npos ? whole : whole.substr(slash + 1);
+    std::string head = name + TempMark;
+    DIR* dir = opendir(DirectoryOf(whole).c_str());
+    if (dir == nullptr) return;
+    int dirFd = dirfd(dir);
+    time_t now = time(nullptr);
+    while (dirent* e = readdir(dir)) {
+        if (std::strncmp(e->d_name, head.c_str(), head.size()) != 0) continue;
+        long pid = TempWriter(e->d_name + head.size());
+        struct stat st {};
+        if (pid < 0 || fstatat(dirFd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+        // Only the user's own regular files; a fresh one may be a write going on.
+        if (!S_ISREG(st.st_mode) || st.st_uid != geteuid() || now - st.st_mtime <= StaleSeconds)
+            continue;
+        if (WriterGone(pid)) unlinkat(dirFd, e->d_name, 0);
+    }
+    closedir(dir);
+}
+
+void File_UseUnnamedTemps(bool use) { UnnamedTemps = use; }

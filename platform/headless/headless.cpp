@@ -1,5 +1,6 @@
 #include "platform/headless/headless.h"
 
+#include "platform/common/console.h"
 #include "platform/common/cp437.h"
 #include "platform/common/glyph.h"
 #include "platform/common/mouse.h"
@@ -303,8 +304,20 @@ const char* Plat_GetEnv(const char* name) { return std::getenv(name); }
 
 const char* Plat_DataDir() { return ""; }
 
-void Plat_ConsoleOut(const char* text) { S.consoleOut += text; }
-void Plat_ConsoleErr(const char* text) { S.consoleErr += text; }
+namespace {
+
+// The terminal backend's escapes, in a UTF-8 locale.
+void Record(std::string* to, const char* text) {
+    char piece[256];
+    size_t pos = 0;
+    while (text[pos] != '\0')
+        to->append(piece, Console_Escape(text, &pos, piece, sizeof piece, true));
+}
+
+} // namespace
+
+void Plat_ConsoleOut(const char* text) { Record(&S.consoleOut, text); }
+void Plat_ConsoleErr(const char* text) { Record(&S.consoleErr, text); }
 
 bool Plat_StdoutIsTerminal() { return S.stdoutTerminal; }
 
@@ -312,6 +325,16 @@ bool Plat_StdoutIsTerminal() { return S.stdoutTerminal; }
 void Plat_Exit(int code) {
     WriteConsole();
     std::exit(code);
+}
+
+void Plat_FatalOut(const char* text) { S.consoleOut += text; }
+
+// As Plat_Exit, without the atexit work a real way out of exhausted memory
+// skips, so an exit test sees that it was taken.
+void Plat_FatalEnd(int code) {
+    WriteConsole();
+    File_AbandonAll();
+    std::_Exit(code);
 }
 
 void Plat_PortOut(uint16_t port, uint8_t value) {

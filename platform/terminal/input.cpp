@@ -33,7 +33,12 @@ volatile sig_atomic_t Stopping = 0;
 
 BreakRoutine Routine = nullptr;
 TermKeyDecoder Decoder;
-std::deque<TermEvent> Queue;
+// Made at its first use: a deque allocates as it is constructed, and an
+// allocation that fails before main has no new-handler to report it.
+std::deque<TermEvent>& Queue() {
+    static std::deque<TermEvent> queue;
+    return queue;
+}
 int EscapeDelayMs = 25;
 
 void Notify() {
@@ -83,6 +88,26 @@ void OnContinue(int) {
     Notify();
 }
 
+// Every signal whose default action ends the process, but SIGINT (the break)
+// and the crashes (a fault cannot wait for normal context; the terminal's own
+// last-resort handler takes them). The real-time signals are added apart.
+constexpr int EndingSignals[] = {
+    SIGTERM,   SIGHUP,  SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGPIPE,
+    SIGVTALRM, SIGPROF, SIGSYS,  SIGTRAP, SIGXCPU, SIGXFSZ, SIGIO,
+#ifdef SIGPWR
+    SIGPWR,
+#endif
+#ifdef SIGSTKFLT
+    SIGSTKFLT,
+#endif
+#ifdef SIGEMT
+    SIGEMT,
+#endif
+#ifdef SIGLOST
+    SIGLOST,
+#endif
+};
+
 void Install(int sig, void (*handler)(int)) {
     struct sigaction sa {};
     sa.sa_handler = handler;
@@ -98,6 +123,9 @@ void DrainPipe() {
 }
 
 [[noreturn]] void EndBySignal(int sig) {
+    // Held text written to a pipe that is gone must not end the program by
+    // SIGPIPE in place of the signal that is ending it.
+    signal(SIGPIPE, SIG_IGN);
     File_AbandonAll();
     Term_Restore();
     signal(sig, SIG_DFL);
@@ -182,13 +210,13 @@ void ReadBytes() {
     if (n == 0 || (n < 0 && errno != EAGAIN && errno != EINTR)) TerminalGone();
     std::vector<TermEvent> events;
     for (ssize_t i = 0; i < n; ++i) TermKeys_Feed(&Decoder, buf[i], &events);
-    Queue.insert(Queue.end(), events.begin(), events.end());
+    Queue().insert(Queue().end(), events.begin(), events.end());
 }
 
 void DecideTimedOut() {
     std::vector<TermEvent> events;
     TermKeys_Timeout(&Decoder, &events);
-    Queue.insert(Queue.end(), events.begin(), events.end());
+    Queue().insert(Queue().end(), events.begin(), events.end());
 }
 
 // A report names a cell of the terminal; the core counts from the logical
@@ -208,7 +236,8 @@ bool OnLogicalScreen(MouseEvent* event) {
 void Input_Setup() {
     if (PipeFds[0] >= 0) return;
     if (pipe2(PipeFds, O_NONBLOCK | O_CLOEXEC) != 0) PipeFds[0] = PipeFds[1] = -1;
-    for (int sig : {SIGTERM, SIGHUP, SIGQUIT}) Install(sig, OnEnding);
+    for (int sig : EndingSignals) Install(sig, OnEnding);
+    for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) Install(sig, OnEnding);
     Install(SIGWINCH, OnResize);
     Install(SIGCONT, OnContinue);
     // Installed before curses starts, so curses keeps its own off.
@@ -250,9 +279,9 @@ KeyPair Plat_ReadKey() {
     Display_Flush();
     for (;;) {
         if (BreakPending != 0) return Mouse_Deliver(nullptr, {0, 0});
-        if (!Queue.empty()) {
-            TermEvent e = Queue.front();
-            Queue.pop_front();
+        if (!Queue().empty()) {
+            TermEvent e = Queue().front();
+            Queue().pop_front();
             if (e.typed != 0) return Mouse_DeliverChar(e.typed);
             if (!e.isMouse) return Mouse_Deliver(nullptr, e.key);
             if (OnLogicalScreen(&e.mouse)) return Mouse_Deliver(&e.mouse, {});
@@ -268,16 +297,16 @@ KeyPair Plat_ReadKey() {
 bool Plat_KeyReady() {
     Term_Open();
     Display_Flush();
-    if (BreakPending != 0 || !Queue.empty()) return true;
+    if (BreakPending != 0 || !Queue().empty()) return true;
     pollfd fd{Term.inFd, POLLIN, 0};
     if (poll(&fd, 1, 0) > 0) ReadBytes();
     // A lone Esc is a key only once the rest of a sequence has had its time.
-    if (Queue.empty() && TermKeys_Waiting(Decoder)) {
+    if (Queue().empty() && TermKeys_Waiting(Decoder)) {
         WaitResult w = Input_Wait(EscapeDelayMs, true);
         if (w == WaitResult::Timeout) DecideTimedOut();
         if (w == WaitResult::Input) ReadBytes();
     }
-    return BreakPending != 0 || !Queue.empty();
+    return BreakPending != 0 || !Queue().empty();
 }
 
 void Plat_StdinStatus() {

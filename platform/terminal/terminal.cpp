@@ -2,8 +2,10 @@
 // DOS services, the timer and speaker ports and the heap.
 #include "platform/terminal/term.h"
 
+#include "platform/common/console.h"
 #include "platform/common/mouse.h"
 #include "platform/common/ports.h"
+#include "platform/common/textfile.h"
 #include "platform/platform.h"
 
 #include <ncursesw/curses.h>
@@ -52,13 +54,20 @@ void AppendEmergency(const char* capability) {
     AppendEmergencyBytes(s);
 }
 
+// A stack overflow leaves no room on the stack itself for the handler.
+alignas(16) char CrashStack[1 << 16];
+
+// The screen given back with the prepared bytes and the saved modes alone, as
+// a signal handler and the way out of exhausted memory may do.
+void EmergencyRestore() {
+    Term_ScreenTaken = 0;
+    ssize_t ignored = write(Term.outFd, EmergencyBytes, EmergencyLength);
+    (void)ignored;
+    tcsetattr(Term.outFd, TCSANOW, &Term.saved);
+}
+
 void OnCrash(int sig) {
-    if (Term_ScreenTaken != 0) {
-        Term_ScreenTaken = 0;
-        ssize_t ignored = write(Term.outFd, EmergencyBytes, EmergencyLength);
-        (void)ignored;
-        tcsetattr(Term.outFd, TCSANOW, &Term.saved);
-    }
+    if (Term_ScreenTaken != 0) EmergencyRestore();
     for (size_t i = 0; i < std::size(CrashSignals); ++i) {
         if (CrashSignals[i] == sig) sigaction(sig, &CrashPrevious[i], nullptr);
     }
@@ -66,10 +75,17 @@ void OnCrash(int sig) {
 }
 
 void InstallCrashHandlers() {
+    static bool stackSet = false;
+    if (!stackSet) {
+        stack_t stack{};
+        stack.ss_sp = CrashStack;
+        stack.ss_size = sizeof CrashStack;
+        stackSet = sigaltstack(&stack, nullptr) == 0;
+    }
     struct sigaction sa {};
     sa.sa_handler = OnCrash;
     sigemptyset(&sa.sa_mask);
-    sa.sa_flags = SA_NODEFER | SA_RESETHAND;
+    sa.sa_flags = SA_NODEFER | SA_RESETHAND | SA_ONSTACK;
     for (size_t i = 0; i < std::size(CrashSignals); ++i)
         sigaction(CrashSignals[i], &sa, &CrashPrevious[i]);
 }
@@ -122,7 +138,7 @@ void MouseReportsOff() {
 
 [[noreturn]] void Unusable(const std::string& why) {
     std::string line = "tavrino: " + why + "\n";
-    std::fputs(line.c_str(), stderr);
+    Plat_ConsoleErr(line.c_str());
     std::fflush(stderr);
     std::exit(1);
 }
@@ -236,6 +252,11 @@ char HeldBytes[HeldCapacity];
 size_t HeldLength = 0;
 bool HeldCut = false; // a text did not fit; it and every later one were dropped
 
+// The out-of-memory report, apart from the held text so that a flood of that
+// can never crowd it out; printed after it.
+char FatalBytes[512];
+size_t FatalLength = 0;
+
 void WriteAll(int fd, const char* text, size_t n) {
     while (n > 0) {
         ssize_t put = write(fd, text, n);
@@ -264,6 +285,27 @@ void ReleaseHeld() {
         WriteAll(STDERR_FILENO, note, sizeof note - 1);
         HeldCut = false;
     }
+    WriteAll(STDOUT_FILENO, FatalBytes, FatalLength);
+    FatalLength = 0;
+}
+
+// Printable ASCII, TAB and LF as they are, any other byte as \xHH, into
+// out (room for four bytes per byte of text); the length written.
+size_t FatalEscape(const char* text, size_t n, char* out) {
+    constexpr char Hex[] = "0123456789abcdef";
+    size_t at = 0;
+    for (size_t i = 0; i < n; ++i) {
+        auto b = static_cast<unsigned char>(text[i]);
+        if ((b >= 0x20 && b < 0x7F) || b == '\t' || b == '\n') {
+            out[at++] = static_cast<char>(b);
+            continue;
+        }
+        out[at++] = '\\';
+        out[at++] = 'x';
+        out[at++] = Hex[b >> 4];
+        out[at++] = Hex[b & 0xF];
+    }
+    return at;
 }
 
 // ---- Timer and speaker -------------------------------------------------------
@@ -289,16 +331,28 @@ int MillisecondsToNextTick() {
     return std::max(1, static_cast<int>(std::ceil((next - now) * 1000.0)));
 }
 
+// Read with a descriptor and a buffer of its own: the out-of-memory report
+// asks for it when a stream could not be allocated.
 unsigned long MemAvailable() {
-    FILE* f = std::fopen("/proc/meminfo", "r");
-    if (f == nullptr) return 0;
-    char line[256];
-    unsigned long kb = 0;
-    while (std::fgets(line, sizeof line, f) != nullptr) {
-        if (std::sscanf(line, "MemAvailable: %lu kB", &kb) == 1) break;
-        kb = 0;
+    int fd = open("/proc/meminfo", O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return 0;
+    char text[4096];
+    size_t length = 0;
+    while (length < sizeof text - 1) {
+        ssize_t got = read(fd, text + length, sizeof text - 1 - length);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) break;
+        length += static_cast<size_t>(got);
     }
-    std::fclose(f);
+    close(fd);
+    text[length] = '\0';
+    const char* at = std::strstr(text, "MemAvailable:");
+    if (at == nullptr) return 0;
+    at += sizeof "MemAvailable:" - 1;
+    while (*at == ' ' || *at == '\t') ++at;
+    unsigned long kb = 0;
+    for (; *at >= '0' && *at <= '9' && kb < (1ul << 40); ++at)
+        kb = kb * 10 + static_cast<unsigned long>(*at - '0');
     return kb * 1024ul;
 }
 
@@ -403,40 +457,27 @@ const char* Plat_DataDir() { return TAVRINO_DATA_DIR; }
 
 namespace {
 
-// The program's text is UTF-8; a terminal in another encoding gets ASCII as it
-// is and a '?' for each other character, never bytes it would misread.
-std::string ConsoleText(const char* text) {
+// Through a buffer on the stack in pieces, so no text needs storage of its size
+// (the out-of-memory report is written when the heap has none to give).
+void WriteConsole(bool toStderr, const char* text) {
     static const bool utf8 = LocaleIsUtf8();
-    if (utf8) return text;
-    std::string out;
-    for (const char* p = text; *p != '\0'; ++p) {
-        auto b = static_cast<unsigned char>(*p);
-        if (b < 0x80) {
-            out.push_back(*p);
-        } else if ((b & 0xC0) != 0x80) {
-            out.push_back('?'); // the lead byte of a character (or a stray byte)
-        }
+    char piece[512];
+    size_t pos = 0;
+    while (text[pos] != '\0') {
+        size_t n = Console_Escape(text, &pos, piece, sizeof piece - 1, utf8);
+        piece[n] = '\0';
+        if (Term.taken)
+            Term_Hold(toStderr, piece);
+        else
+            std::fputs(piece, toStderr ? stderr : stdout);
     }
-    return out;
 }
 
 } // namespace
 
-void Plat_ConsoleOut(const char* text) {
-    std::string shown = ConsoleText(text);
-    if (Term.taken)
-        Term_Hold(false, shown.c_str());
-    else
-        std::fputs(shown.c_str(), stdout);
-}
+void Plat_ConsoleOut(const char* text) { WriteConsole(false, text); }
 
-void Plat_ConsoleErr(const char* text) {
-    std::string shown = ConsoleText(text);
-    if (Term.taken)
-        Term_Hold(true, shown.c_str());
-    else
-        std::fputs(shown.c_str(), stderr);
-}
+void Plat_ConsoleErr(const char* text) { WriteConsole(true, text); }
 
 bool Plat_StdoutIsTerminal() { return isatty(STDOUT_FILENO) == 1; }
 
@@ -445,6 +486,36 @@ void Plat_Exit(int code) {
     std::fflush(stdout);
     std::fflush(stderr);
     std::exit(code);
+}
+
+void Plat_FatalOut(const char* text) {
+    char shown[256];
+    for (size_t n = std::strlen(text); n > 0;) {
+        size_t piece = n < sizeof shown / 4 ? n : sizeof shown / 4;
+        size_t length = FatalEscape(text, piece, shown);
+        if (Term.taken) {
+            size_t room = sizeof FatalBytes - FatalLength;
+            if (length > room) length = room;
+            std::memcpy(FatalBytes + FatalLength, shown, length);
+            FatalLength += length;
+        } else {
+            std::fflush(stdout);
+            WriteAll(STDOUT_FILENO, shown, length);
+        }
+        text += piece;
+        n -= piece;
+    }
+}
+
+void Plat_FatalEnd(int code) {
+    if (Term.taken) {
+        EmergencyRestore();
+        Term.taken = false;
+        Term.closed = true;
+    }
+    ReleaseHeld();
+    File_AbandonAll();
+    _exit(code);
 }
 
 // ---- Timer and speaker ---------------------------------------------------------

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # A kill -9 at any moment of the first start, while the screen index is being
-# built and written, leaves either no index or a whole one: never half a file.
+# built and written, leaves either no index or a whole one: never half a file,
+# and no temporary file either.
 source "$(dirname "$0")/lib.sh"
 e2e_init
 e2e_data
@@ -38,6 +39,9 @@ for delay in 0.05 0.1 0.15 0.2 0.3 0.4 0.5 0.7 0.9 1.2; do
     e2e_signal KILL
     e2e_wait_exit 10
     e2e_tmux kill-server
+    # The index is written with no name until it is whole.
+    left=$(ls -a "$E2E_TMP" | grep -F 'tavrino.cks.tmp')
+    [ -z "$left" ] || e2e_fail "after kill -9 at ${delay}s a temporary file stays: $left"
     if [ -e "$index" ]; then
         cmp -s "$index" "$E2E_TMP/reference.cks" ||
             e2e_fail "after kill -9 at ${delay}s the index is broken ($(stat -c %s "$index") of $full bytes)"

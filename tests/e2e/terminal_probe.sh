@@ -57,6 +57,27 @@ e2e_keys Enter
 e2e_expect_exit 139
 e2e_expect_restored
 
+# A stack overflow: the handler runs on a stack of its own, so the terminal is
+# still restored before the signal ends the program.
+probe "ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}handle_segv=0:detect_stack_use_after_return=0" \
+    -- "$PROBE" overflow
+e2e_wait_text "probe overflow ready"
+e2e_keys Enter
+e2e_expect_exit 139
+e2e_expect_restored
+
+# The way out of exhausted memory: the terminal put back from the bytes made
+# ready when it was taken, the held text, then the report with its control
+# shown as an escape, and the exit code, all without curses or the heap.
+probe -- "$PROBE" fatal
+e2e_wait_text "probe fatal ready"
+e2e_keys Enter
+e2e_expect_exit 4
+e2e_expect_restored
+e2e_wait_text 'report \x1b]0;PWNED\x07 line'
+[ "$(line_of "held on standard error")" -lt "$(line_of "report")" ] ||
+    e2e_fail "fatal: the report should follow the held text"
+
 # The interrupt signal during a key wait runs the installed routine.
 probe -- "$PROBE" break
 e2e_wait_text "probe break ready"

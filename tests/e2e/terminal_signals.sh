@@ -12,7 +12,7 @@ e2e_tmux new-session -d -s keep "sleep 3600"
 screen_given_back() { [ "$(e2e_tmux display -p -t e2e '#{alternate_on}')" = 0 ]; }
 
 # A sanitizer build would report the crash signals itself and exit with 1.
-NO_SANITIZER_HANDLERS="ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}handle_segv=0:handle_abort=0"
+NO_SANITIZER_HANDLERS="ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}handle_segv=0:handle_abort=0:handle_sigbus=0:handle_sigfpe=0:handle_sigill=0"
 
 run_and_signal() {
     e2e_tmux kill-session -t e2e 2>/dev/null
@@ -23,7 +23,7 @@ run_and_signal() {
     e2e_signal "$1"
 }
 
-for row in "INT 1" "TERM 143" "HUP 129" "QUIT 131" "SEGV 139" "ABRT 134"; do
+for row in "INT 1" "TERM 143" "HUP 129" "QUIT 131" "SEGV 139" "ABRT 134" "BUS 135" "FPE 136" "ILL 132"; do
     set -- $row
     run_and_signal "$1"
     e2e_wait_exit

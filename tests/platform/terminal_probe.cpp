@@ -3,11 +3,13 @@
 // while the screen is up, a crash or an uncaught exception with the screen
 // taken, the break routine, the tick rate, and the keys exactly as decoded.
 //
-//   terminal_probe held | flood | throw | segv | break | ticks | keys | glyphs FILE
+//   terminal_probe held | flood | throw | segv | overflow | fatal | break | ticks | keys |
+//                  glyphs FILE
 #include "platform/common/cp437.h"
 #include "platform/platform.h"
 
 #include <chrono>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <stdexcept>
@@ -73,6 +75,15 @@ void PutCells(int row, const std::vector<Cell>& cells) {
 
 Cell Plain(char32_t ch) { return Cell{ch, {0, 0}, 0x07, 0, 0}; }
 
+// Recursion without end: the stack overflows, and the fault finds no stack
+// left to run a handler on but the one set apart for it.
+int Deeper(int depth) {
+    volatile char frame[1024];
+    frame[0] = static_cast<char>(depth);
+    if (depth == INT_MAX) return frame[0];
+    return Deeper(depth + 1) + frame[0];
+}
+
 // The 256 code page 437 glyphs on rows 2-5, 64 a row, each row ended by '|',
 // their UTF-8 written to `file` from the table alone; row 7 a text in several
 // scripts, with a double-width pair and a mark; row 8 controls as cells hold
@@ -137,6 +148,12 @@ int main(int argc, char** argv) {
         if (k.ch == 0 && k.scan == 0) Plat_StdinStatus();
         if (mode == "held" || mode == "flood") Plat_Exit(3);
         if (mode == "throw") throw std::runtime_error("probe failure");
+        if (mode == "overflow") Deeper(0);
+        if (mode == "fatal") {
+            // The way out of exhausted memory, with a control in its text.
+            Plat_FatalOut("\nreport \033]0;PWNED\007 line\n");
+            Plat_FatalEnd(4);
+        }
         if (mode == "segv") {
             // A page without access: a real fault that no sanitizer reports first.
             void* page = mmap(nullptr, 4096, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);

@@ -1,3 +1,4 @@
+#include "platform/common/textfile.h"
 #include "platform/platform.h"
 #include "support/fixture.h"
 
@@ -12,7 +13,9 @@
 #include <string>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/time.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -211,13 +214,134 @@ TEST(TextFile, ReplacementGivesUpWhenAFifoTakesThePlace) {
     EXPECT_EQ(Entries(dir), std::vector<std::string>{"idx"});
 }
 
-class TextFileService : public HeadlessTest {};
+// ---- Temporary files --------------------------------------------------------
 
 std::string Lines(int count) {
     std::string bytes;
     for (int i = 0; i < count; ++i) bytes += "line " + std::to_string(i) + "\r\n";
     return bytes;
 }
+
+// Both ways a replacement is written: as a file with no name until the
+// commit, and as a named temporary file, as where the system has no such files.
+class TextFileTemps : public ::testing::TestWithParam<bool> {
+protected:
+    void SetUp() override { File_UseUnnamedTemps(GetParam()); }
+    void TearDown() override { File_UseUnnamedTemps(true); }
+};
+
+INSTANTIATE_TEST_SUITE_P(Ways, TextFileTemps, ::testing::Values(true, false),
+                         [](const auto& way) { return way.param ? "Unnamed" : "Named"; });
+
+TEST_P(TextFileTemps, ATemporaryIsNamedOnlyWhereTheSystemHasNoUnnamedFiles) {
+    TempDir dir;
+    dir.Write("idx", "old\r\n");
+    TextOut* out = File_CreateReplace(dir.File("idx").c_str());
+    ASSERT_NE(out, nullptr);
+    std::string text = Lines(30000);
+    text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
+    File_Write(out, text.c_str()); // past one flush: bytes are in the file
+    auto during = Entries(dir);
+    if (GetParam()) {
+        EXPECT_EQ(during, std::vector<std::string>{"idx"}) << "nothing named during the write";
+    } else {
+        ASSERT_EQ(during.size(), 2u);
+        std::string prefix = "idx.tmp" + std::to_string(getpid()) + ".";
+        EXPECT_EQ(during[1].rfind(prefix, 0), 0u) << during[1] << ": the writer's id in the name";
+        EXPECT_EQ(during[1].size(), prefix.size() + 6);
+    }
+    ASSERT_TRUE(File_CommitReplace(out));
+    EXPECT_EQ(Entries(dir), std::vector<std::string>{"idx"});
+    EXPECT_TRUE(dir.Read("idx") == Lines(30000));
+    struct stat st {};
+    ASSERT_EQ(stat(dir.File("idx").c_str(), &st), 0);
+    mode_t mask = umask(0);
+    umask(mask);
+    EXPECT_EQ(st.st_mode & 0777, 0666 & ~mask) << "as readable as a file made new";
+
+    out = File_CreateReplace(dir.File("idx").c_str());
+    ASSERT_NE(out, nullptr);
+    File_Write(out, "half");
+    File_AbandonReplace(out);
+    EXPECT_EQ(Entries(dir), std::vector<std::string>{"idx"});
+    EXPECT_TRUE(dir.Read("idx") == Lines(30000));
+}
+
+TEST_P(TextFileTemps, ALinkOrFifoThatTakesThePlaceIsLeftAlone) {
+    for (bool fifo : {true, false}) {
+        TempDir dir;
+        dir.Write("real", "old\r\n");
+        TextOut* out = File_CreateReplace(dir.File("idx").c_str());
+        ASSERT_NE(out, nullptr);
+        File_Write(out, "index\n");
+        ASSERT_TRUE(fifo ? MakeFifo(dir.File("idx"))
+                         : symlink(dir.File("real").c_str(), dir.File("idx").c_str()) == 0);
+        EXPECT_FALSE(File_CommitReplace(out));
+        EXPECT_EQ(TypeOf(dir.File("idx")), fifo ? S_IFIFO : S_IFLNK);
+        EXPECT_EQ(dir.Read("real"), "old\r\n");
+        EXPECT_EQ(Entries(dir), (std::vector<std::string>{"idx", "real"}));
+    }
+}
+
+// A process that has ended, so its id names no writer (until it is reused).
+pid_t EndedProcess() {
+    pid_t pid = fork();
+    if (pid == 0) _exit(0);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return pid;
+}
+
+void Age(const std::string& path, int seconds) {
+    timeval times[2]{};
+    gettimeofday(&times[0], nullptr);
+    times[0].tv_sec -= seconds;
+    times[1] = times[0];
+    ASSERT_EQ(utimes(path.c_str(), times), 0);
+}
+
+TEST(TextFile, StaleTemporariesOfAFileAreRemoved) {
+    TempDir dir;
+    std::string gone = std::to_string(EndedProcess());
+    std::string alive = std::to_string(getpid());
+    struct Case {
+        std::string name;
+        int age; // seconds since the last write
+        bool removed;
+    };
+    const Case cases[] = {
+        {"idx.tmp" + gone + ".Ab3xZq", 120, true},       // writer gone, old
+        {"idx.tmp" + gone + ".Ab3xZr", 10, false},       // writer gone, but fresh
+        {"idx.tmp" + alive + ".Ab3xZs", 3600, false},    // writer still running
+        {"idx.tmpQw12Er", 120, true},                    // an earlier writer's name, old
+        {"idx.tmpQw12Et", 10, false},                    // the same, fresh
+        {"other.tmp" + gone + ".Ab3xZq", 120, false},    // another file's
+        {"idx.tmp" + gone + ".Ab3xZ", 120, false},       // not a temporary's name
+        {"idx.tmp" + gone + ".Ab3xZq.keep", 120, false}, // nor this
+        {"idx.tmp.Ab3xZq", 120, false},                  // nor this
+        {"idx", 120, false},
+    };
+    for (const Case& c : cases) {
+        dir.Write(c.name, "x");
+        Age(dir.File(c.name), c.age);
+    }
+    // A link and a directory of a temporary's name are no files of ours to remove.
+    std::string link = "idx.tmp" + gone + ".Lnk123";
+    ASSERT_EQ(symlink(dir.File("idx").c_str(), dir.File(link).c_str()), 0);
+    std::string sub = "idx.tmp" + gone + ".Dir123";
+    ASSERT_EQ(mkdir(dir.File(sub).c_str(), 0700), 0);
+    Age(dir.File(sub), 120);
+
+    File_RemoveStale(dir.File("idx").c_str());
+    for (const Case& c : cases) {
+        EXPECT_EQ(TypeOf(dir.File(c.name)) == 0, c.removed) << c.name;
+    }
+    EXPECT_EQ(TypeOf(dir.File(link)), S_IFLNK);
+    EXPECT_EQ(TypeOf(dir.File(sub)), S_IFDIR);
+    File_RemoveStale(dir.File("no-such-dir/idx").c_str()); // nothing to do, no failure
+}
+
+class TextFileService : public HeadlessTest {};
 
 // 20000 lines are about 228 KB: four buffers, and the end-of-file read.
 TEST_F(TextFileService, ReadsAndSeeksAwayFromTheBufferAreServicePoints) {

@@ -128,6 +128,55 @@ TEST_F(ShellExitTest, ExhaustedContainerEndsAsFatalExitDoes) {
         "^\nOut of Memory\\.     \n.*exit: mode=2 cursor=8,8 speaker=off screen=drawn");
 }
 
+// An allocation that fails on the way out enters Fatal_Exit again (the
+// new-handler calls it): that entry ends the run at once with code 1, without
+// a second report, however the first one was reached.
+TEST_F(ShellExitTest, FatalExitEnteredAgainEndsAtOnce) {
+    EXPECT_EXIT(
+        {
+            RunningScreen();
+            ExitReport_Install();
+            FatalHook = [] {
+                Mem_Report();
+                Fatal_Exit();
+            };
+            Fatal_Exit();
+        },
+        ExitedWithCode(1),
+        // No atexit work: the way out that allocates nothing skips it.
+        "^\nOut of Memory\\.     \n\nMemory available = [0-9]+\\.    \n"
+        "Number of 4000 byte blocks left = [0-9]+\\.    $");
+    EXPECT_EXIT(
+        {
+            RunningScreen();
+            CloseHook = [] {
+                Plat_ConsoleOut("closing\n");
+                Fatal_Exit();
+            };
+            Fatal_Exit();
+        },
+        ExitedWithCode(1), "^\nOut of Memory\\.     \n.*left = [0-9]+\\.    closing\n$");
+}
+
+// The report that needs memory the heap no longer has: the new-handler runs
+// Fatal_Exit from inside the report, and the run still ends with code 1.
+TEST_F(ShellExitTest, AnAllocationFailingInTheReportEndsWithOne) {
+    if (SanitizerBuild()) GTEST_SKIP() << "the sanitizer's allocator ends the run itself";
+    EXPECT_EXIT(
+        {
+            RunningScreen();
+            Mem_CatchNew();
+            FatalHook = [] {
+                Mem_Report();
+                std::vector<char> huge;
+                huge.reserve(size_t{1} << 46);
+                Plat_ConsoleOut(huge.data() == nullptr ? "none\n" : "granted\n");
+            };
+            Fatal_Exit();
+        },
+        ExitedWithCode(1), "^\nOut of Memory\\.     \n.*left = [0-9]+\\.    $");
+}
+
 TEST_F(ShellExitTest, FatalExitBeforeTheScreenLeavesTheModeAlone) {
     EXPECT_EXIT(
         {
