@@ -12,6 +12,8 @@
 #include "shell/shell.h"
 #include "support/cells.h"
 
+#include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -36,6 +38,18 @@ void RecordPeek() {
     p.cursorCol = Headless::CursorCol();
     Peeks.push_back(p);
 }
+// Set by a test: the next Ctrl-C runs it instead of recording the screen.
+std::function<void()> ChangeNow;
+void PeekOrChange() {
+    if (ChangeNow) {
+        auto change = ChangeNow;
+        ChangeNow = nullptr;
+        change();
+        return;
+    }
+    RecordPeek();
+}
+
 // Ctrl-C: the break hook records the screen; the page then goes on waiting.
 void PeekKey() { Headless::PushKey(3, 46); }
 
@@ -74,7 +88,7 @@ protected:
         HelpTest::SetUp();
         StartScreen(3);
         saved_ = BreakHook;
-        BreakHook = RecordPeek;
+        BreakHook = PeekOrChange;
         Peeks.clear();
         path_ = WriteHelp(LinkedHelp());
     }
@@ -222,6 +236,33 @@ TEST_F(ChainTest, AChainHoldsItsStepsAndForgetsTheOldest) {
     EXPECT_TRUE(Titled(Peeks[0], "A"));
     EXPECT_EQ(Row(Peeks[0], 0).find("Alt-"), std::string::npos);
     EXPECT_EQ(Headless::KeysLeft(), 0u);
+}
+
+// The file rewritten while a page of the chain is open: Back says so, reads it
+// anew and shows the page it leads to as the file holds it now.
+TEST_F(ChainTest, BackAfterTheFileChangedReadsItAnew) {
+    Tab();
+    Tab(); // the third page, from Second
+    Enter();
+    ChangeNow = [this] {
+        std::string text = LinkedHelp();
+        text.replace(text.find("second 0"), 8, "SECOND 0");
+        std::ofstream(path_, std::ios::binary | std::ios::trunc) << text;
+    };
+    PeekKey(); // the change
+    Backspace();
+    Enter(); // closes the box that tells of the change
+    PeekKey();
+    Esc();
+    EXPECT_EQ(Help_RunTopic("Second", path_.c_str()), 0);
+    ASSERT_EQ(Peeks.size(), 1u);
+    // The box of the change, and no other: the third page, which only a link
+    // reaches, is no orphan.
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_TRUE(Titled(Peeks[0], "Second"));
+    EXPECT_EQ(TopLine(Peeks[0]), "SECOND 0 bac");
+    EXPECT_EQ(Headless::KeysLeft(), 0u);
+    EXPECT_EQ(Headless::DryReads(), 0);
 }
 
 TEST_F(ChainTest, AFileThatDidNotOptInShowsItsBracesAsTheyStand) {
