@@ -2,13 +2,16 @@
 
 #include "base/str.h"
 #include "base/text.h"
+#include "help/find.h"
 #include "help/help.h"
+#include "help/links.h"
 #include "help/part.h"
 #include "platform/platform.h"
 
 #include <cstring>
 #include <functional>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -41,11 +44,9 @@ struct Keyword {
     const char* readAs;
 };
 
-const Keyword HeaderKeywords[] = {{"::LOAD_MESSAGE", "header text"},
-                                  {"::LAST_LINE", "header text"},
-                                  {"::INTRO", "header text"},
-                                  {"::MENU", "header text"},
-                                  {"::SCREEN", "header text"}};
+const Keyword HeaderKeywords[] = {{"::LOAD_MESSAGE", "header text"}, {"::LAST_LINE", "header text"},
+                                  {"::INTRO", "header text"},        {"::LINKS", "header text"},
+                                  {"::MENU", "header text"},         {"::SCREEN", "header text"}};
 const Keyword MenuKeywords[] = {{"::MENU", "a menu line"}, {"::SCREEN", "a menu line"}};
 const Keyword ScreenKeywords[] = {
     {"::SCREEN", "screen text"}, {"::MENU", "screen text"}, {"::END", "screen text"}};
@@ -99,6 +100,9 @@ struct Scanner {
     int introTitleCp437 = 0;
     int introTitleUtf8 = 0;
     bool introHasLine = false;
+    // The links of the screen being read, from here in the outline's list:
+    // their targets as the file holds them until the part is decided.
+    size_t screenLinks = 0;
 };
 
 void Warn(Scanner& s, int64_t line, CheckText id, auto... args) {
@@ -168,8 +172,15 @@ void CheckWidth(Scanner& s) {
     int allowed = s.options->width - 2;
     if (s.line.size() <= static_cast<size_t>(allowed) && !s.tab) return;
     if (s.lastWide == s.lineNo) return; // a line read in pieces is reported once
-    int cp437 = Cp437Columns(s.line);
-    int utf8 = Part_HasHigh(s.line.data(), s.line.size()) ? Text_ColumnsFrom(s.line, 0) : cp437;
+    // A page shows a screen's text without its link markup.
+    std::string shown;
+    std::string_view line = s.line;
+    if (s.out->linked && s.inScreen && Links_May(line)) {
+        shown = Links_Shown(line);
+        line = shown;
+    }
+    int cp437 = Cp437Columns(line);
+    int utf8 = Part_HasHigh(line.data(), line.size()) ? Text_ColumnsFrom(line, 0) : cp437;
     if (cp437 <= allowed && utf8 <= allowed) return;
     s.lastWide = s.lineNo;
     if (s.utf8) {
@@ -196,6 +207,9 @@ void ClosePart(Scanner& s) {
     }
     bool ofScreen = (s.phase == Phase::Screens || s.phase == Phase::AfterEnd) && !s.expectName;
     if (ofScreen && !s.out->screens.empty()) s.out->screens.back().utf8 = s.utf8 || utf8;
+    for (size_t i = s.screenLinks; i < s.out->links.size(); ++i)
+        s.out->links[i].target = Text_FromPart(s.out->links[i].target, s.utf8 || utf8);
+    s.screenLinks = s.out->links.size();
     for (const WideLine& w : s.text.wide)
         ReportWide(s, w.lineNo, utf8 ? w.utf8Columns : w.cp437Columns);
     if (s.text.invalid && s.text.firstMulti >= 0 && !s.looksWarned) {
@@ -267,6 +281,11 @@ void HeaderLine(Scanner& s) {
         s.headerCounter = 0;
         return;
     }
+    if (Is(s, "::LINKS")) {
+        s.out->linked = true;
+        s.part = HeaderPart::None;
+        return;
+    }
     if (Is(s, "::INTRO")) {
         s.part = HeaderPart::Intro;
         s.headerCounter = -1; // the title line, then the intro lines from 0
@@ -300,6 +319,7 @@ void MenuLine(Scanner& s) {
         return;
     }
     CheckKeywordCase(s, MenuKeywords);
+    if (Is(s, "::LINKS")) Warn(s, s.lineNo, CheckText::LinksMisplaced, "a menu line");
     if (s.menuIndex == 0) {
         s.out->menus.push_back({Quoted(s), s.lineNo, {}});
         s.menuWarned = false;
@@ -315,6 +335,17 @@ void MenuLine(Scanner& s) {
         Warn(s, s.lineNo, CheckText::TooManyItems, s.out->menus.back().title.c_str());
     }
     if (s.menuIndex < CounterCap) ++s.menuIndex;
+}
+
+// The markup is ASCII, so it is found in the bytes as the file holds them; the
+// targets are converted when the screen's part is decided.
+void ScreenTextLinks(Scanner& s) {
+    if (!s.out->linked || !Links_May(s.line)) return;
+    LinkLine parsed;
+    Links_Parse(s.line, &parsed);
+    if (parsed.unclosed > 0) Warn(s, s.lineNo, CheckText::LinkUnclosed);
+    for (LinkSpan& l : parsed.links)
+        s.out->links.push_back({std::move(l.target), s.lineNo, s.out->screens.size() - 1});
 }
 
 void ScreenLine(Scanner& s) {
@@ -337,7 +368,11 @@ void ScreenLine(Scanner& s) {
         return;
     }
     CheckKeywordCase(s, ScreenKeywords);
-    if (s.inScreen) ++s.screenLines;
+    if (Is(s, "::LINKS")) Warn(s, s.lineNo, CheckText::LinksMisplaced, "screen text");
+    if (s.inScreen) {
+        ++s.screenLines;
+        ScreenTextLinks(s);
+    }
 }
 
 void Finish(Scanner& s) {
@@ -430,6 +465,83 @@ void Names_Build(NameTable* t, std::vector<size_t>* first) {
         NameSlot& slot = t->slots[Names_Slot(*t, t->names[i], hash)];
         if (slot.entry == 0) slot = NameSlot{i + 1, hash};
         (*first)[i] = slot.entry - 1;
+    }
+}
+
+// ---- Links ---------------------------------------------------------------------
+
+// The most links naming nothing that get a "did you mean": each one measures
+// every screen's name.
+constexpr int NearestAsked = 100;
+
+// The screens as a link finds them: by the name as the file holds it, its
+// code page 437 form, then ignoring case (the folded table made on first need).
+struct LinkNames {
+    const HelpOutline& outline;
+    const NameTable& exact;
+    std::vector<std::string> folded; // by screen, once made
+    std::unordered_map<std::string, size_t> byFolded;
+    int nearestLeft = NearestAsked;
+};
+
+std::string ShownName(const OutlineScreen& s) { return Text_FromPart(s.name, s.utf8); }
+
+void LinkNames_Fold(LinkNames* n) {
+    if (!n->folded.empty() || n->outline.screens.empty()) return;
+    for (size_t i = 0; i < n->outline.screens.size(); ++i) {
+        n->folded.push_back(Find_FoldKey(ShownName(n->outline.screens[i])));
+        n->byFolded.emplace(n->folded.back(), i);
+    }
+}
+
+// The screen the link opens, or -1.
+int64_t LinkNames_Find(LinkNames* n, const std::string& target) {
+    if (int64_t at = Names_Find(n->exact, target); at >= 0) return at;
+    std::string cp437;
+    if (Text_AppendAsCp437(&cp437, target) && cp437 != target) {
+        if (int64_t at = Names_Find(n->exact, cp437); at >= 0) return at;
+    }
+    LinkNames_Fold(n);
+    auto it = n->byFolded.find(Find_FoldKey(target));
+    return it == n->byFolded.end() ? -1 : static_cast<int64_t>(it->second);
+}
+
+// The name nearest to the target within a few edits, or "".
+std::string LinkNames_Nearest(LinkNames* n, const std::string& target) {
+    if (n->nearestLeft <= 0) return "";
+    --n->nearestLeft;
+    LinkNames_Fold(n);
+    std::string key = Find_FoldKey(target);
+    int limit = std::max(2, static_cast<int>(key.size()) / 3);
+    int best = limit + 1;
+    size_t at = 0;
+    for (size_t i = 0; i < n->folded.size(); ++i) {
+        int d = Links_Distance(key, n->folded[i], best - 1);
+        if (d < best) {
+            best = d;
+            at = i;
+        }
+    }
+    return best <= limit ? ShownName(n->outline.screens[at]) : "";
+}
+
+// Marks the screens the links reach; a link that names nothing is an error.
+void CheckLinks(const HelpOutline& o, const NameTable& screens, std::vector<char>* reached,
+                DiagList* diag) {
+    LinkNames names{o, screens, {}, {}};
+    for (const OutlineLink& link : o.links) {
+        int64_t at = LinkNames_Find(&names, link.target);
+        if (at >= 0) {
+            (*reached)[static_cast<size_t>(at)] = 1;
+            continue;
+        }
+        std::string near = LinkNames_Nearest(&names, link.target);
+        if (near.empty())
+            Diag_Add(diag, link.line, DiagLevel::Error, CheckText::LinkNamesNothing,
+                     link.target.c_str());
+        else
+            Diag_Add(diag, link.line, DiagLevel::Error, CheckText::LinkNamesNothingNear,
+                     link.target.c_str(), near.c_str());
     }
 }
 
@@ -612,9 +724,11 @@ void HelpCheck_Outline(const HelpOutline& o, DiagList* diag) {
             }
         }
     }
+    if (o.linked) CheckLinks(o, screens, &named, diag);
     for (size_t i = 0; i < o.screens.size(); ++i) {
         if (!named[i] && firstScreen[i] == i)
-            Diag_Add(diag, o.screens[i].line, DiagLevel::Warning, CheckText::OrphanScreen,
+            Diag_Add(diag, o.screens[i].line, DiagLevel::Warning,
+                     o.linked ? CheckText::UnreachedScreen : CheckText::OrphanScreen,
                      o.screens[i].name.c_str());
     }
     CheckCascade(o, edges, diag);

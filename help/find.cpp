@@ -706,6 +706,12 @@ std::string FoldKey(std::string_view name, bool decode) {
     return key;
 }
 
+} // namespace
+
+std::string Find_FoldKey(std::string_view text) { return FoldKey(text, false); }
+
+namespace {
+
 uint32_t KeyHash(std::string_view key) {
     uint32_t h = 2166136261u;
     for (char c : key) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;

@@ -115,3 +115,6 @@ LooseName Find_ScreenByLooseName(const char* name);
 // ignoring case (in every script), else null: what a link names. A name of
 // UTF-8 text also finds a code page 437 screen name that shows the same.
 const HelpScreen* Find_ScreenNamed(std::string_view name);
+// UTF-8 text with each character folded: two names equal ignoring case as a
+// link finds them have the same key.
+std::string Find_FoldKey(std::string_view text);

@@ -2,6 +2,9 @@
 
 #include "base/text.h"
 
+#include <algorithm>
+#include <cstdlib>
+
 namespace {
 
 constexpr char Open = '{';
@@ -76,6 +79,40 @@ void Links_Parse(std::string_view text, LinkLine* out) {
         }
         pos = close + 1;
     }
+}
+
+int Links_Distance(std::string_view a, std::string_view b, int limit) {
+    std::u32string x, y;
+    for (size_t pos = 0; pos < a.size();) {
+        char32_t ch = 0;
+        pos += Text_Decode(a, pos, &ch);
+        x.push_back(ch);
+    }
+    for (size_t pos = 0; pos < b.size();) {
+        char32_t ch = 0;
+        pos += Text_Decode(b, pos, &ch);
+        y.push_back(ch);
+    }
+    int n = static_cast<int>(x.size()), m = static_cast<int>(y.size());
+    if (std::abs(n - m) > limit) return limit + 1;
+    std::vector<int> row(static_cast<size_t>(m) + 1);
+    for (int j = 0; j <= m; ++j) row[static_cast<size_t>(j)] = j;
+    for (int i = 1; i <= n; ++i) {
+        int diagonal = row[0];
+        row[0] = i;
+        int least = row[0];
+        for (int j = 1; j <= m; ++j) {
+            int above = row[static_cast<size_t>(j)];
+            int change =
+                diagonal + (x[static_cast<size_t>(i - 1)] == y[static_cast<size_t>(j - 1)] ? 0 : 1);
+            row[static_cast<size_t>(j)] =
+                std::min({change, above + 1, row[static_cast<size_t>(j - 1)] + 1});
+            diagonal = above;
+            least = std::min(least, row[static_cast<size_t>(j)]);
+        }
+        if (least > limit) return limit + 1;
+    }
+    return std::min(row[static_cast<size_t>(m)], limit + 1);
 }
 
 std::string Links_Shown(std::string_view text) {

@@ -36,3 +36,6 @@ inline bool Links_May(std::string_view text) { return text.find('{') != std::str
 void Links_Parse(std::string_view text, LinkLine* out);
 // Only the shown text.
 std::string Links_Shown(std::string_view text);
+// The edit distance between two UTF-8 texts in characters, or limit + 1 when
+// it is more than `limit`.
+int Links_Distance(std::string_view a, std::string_view b, int limit);
