@@ -1,6 +1,7 @@
 // Find_: matching a pattern in lines, in every screen of the help file, and a
 // screen name given loosely.
 #include "help/find.h"
+#include "help/links.h"
 
 #include "base/text.h"
 #include "platform/platform.h"
@@ -438,6 +439,12 @@ void MatchText(Search& s, int64_t textStart, bool decode, bool utf8, FindHit* hi
             decoded = Text_FromPart(text, utf8);
             text = decoded;
         }
+        // A page of a file with links shows the line without its markup.
+        std::string shown;
+        if (HelpState.links && Links_May(text)) {
+            shown = Links_Shown(text);
+            text = shown;
+        }
         FindMatch m{};
         if (Find_InLine(s.pattern, text, 0, &m)) {
             hit->line = line;
@@ -492,6 +499,8 @@ bool NoMatchInBytes(Search& s, int64_t textStart, int64_t nextOffset) {
     if (p == nullptr || avail < region) return false;
     bool fileEnd = s.reader.atEnd && avail == region;
     if (s.pattern.foldCase && HasHighByte(p, region)) return false;
+    // Link markup splits the shown text and holds names it does not show.
+    if (HelpState.links && std::memchr(p, '{', region) != nullptr) return false;
     return EndsByRegion(p, region, fileEnd) && ByteKey_Find(s.key, p, region, 0) == SIZE_MAX;
 }
 

@@ -7,6 +7,7 @@
 #include "help/help.h"
 
 #include "base/text.h"
+#include "help/links.h"
 #include "help/loadwarn.h"
 #include "help/notice.h"
 #include "help/part.h"
@@ -252,6 +253,12 @@ void ScreenPart_Line(ScreenPart& part, const FileLine& line, int64_t lineNo) {
     Part_Line(&part.scan, line.text, line.length, line.ended);
     int allowed = Help_WidthAllowed();
     if (!MightBeTooWide(line, allowed)) return;
+    // The markup is ASCII: the shown text is measured, as the part decodes it.
+    std::string_view raw(line.text, line.length);
+    if (HelpState.links && Links_May(raw)) {
+        part.candidates.push_back({lineNo, line.length, line.tab, true, Links_Shown(raw)});
+        return;
+    }
     bool measure = line.tab || part.scan.bom || !line.ended ||
                    Utf8ColumnsAtMost(line.text, line.length) > static_cast<size_t>(allowed);
     part.candidates.push_back({lineNo, line.length, line.tab, measure,

@@ -5,6 +5,7 @@
 #include "base/str.h"
 #include "base/text.h"
 #include "help/check.h"
+#include "help/links.h"
 #include "help/reference.h"
 #include "lang/check.h"
 #include "lang/choose.h"
@@ -103,7 +104,8 @@ void AppendExpanded(std::string* out, const std::string& line) {
         if (!HelpCheck_ScreenText(located.c_str(), s, &lines)) break;
         std::string out;
         for (const std::string& line : lines) {
-            AppendExpanded(&out, Text_FromPart(line, s.utf8));
+            std::string shown = Text_FromPart(line, s.utf8);
+            AppendExpanded(&out, outline.linked ? Links_Shown(shown) : shown);
             out += '\n';
         }
         PrintOut(out);

@@ -343,6 +343,20 @@ TEST_F(FindTest, LooseNames) {
     for (const auto& c : cases) EXPECT_EQ(Loose(c.name), c.want) << c.name;
 }
 
+// In a file with links a page is searched as it shows: without the markup, so
+// a match may run across a link's edge, and a name the link only gives is not
+// found; a brace that starts no link stays.
+TEST_F(FindTest, LinkedPagesAreSearchedAsShown) {
+    path = WriteHelp("::LINKS\n::MENU\nTop\nQuit\nA\n::SCREEN\nA\nfirst\n"
+                     "see {the other page|B} now\n{{literal}\n::SCREEN\nB\nb\n::END\n");
+    ASSERT_EQ(Load(path), 0);
+    EXPECT_EQ(Hits("see the other"), "A@1:0");
+    EXPECT_EQ(Hits("page now"), "A@1:14");
+    EXPECT_EQ(Hits("|B"), "");
+    EXPECT_EQ(Hits("{the"), "");
+    EXPECT_EQ(Hits("{literal}"), "A@2:0");
+}
+
 // What a link names: the exact name, else the first equal ignoring case in
 // every script, else nothing; the same answers as `tavrino NAME` gives for the
 // first two, also after the records change under the table.
