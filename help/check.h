@@ -26,10 +26,10 @@ struct OutlineMenu {
 
 struct OutlineScreen {
     std::string name;
-    int64_t line;   // the name line
-    int64_t offset; // where the name line begins
-    int64_t lines;  // its text lines
-    bool utf8;      // its part is UTF-8, else code page 437
+    int64_t line;      // the name line
+    int64_t offset;    // where the name line begins
+    int64_t lines;     // its text lines
+    bool utf8 = false; // its part is UTF-8, else code page 437
 };
 
 // A link of a screen's text, in a file with ::LINKS.
