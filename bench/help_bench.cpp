@@ -60,6 +60,8 @@ constexpr int LookupBatches = 7;
 
 // ---- Measuring -------------------------------------------------------------------
 
+} // namespace
+
 double Bench_NowMs() {
     timespec t{};
     clock_gettime(CLOCK_MONOTONIC, &t);
@@ -72,6 +74,8 @@ double Bench_Median(std::vector<double> v) {
     size_t n = v.size();
     return n % 2 == 1 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2.0;
 }
+
+namespace {
 
 // Runs a program with its standard output sent to /dev/null, or into `out`
 // when given; the wall-clock milliseconds from the start to its end, or -1.

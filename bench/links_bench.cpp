@@ -5,8 +5,6 @@
 #include "help/help.h"
 #include "platform/headless/headless.h"
 
-#include <time.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -21,17 +19,6 @@ constexpr int FollowScreens = 400000;
 constexpr int LinesPerScreen = 20;
 constexpr int LinkEvery = 10;
 constexpr int FollowReps = 201;
-
-double NowMs() {
-    timespec t{};
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
-}
-
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
 
 // The generated file again, with every tenth text line naming the next screen:
 // as a link (and ::LINKS in the header) or as the same words without markup.
@@ -78,9 +65,9 @@ std::string IndexOf(const std::string& path) {
 double FullPass(const std::string& path, bool* ok) {
     std::filesystem::remove(IndexOf(path));
     Use(path);
-    double t0 = NowMs();
+    double t0 = Bench_NowMs();
     int r = Help_Load(HelpState.helpPath);
-    double t1 = NowMs();
+    double t1 = Bench_NowMs();
     *ok = *ok && r == 0 && Headless::DryReads() == 0;
     Release();
     return t1 - t0;
@@ -91,9 +78,9 @@ double ShowPage(HelpScreen* s, const std::vector<std::pair<int, int>>& keys, boo
     for (auto [ch, scan] : keys)
         Headless::PushKey(static_cast<uint8_t>(ch), static_cast<uint8_t>(scan));
     Headless::ClearRefreshes();
-    double t0 = NowMs();
+    double t0 = Bench_NowMs();
     Help_ShowScreen(s);
-    double t1 = NowMs();
+    double t1 = Bench_NowMs();
     *ok = *ok && Headless::KeysLeft() == 0 && Headless::DryReads() == 0;
     return t1 - t0;
 }
@@ -122,7 +109,7 @@ void LoadCost(const std::string& dir, int reps) {
         a.push_back(FullPass(plain, &ok));
         b.push_back(FullPass(linked, &ok));
     }
-    double without = Median(a), with = Median(b);
+    double without = Bench_Median(a), with = Bench_Median(b);
     std::printf("\n== links: %d screens, one link every %d lines; medians of %d repetitions%s\n\n",
                 LoadScreens, LinkEvery, reps, ok ? "" : " (!! a run failed)");
     Print("first start, a link every ten lines", Fmt("%.2f ms", with),
@@ -158,15 +145,15 @@ void FollowCost(const std::string& dir, int reps) {
     }
     // A link that names its screen in another case, or names nothing: the
     // first one folds every name once, the next ones look the table up.
-    double t0 = NowMs();
+    double t0 = Bench_NowMs();
     ok = ok && Find_ScreenNamed("topic 399999") != nullptr;
-    double t1 = NowMs();
+    double t1 = Bench_NowMs();
     ok = ok && Find_ScreenNamed("No such screen") == nullptr;
-    double t2 = NowMs();
+    double t2 = Bench_NowMs();
     Release();
-    double added = Median(follow) - Median(plain);
+    double added = Bench_Median(follow) - Bench_Median(plain);
     Print("Enter on a link to its page, 400,000 screens", Fmt("%.3f ms", added),
-          Fmt("a page %.3f ms", Median(plain)), "", "<= 1 ms", ok && added <= 1.0);
+          Fmt("a page %.3f ms", Bench_Median(plain)), "", "<= 1 ms", ok && added <= 1.0);
     std::printf("%-44s %12s  %-26s (once per load, for a link in another case)\n",
                 "first link named in another case", Fmt("%.2f ms", t1 - t0).c_str(),
                 Fmt("then %.3f ms", t2 - t1).c_str());

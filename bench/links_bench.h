@@ -4,6 +4,11 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 // Writes its files in `dir` (and removes them); medians of `reps` runs.
 void Bench_Links(const std::string& dir, int reps);
+
+// The clock and the median of the bench's own timings.
+double Bench_NowMs();
+double Bench_Median(std::vector<double> v);
