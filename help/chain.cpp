@@ -4,7 +4,7 @@
 #include "base/text.h"
 #include "help/find.h"
 #include "help/links.h"
-#include "screen/video.h"
+#include "help/reading.h"
 #include "ui/msg.h"
 #include "ui/pager.h"
 
@@ -79,14 +79,16 @@ void Remember(Chain* c, const Step& s) {
 
 } // namespace
 
-int Chain_Show(HelpScreen* screen, const char* pattern, int line) {
+int Chain_Show(const Reading& first) {
     Chain chain;
-    Step now = StepTo(screen);
+    Step now = StepTo(first.screen);
+    now.top = first.top;
+    const char* pattern = first.pattern; // the search belongs to the first page only
     for (;;) {
         int lost = Dialog_Ok;
         now.screen = ScreenOf(now);
         if (now.screen == nullptr) {
-            // Gone from the file read anew since the link was followed.
+            // Gone from the file read anew since the step was taken.
             std::string shown = Text_FromPart(now.fileName, HelpState.menusUtf8);
             Msg_Show(Help_Text(HT_NotFound), shown.c_str(), HelpState.helpPath);
             return Dialog_Ok;
@@ -98,22 +100,29 @@ int Chain_Show(HelpScreen* screen, const char* pattern, int line) {
         now.name = Text_FromPart(now.screen->name, HelpState.screenUtf8);
         std::string title = Decorate(now.name);
         std::string back = BackLabel(chain);
-        PagerOpen open;
-        if (pattern != nullptr && *pattern != '\0') {
-            open.pattern = pattern;
-            open.line = line < 0 ? 0 : line;
-        }
-        pattern = nullptr; // the search belongs to the first page only
-        open.top = now.top;
-        open.links = &targets.links;
-        open.selected = now.selected;
-        open.back = chain.back.empty() ? nullptr : back.c_str();
-        open.forward = !chain.forward.empty();
-        PagerClosed closed = Pager_Run(title.c_str(), HelpState.screenLines, HelpState.lastLine,
-                                       VideoState.rows, VideoState.cols, open);
+        Reading r{now.screen,
+                  pattern,
+                  first.line,
+                  now.top,
+                  nullptr,
+                  0,
+                  &targets.links,
+                  now.selected,
+                  chain.back.empty() ? nullptr : back.c_str(),
+                  !chain.forward.empty()};
+        pattern = nullptr;
+        PagerClosed closed = Reading_Page(&r, title.c_str());
         Help_FreeScreenLines(now.screen);
         now.top = closed.top;
         now.selected = closed.selected;
+        // A jump (to a mark, or through the go-to box) is a step as a link is.
+        if (Reading_Next(&r, closed)) {
+            Remember(&chain, now);
+            chain.forward.clear();
+            now = StepTo(r.screen);
+            now.top = r.top;
+            continue;
+        }
         switch (closed.result) {
         case Pager_Follow:
             Remember(&chain, now);

@@ -8,7 +8,9 @@
 // The most pages Back goes through; the oldest is forgotten past it.
 constexpr int Chain_Steps = 128;
 
-// Shows the screen as a page, opened on a search for `pattern` (null: none)
-// at line `line`, and the pages its links lead to, until the chain is closed:
-// Dialog_Ok (Enter, Space) or Dialog_Esc (Esc, q).
-int Chain_Show(HelpScreen* screen, const char* pattern, int line);
+struct Reading;
+
+// Shows the first page as Reading_Begin made it, and the pages its links and
+// jumps lead to, until the chain is closed: Dialog_Ok (Enter, Space) or
+// Dialog_Esc (Esc, q, or a help file that could not be read again).
+int Chain_Show(const Reading& first);

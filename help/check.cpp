@@ -1,8 +1,8 @@
 #include "help/check.h"
 
+#include "base/rank.h"
 #include "base/str.h"
 #include "base/text.h"
-#include "help/find.h"
 #include "help/help.h"
 #include "help/links.h"
 #include "help/part.h"
@@ -489,7 +489,7 @@ std::string ShownName(const OutlineScreen& s) { return Text_FromPart(s.name, s.u
 void LinkNames_Fold(LinkNames* n) {
     if (!n->folded.empty() || n->outline.screens.empty()) return;
     for (size_t i = 0; i < n->outline.screens.size(); ++i) {
-        n->folded.push_back(Find_FoldKey(ShownName(n->outline.screens[i])));
+        n->folded.push_back(Rank_Fold(ShownName(n->outline.screens[i])));
         n->byFolded.emplace(n->folded.back(), i);
     }
 }
@@ -502,7 +502,7 @@ int64_t LinkNames_Find(LinkNames* n, const std::string& target) {
         if (int64_t at = Names_Find(n->exact, cp437); at >= 0) return at;
     }
     LinkNames_Fold(n);
-    auto it = n->byFolded.find(Find_FoldKey(target));
+    auto it = n->byFolded.find(Rank_Fold(target));
     return it == n->byFolded.end() ? -1 : static_cast<int64_t>(it->second);
 }
 
@@ -511,7 +511,7 @@ std::string LinkNames_Nearest(LinkNames* n, const std::string& target) {
     if (n->nearestLeft <= 0) return "";
     --n->nearestLeft;
     LinkNames_Fold(n);
-    std::string key = Find_FoldKey(target);
+    std::string key = Rank_Fold(target);
     int limit = std::max(2, static_cast<int>(key.size()) / 3);
     int best = limit + 1;
     size_t at = 0;

@@ -3,10 +3,12 @@
 #include "help/find.h"
 #include "help/links.h"
 
+#include "base/rank.h"
 #include "base/text.h"
 #include "platform/platform.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstring>
 
@@ -645,81 +647,25 @@ size_t Find_ResultsBytes(const FindResults& r) { return r.hits.capacity() * size
 
 namespace {
 
-// Whether the name holds the pattern, and where: at its start, or as all of it.
-bool NameHolds(const FindPattern& p, const char* name, bool* starts, bool* equals) {
+// The name as shown, folded for ranking into *out, whose room is reused.
+void FoldName(std::string* out, const char* name) {
     std::string_view view(name);
-    std::string decoded;
-    if (HasHighByte(view.data(), view.size())) {
-        decoded = Text_FromPart(view, Text_PartIsUtf8(view.data(), view.size(), false));
-        view = decoded;
+    if (!HasHighByte(view.data(), view.size())) {
+        Rank_FoldInto(out, view);
+        return;
     }
-    FindMatch m{};
-    if (!Find_InLine(p, view, 0, &m)) return false;
-    *starts = m.byte == 0;
-    // Folding keeps one character for one, so a match of the whole name is the
-    // name ignoring case.
-    *equals = *starts && static_cast<size_t>(m.bytes) == view.size();
-    return true;
-}
-
-// The pattern made to ignore case whatever it holds.
-void FoldAlways(FindPattern* p) {
-    if (p->foldCase) return;
-    p->foldCase = true;
-    p->ascii = true;
-    p->bytes.clear();
-    for (char32_t& ch : p->key) {
-        ch = Text_Fold(ch);
-        if (ch >= 0x80) p->ascii = false;
-    }
-    if (p->ascii) {
-        for (char32_t ch : p->key) p->bytes.push_back(static_cast<char>(ch));
-    }
-}
-
-// Walks the names: the first equal to the pattern ignoring case, or null;
-// those that start with it and those that hold it elsewhere go to the lists
-// when they are given.
-const HelpScreen* WalkNames(const FindPattern& p, std::vector<const HelpScreen*>* starting,
-                            std::vector<const HelpScreen*>* holding) {
-    for (const HelpScreen* s = HelpState.screenHead; s != nullptr; s = s->next) {
-        bool starts = false, equals = false;
-        if (!NameHolds(p, s->name, &starts, &equals)) continue;
-        if (equals) return s;
-        if (starting != nullptr) (starts ? starting : holding)->push_back(s);
-    }
-    return nullptr;
+    Rank_FoldInto(out, Text_FromPart(view, Text_PartIsUtf8(view.data(), view.size(), false)));
 }
 
 // ---- Names ignoring case, for links
 
-// A name as the screen shows it, each character folded: two names equal
+// A record's name folded as `tavrino NAME` folds names: two names equal
 // ignoring case have the same key.
-std::string FoldKey(std::string_view name, bool decode) {
-    std::string decoded;
-    if (decode && HasHighByte(name.data(), name.size())) {
-        decoded = Text_FromPart(name, Text_PartIsUtf8(name.data(), name.size(), false));
-        name = decoded;
-    }
+std::string NameKey(const char* name) {
     std::string key;
-    key.reserve(name.size());
-    if (!HasHighByte(name.data(), name.size())) {
-        for (char c : name) key.push_back(c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c);
-        return key;
-    }
-    for (size_t pos = 0; pos < name.size();) {
-        char32_t ch = 0;
-        pos += Text_Decode(name, pos, &ch);
-        Text_AppendUtf8(&key, Text_Fold(ch));
-    }
+    FoldName(&key, name);
     return key;
 }
-
-} // namespace
-
-std::string Find_FoldKey(std::string_view text) { return FoldKey(text, false); }
-
-namespace {
 
 uint32_t KeyHash(std::string_view key) {
     uint32_t h = 2166136261u;
@@ -741,7 +687,7 @@ void Folded_Build() {
     Folded.byHash.clear();
     for (const HelpScreen* s = HelpState.screenHead; s != nullptr; s = s->next) {
         if (Folded.byHash.size() % 4096 == 0) Plat_ServicePoint();
-        Folded.byHash.emplace_back(KeyHash(FoldKey(s->name, true)), s);
+        Folded.byHash.emplace_back(KeyHash(NameKey(s->name)), s);
     }
     // Stable: within one hash the screens stay in file order.
     std::stable_sort(Folded.byHash.begin(), Folded.byHash.end(),
@@ -753,20 +699,14 @@ void Folded_Build() {
 const HelpScreen* Folded_Find(std::string_view name) {
     if (Folded.version != Help_ScreensVersion() || Folded.head != HelpState.screenHead)
         Folded_Build();
-    std::string key = FoldKey(name, false);
+    std::string key = Rank_Fold(name);
     uint32_t h = KeyHash(key);
     auto at = std::lower_bound(Folded.byHash.begin(), Folded.byHash.end(), h,
                                [](const auto& e, uint32_t v) { return e.first < v; });
     for (; at != Folded.byHash.end() && at->first == h; ++at) {
-        if (FoldKey(at->second->name, true) == key) return at->second;
+        if (NameKey(at->second->name) == key) return at->second;
     }
     return nullptr;
-}
-
-FindPattern FoldedPattern(std::string_view name) {
-    FindPattern p = Find_Prepare(name);
-    FoldAlways(&p);
-    return p;
 }
 
 } // namespace
@@ -790,22 +730,38 @@ LooseName Find_ScreenByLooseName(const char* name) {
         out.screen = exact;
         return out;
     }
-    FindPattern p = FoldedPattern(name);
-    if (Find_IsEmpty(p)) return out;
-    std::vector<const HelpScreen*> starting, holding;
-    if (const HelpScreen* s = WalkNames(p, &starting, &holding)) {
-        out.kind = FindLoose::NoCase;
-        out.screen = s;
-        return out;
+    std::string text = Rank_Fold(name);
+    if (text.find_first_not_of(' ') == std::string::npos) return out;
+    // Ranked as the go-to box ranks: a name equal ignoring case, then those
+    // that start with it, a word that starts with it, hold it, hold its letters.
+    std::array<std::vector<const HelpScreen*>, 5> ranks;
+    std::string folded;
+    size_t seen = 0;
+    bool asciiText = !HasHighByte(text.data(), text.size());
+    for (const HelpScreen* s = HelpState.screenHead; s != nullptr; s = s->next) {
+        if ((++seen & 4095) == 0) Plat_ServicePoint();
+        std::string_view bytes(s->name);
+        RankClass c = RankClass::None;
+        if (asciiText && !HasHighByte(bytes.data(), bytes.size())) {
+            c = Rank_ClassifyAscii(bytes, text);
+        } else {
+            FoldName(&folded, s->name);
+            c = Rank_Classify(folded, text);
+        }
+        if (c == RankClass::Equal) {
+            out.kind = FindLoose::NoCase;
+            out.screen = s;
+            return out;
+        }
+        if (c != RankClass::None) ranks[static_cast<size_t>(c)].push_back(s);
     }
+    const auto& starting = ranks[static_cast<size_t>(RankClass::Prefix)];
     if (starting.size() == 1) {
         out.kind = FindLoose::OnlyStart;
         out.screen = starting.front();
         return out;
     }
-    if (starting.empty() && holding.empty()) return out;
-    out.kind = FindLoose::List;
-    out.candidates = std::move(starting);
-    out.candidates.insert(out.candidates.end(), holding.begin(), holding.end());
+    for (const auto& r : ranks) out.candidates.insert(out.candidates.end(), r.begin(), r.end());
+    if (!out.candidates.empty()) out.kind = FindLoose::List;
     return out;
 }

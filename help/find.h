@@ -105,8 +105,9 @@ enum class FindLoose {
 struct LooseName {
     FindLoose kind = FindLoose::None;
     const HelpScreen* screen = nullptr; // for Exact, NoCase and OnlyStart
-    // For List: the names that start with it, then those that hold it
-    // elsewhere, each in file order (ignoring case).
+    // For List: the names that start with it, then those with a word that
+    // starts with it, those that hold it elsewhere, and those that hold its
+    // letters in order, each in file order (ignoring case).
     std::vector<const HelpScreen*> candidates;
 };
 
@@ -115,6 +116,3 @@ LooseName Find_ScreenByLooseName(const char* name);
 // ignoring case (in every script), else null: what a link names. A name of
 // UTF-8 text also finds a code page 437 screen name that shows the same.
 const HelpScreen* Find_ScreenNamed(std::string_view name);
-// UTF-8 text with each character folded: two names equal ignoring case as a
-// link finds them have the same key.
-std::string Find_FoldKey(std::string_view text);

@@ -108,6 +108,9 @@ void Help_Release();
 // Changes whenever screen records are made, adopted or released, so a table
 // built over them knows when it is out of date.
 uint64_t Help_ScreensVersion();
+// How many times the records were released: what is built from them holds
+// while this stays the same.
+uint32_t Help_Releases();
 
 // ---- Message texts ----------------------------------------------------------
 extern int16_t initialized;
@@ -231,6 +234,8 @@ int Help_ShowScreen(HelpScreen* screen);
 // Help_ShowScreen opened on a search for `pattern` (null: none), its current
 // match the first on or after line `line`, n and N stepping from there.
 int Help_ShowScreenFound(HelpScreen* screen, const char* pattern, int line);
+// The screen's page opened at top line `top`, as a mark opens it.
+int Help_ShowScreenAt(HelpScreen* screen, int top);
 // Reads the screen's lines into the help state (up to its keyword line, at most
 // 736); a count that proves wrong drops the index. False, with no lines, when
 // the line at the recorded position is not the screen's name line.

@@ -436,6 +436,12 @@ HelpScreen* Help_FindMadeScreen(const char* name, size_t length, bool* shared) {
 
 uint64_t Help_ScreensVersion() { return ScreensVersion; }
 
+namespace {
+uint32_t Releases = 0;
+}
+
+uint32_t Help_Releases() { return Releases; }
+
 void Help_FindMadeScreens(const std::string_view* names, int count, HelpScreen** found) {
     Screens_IndexNames();
     const NameTable& t = Screens.table;
@@ -458,6 +464,7 @@ void Help_FindMadeScreens(const std::string_view* names, int count, HelpScreen**
 
 void Help_Release() {
     ++ScreensVersion;
+    ++Releases;
     Menus_Release();
     HelpState.menuHead = HelpState.menuTail = nullptr;
     Screens_Release();

@@ -77,8 +77,8 @@ void PageLinks_Paint(const std::vector<PageLink>& links, int selected, const Pag
         int row = l.line - v.first;
         if (row >= v.pageSize) break;
         uint8_t attr = static_cast<int>(i) == selected ? PageLinks_SelectedAttr() : plain;
-        int end = std::min(l.col + l.cols, static_cast<int>(v.pane->cols));
-        for (int c = std::max(l.col, 0); c < end; ++c) {
+        int end = std::min(l.col + l.cols - v.shift, static_cast<int>(v.pane->cols));
+        for (int c = std::max(l.col - v.shift, 0); c < end; ++c) {
             int at = Cells_Index(v.pane, row, c);
             if (at >= 0 && at < total) v.pane->cells[at].attr = attr;
         }

@@ -44,5 +44,5 @@ e2e_expect_restored
 e2e_tmux kill-server >/dev/null 2>&1
 
 found=$(cd "$E2E_TMP" && "$TAVRINO_BIN" --list) || e2e_fail "--list failed"
-case "$found" in *"Page links"*) ;; *) e2e_fail "--list should list the page on links" ;; esac
+case "$found" in *"Hyperlinks"*) ;; *) e2e_fail "--list should list the page on links" ;; esac
 e2e_pass

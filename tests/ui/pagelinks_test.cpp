@@ -229,4 +229,30 @@ TEST_F(PageLinksTest, TheTopFrameSaysWhereBackLeadsWithinItsRoom) {
     EXPECT_EQ(top.find("beside"), std::string::npos) << top;
 }
 
+// A link past the pane's right edge is brought into view sideways; the click
+// and the cursor then count from the column the pane shows first.
+TEST_F(PageLinksTest, ALinkPastTheRightEdgeScrollsSideways) {
+    TextList wide({"short", std::string(100, 'x'), "end"});
+    const std::vector<PageLink> far = {{1, 90, 4}};
+    Tab();
+    Esc();
+    PagerOpen open;
+    open.links = &far;
+    Pager_Run("T", wide.get(), nullptr, 0, 0, open);
+    const Headless::Snapshot& s = Shown(1);
+    int shift = 100 - 78; // as far as the widest line reaches
+    EXPECT_EQ(s.cursorRow, 2);
+    EXPECT_EQ(s.cursorCol, 1 + 90 - shift);
+    EXPECT_EQ(AttrAt(s, 2, 1 + 90 - shift), VideoState.highlightAttr);
+    EXPECT_EQ(AttrAt(s, 2, 90 - shift), 0x17);
+
+    Headless::PushKey(0, 77); // Right: half a page sideways, as far as the widest line
+    Headless::PushMouse(MouseAction::LeftClick, 2, 1 + 90 - 39); // not on the link then
+    Headless::PushMouse(MouseAction::LeftClick, 2, 1 + 90 - shift);
+    Esc();
+    PagerClosed c = Pager_Run("T", wide.get(), nullptr, 0, 0, open);
+    EXPECT_EQ(c.result, Pager_Follow);
+    EXPECT_EQ(c.selected, 0);
+}
+
 } // namespace
