@@ -4,6 +4,7 @@
 #include "base/text.h"
 #include "help/find.h"
 #include "help/links.h"
+#include "help/marks.h"
 #include "help/reading.h"
 #include "ui/msg.h"
 #include "ui/pager.h"
@@ -127,7 +128,9 @@ int Chain_Show(const Reading& first) {
         case Pager_Follow:
             Remember(&chain, now);
             chain.forward.clear();
+            // The page opens where it was left last, as from a menu.
             now = StepTo(targets.screens[static_cast<size_t>(closed.selected)]);
+            now.top = Marks_TopOf(now.screen);
             break;
         case Pager_Back:
             chain.forward.push_back(now);

@@ -4,6 +4,7 @@
 // or name a screen in another case, and the chain's length.
 #include "help/chain.h"
 #include "help/help.h"
+#include "help/marks.h"
 #include "help/support.h"
 
 #include "platform/platform.h"
@@ -263,6 +264,28 @@ TEST_F(ChainTest, BackAfterTheFileChangedReadsItAnew) {
     EXPECT_EQ(TopLine(Peeks[0]), "SECOND 0 bac");
     EXPECT_EQ(Headless::KeysLeft(), 0u);
     EXPECT_EQ(Headless::DryReads(), 0);
+}
+
+// A jump to a mark takes a step of the chain as a link does: Back returns to
+// the page it was made from, at its line.
+TEST_F(ChainTest, AJumpToAMarkIsAStepBackReturnsFrom) {
+    Marks_Reset();
+    PgDn();
+    ChangeNow = [] { Marks_Set('a', Help_FindScreen("Second"), 0); };
+    PeekKey(); // the mark, set while the file is loaded
+    Headless::PushText("'a");
+    PeekKey();
+    Backspace();
+    PeekKey();
+    Esc();
+    EXPECT_EQ(Help_RunTopic("Start", path_.c_str()), 0);
+    Marks_Reset();
+    ASSERT_EQ(Peeks.size(), 2u);
+    EXPECT_TRUE(Titled(Peeks[0], "Second"));
+    EXPECT_NE(Row(Peeks[0], 0).find(" Alt-\x1B Start "), std::string::npos) << Row(Peeks[0], 0);
+    EXPECT_TRUE(Titled(Peeks[1], "Start"));
+    EXPECT_EQ(TopLine(Peeks[1]), "start 17    ");
+    EXPECT_EQ(Headless::KeysLeft(), 0u);
 }
 
 TEST_F(ChainTest, AFileThatDidNotOptInShowsItsBracesAsTheyStand) {
