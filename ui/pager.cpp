@@ -331,6 +331,12 @@ int ClickedLink(const Pager& p) {
 
 constexpr int NotLinkKey = -100; // no result the pager gives
 
+bool SelectedInView(const Pager& p) {
+    if (p.selected < 0) return false;
+    int line = (*p.links)[static_cast<size_t>(p.selected)].line;
+    return line >= p.first && line < p.first + p.pageSize;
+}
+
 // The keys of the links; NotLinkKey for any other key, which then means what
 // it meant before (Enter closes the page while no link is selected).
 int LinkKey(Pager& p, KeyCode key) {
@@ -343,7 +349,8 @@ int LinkKey(Pager& p, KeyCode key) {
         SelectLink(p, false);
         return StayOpen;
     }
-    if (key == Key_Enter && p.selected >= 0) return Pager_Follow;
+    // A selected link scrolled out of view is not what Enter is pressed for.
+    if (key == Key_Enter && SelectedInView(p)) return Pager_Follow;
     if ((key == Key_Backspace && !extended) || (key == Key_AltLeft && extended))
         return p.back ? Pager_Back : StayOpen;
     if (key == Key_AltRight && extended) return p.forward ? Pager_Forward : StayOpen;

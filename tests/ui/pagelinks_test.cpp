@@ -141,6 +141,17 @@ TEST_F(PageLinksTest, EnterOnTheSelectedLinkFollowsIt) {
     EXPECT_EQ(Headless::KeysLeft(), 0u);
 }
 
+// Scrolled out of view, the selected link is not followed: Enter closes the
+// page as it always did.
+TEST_F(PageLinksTest, EnterClosesWhenTheSelectedLinkIsOutOfView) {
+    Tab(); // line 2
+    PgDn();
+    Enter();
+    PagerClosed c = Run();
+    EXPECT_EQ(c.result, Dialog_Ok);
+    EXPECT_EQ(c.top, 23);
+}
+
 TEST_F(PageLinksTest, ALeftClickOnALinkFollowsItAndElsewhereDoesNothing) {
     Headless::PushMouse(MouseAction::LeftClick, 11, 8); // line 10, column 7: past the link
     Headless::PushMouse(MouseAction::LeftClick, 0, 1);  // the frame
