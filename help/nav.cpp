@@ -84,13 +84,14 @@ int EnsureLoaded(const char* name, int* result) {
     return 0;
 }
 
+// The links of the lines Help_ReadScreenLines keeps.
+std::vector<HelpLink> ScreenLinks;
+
 // Reads a screen's text from just after its name line, where the full pass
 // would read it: up to the keyword line or the end of the file that ends it,
 // never by the count the record holds, which a stale index may have got wrong.
 // Keeps the first lines the page can hold, as they show, and their links;
 // returns the count the full pass would have stored.
-std::vector<HelpLink> ScreenLinks;
-
 int16_t ReadScreenText(HelpScan* scan) {
     int16_t count = 0;
     HelpEvent e;
