@@ -10,7 +10,7 @@ secs=${FUZZ_SECONDS:-60}
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${FUZZ_BUILD:-$root/build-fuzz}
 all=(fuzz_keys fuzz_format fuzz_lang fuzz_index fuzz_help fuzz_diff fuzz_walk fuzz_manual
-     fuzz_select fuzz_path fuzz_msgbox fuzz_display fuzz_text fuzz_agree)
+     fuzz_select fuzz_path fuzz_msgbox fuzz_display fuzz_text fuzz_agree fuzz_info)
 read -r -a targets <<<"${FUZZ_TARGETS:-${all[*]}}"
 jobs=${FUZZ_JOBS:-$(nproc)}
 [ "$jobs" -gt "${#targets[@]}" ] && jobs=${#targets[@]}
@@ -36,6 +36,7 @@ seed_dirs() {
         fuzz_display) echo "$root/fuzz/seeds/display" ;;
         fuzz_text) echo "$root/fuzz/seeds/text $root/tests/fixtures/lang" ;;
         fuzz_agree) echo "$root/fuzz/seeds/agree $root/fuzz/seeds/diff $root/tests/fixtures/help $root/tests/fixtures/lang" ;;
+        fuzz_info) echo "$root/tests/fixtures/info" ;;
     esac
 }
 
