@@ -310,13 +310,23 @@ int LevelLoop(WalkLevel& level) {
     }
 }
 
+// Keeps the level listed while its loop runs, also when the loop is left by
+// an exception, so no later click reaches a level that is gone.
+struct OpenLevel {
+    explicit OpenLevel(WalkLevel* level) { OpenLevels.push_back(level); }
+    ~OpenLevel() {
+        OpenLevels.pop_back();
+        if (OpenLevels.empty()) ClickTarget = nullptr;
+    }
+    OpenLevel(const OpenLevel&) = delete;
+    OpenLevel& operator=(const OpenLevel&) = delete;
+};
+
 // The menu loop of one walk level, until the level ends.
 int MenuLoop(HelpMenu* menu) {
     WalkLevel level{menu};
-    OpenLevels.push_back(&level);
-    int r = LevelLoop(level);
-    OpenLevels.pop_back();
-    return r;
+    OpenLevel listed(&level);
+    return LevelLoop(level);
 }
 
 } // namespace

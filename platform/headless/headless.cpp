@@ -63,6 +63,8 @@ struct HeadlessState {
 };
 
 HeadlessState S;
+// Kept across resets, as the break routine is.
+void (*ExitRoutine)(int code) = nullptr;
 
 // A modal loop that keeps reading an empty queue is broken; stop it for good.
 constexpr int MaxDryReads = 200;
@@ -112,6 +114,8 @@ void Show(bool atWait) {
 } // namespace
 
 namespace Headless {
+
+void SetExitRoutine(void (*routine)(int code)) { ExitRoutine = routine; }
 
 void Reset() {
     BreakRoutine routine = S.breakRoutine;
@@ -310,6 +314,11 @@ bool Plat_StdoutIsTerminal() { return S.stdoutTerminal; }
 
 // Console text goes to standard error so that an exit test can match it.
 void Plat_Exit(int code) {
+    if (ExitRoutine != nullptr) {
+        File_AbandonAll(); // as the exit's own clean-up does
+        ExitRoutine(code);
+        std::abort(); // it must not return
+    }
     WriteConsole();
     std::exit(code);
 }
@@ -319,8 +328,12 @@ void Plat_FatalOut(const char* text) { S.consoleOut += text; }
 // As Plat_Exit, without the atexit work a real way out of exhausted memory
 // skips, so an exit test sees that it was taken.
 void Plat_FatalEnd(int code) {
-    WriteConsole();
     File_AbandonAll();
+    if (ExitRoutine != nullptr) {
+        ExitRoutine(code);
+        std::abort();
+    }
+    WriteConsole();
     std::_Exit(code);
 }
 

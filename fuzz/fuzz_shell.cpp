@@ -1,0 +1,210 @@
+// The whole program in one process, each of its ways out caught: Shell_Main
+// runs with a command line, files and keys from the fuzzer, and the exit it
+// ends with (a normal end, a console mode's, a break, the language that cannot
+// be found, exhausted memory) comes back here through Headless::SetExitRoutine
+// as an exception; then every module is put back for the next run.
+//
+// The input: a flags byte, two bytes of an allocation number (low byte first),
+// then the arguments one a line, a line "@@HELP@@", the help file (also what
+// standard input holds, for -f -), a line "@@KEYS@@" and the keys
+// (Fuzz_PushKeys, FD a break). Flags:
+//   1    no english.ost beside the program
+//   6    config.dez: none, naming english, naming greek (there), naming a missing file
+//   8    the allocation of that number fails; with 16, every one after it too
+//   32   standard output is no terminal
+//   64   the help file's directory cannot take an index (a directory has its
+//        name), so it goes to the cache, under a path long enough to be hashed;
+//        stale temporary indexes lie beside it
+//   128  temporary files are named ones, as where the system has no unnamed ones
+// TAVRINO_FUZZ_TRACE set prints each run's exit code and console text.
+// Arguments stay inside the scratch directory: one that starts with '/' is
+// taken under it and ".." is broken up, so no run reads or writes elsewhere.
+#include "help/help.h"
+#include "platform/common/textfile.h"
+#include "platform/headless/headless.h"
+#include "screen/win.h"
+#include "screen/winlist.h"
+#include "shell/shell.h"
+#include "support.h"
+
+#include <sanitizer/lsan_interface.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <dirent.h>
+#include <fcntl.h>
+#include <filesystem>
+#include <new>
+#include <set>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utime.h>
+#include <vector>
+
+namespace {
+
+struct ProgramEnded {
+    int code;
+};
+
+[[noreturn]] void Ended(int code) { throw ProgramEnded{code}; }
+
+constexpr size_t ArgsMax = 16;
+
+std::set<int> OpenDescriptors() {
+    std::set<int> fds;
+    if (DIR* d = opendir("/proc/self/fd")) {
+        while (dirent* e = readdir(d)) {
+            if (e->d_name[0] != '.') fds.insert(std::atoi(e->d_name));
+        }
+        closedir(d);
+    }
+    return fds;
+}
+
+std::string Sanitised(std::string arg, const std::string& home) {
+    for (size_t at = arg.find(".."); at != std::string::npos; at = arg.find("..", at))
+        arg[at + 1] = '_';
+    if (!arg.empty() && arg[0] == '/') arg = home + arg;
+    return arg;
+}
+
+void WriteAt(const std::string& path, std::string_view text) {
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (f == nullptr) std::abort();
+    if (!text.empty()) std::fwrite(text.data(), 1, text.size(), f);
+    std::fclose(f);
+}
+
+// An hour old, as a write cut off long ago leaves it.
+void WriteStale(const std::string& path) {
+    WriteAt(path, "left by a write that was cut off\r\n");
+    struct utimbuf old {};
+    old.actime = old.modtime = time(nullptr) - 3600;
+    utime(path.c_str(), &old);
+}
+
+struct Run {
+    std::string home; // the program's directory, and the working one
+    std::string cache;
+};
+
+Run Prepare(uint8_t flags, std::string_view help) {
+    static const std::string english = Fuzz_SourceFile("data/english.ost");
+    static const std::string greek = Fuzz_SourceFile("data/greek.ost");
+    Run r;
+    bool cached = (flags & 64) != 0;
+    r.home = Fuzz_Dir() + (cached ? "/" + std::string(230, 'd') : "/shell");
+    r.cache = Fuzz_Dir() + "/cache";
+    std::filesystem::remove_all(r.home);
+    std::filesystem::remove_all(r.cache);
+    std::filesystem::create_directories(r.home);
+    WriteAt(r.home + "/tavrino.hlp", help);
+    if ((flags & 1) == 0) WriteAt(r.home + "/english.ost", english);
+    WriteAt(r.home + "/greek.ost", greek);
+    static const char* const Names[4] = {nullptr, "english", "greek", "missing"};
+    if (const char* name = Names[(flags >> 1) & 3])
+        WriteAt(r.home + "/config.dez", std::string("Tavrino\n2\n3\n4\n5\n") + name + "\n");
+    if (cached) {
+        std::filesystem::create_directory(r.home + "/tavrino.cks");
+        setenv("XDG_CACHE_HOME", r.cache.c_str(), 1);
+        WriteStale(r.home + "/tavrino.cks.tmpAbC123");
+        WriteStale(r.home + "/tavrino.cks.tmp" + std::to_string(getpid()) + ".XyZ789");
+        WriteStale(r.home + "/tavrino.cks.tmp99999999.Gone00");
+    } else {
+        setenv("XDG_CACHE_HOME", "/dev/null/no-cache", 1);
+    }
+    File_UseUnnamedTemps((flags & 128) == 0);
+    return r;
+}
+
+// Every module as before the run; the platform's records too.
+void PutBack(int savedStdin, int savedCwd, const std::set<int>& before) {
+    std::set_new_handler(nullptr);
+    // The title window stays with the run that opened it; the list only names it.
+    for (WinLink* l = PersistList; l != nullptr; l = l->next) Win_Free(l->window);
+    Shell_ResetForTests();
+    Headless::Reset();
+    File_UseUnnamedTemps(true);
+    if (savedStdin >= 0) {
+        dup2(savedStdin, STDIN_FILENO);
+        close(savedStdin);
+    }
+    if (fchdir(savedCwd) != 0) std::abort();
+    close(savedCwd);
+    // The copy of standard input stays open to the program's end.
+    for (int fd : OpenDescriptors()) {
+        if (before.count(fd) == 0) close(fd);
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size < 3) return 0;
+    static bool started = false;
+    if (!started) {
+        started = true;
+        Headless::SetExitRoutine(Ended);
+        unsetenv("KORAM");
+        setenv("HOME", "/dev/null/no-home", 1);
+    }
+    uint8_t flags = data[0];
+    long failAt = data[1] | data[2] << 8;
+    std::string_view all(reinterpret_cast<const char*>(data + 3), size - 3);
+    std::string_view rest;
+    std::string_view args = Fuzz_Split(all, "@@HELP@@", &rest);
+    std::string_view keys;
+    std::string_view help = Fuzz_Split(rest, "@@KEYS@@", &keys);
+
+    std::set<int> before = OpenDescriptors();
+    Run run = Prepare(flags, help);
+    int savedCwd = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    int savedStdin = dup(STDIN_FILENO); // -1 when the fuzzer runs with no standard input
+    int input = open((run.home + "/tavrino.hlp").c_str(), O_RDONLY | O_CLOEXEC);
+    if (savedCwd < 0 || input < 0 || chdir(run.home.c_str()) != 0) std::abort();
+    dup2(input, STDIN_FILENO);
+    close(input);
+
+    std::vector<std::string> words{run.home + "/tavrino"};
+    while (!args.empty() && words.size() <= ArgsMax) {
+        size_t end = args.find('\n');
+        words.push_back(Sanitised(std::string(args.substr(0, end)), run.home));
+        args = end == std::string_view::npos ? std::string_view() : args.substr(end + 1);
+    }
+    std::vector<char*> argv;
+    for (std::string& w : words) argv.push_back(w.data());
+    argv.push_back(nullptr);
+
+    Headless::Reset();
+    Headless::SetEndlessKeys(true);
+    Headless::SetStdoutTerminal((flags & 32) == 0);
+    Fuzz_PushKeys(keys, true);
+    if ((flags & 8) != 0) Headless::FailAllocation(failAt + 1, (flags & 16) != 0);
+    int code = -1;
+    // What a run leaves allocated its exit would give back; only the leaks of
+    // the fuzzer's own code count.
+    __lsan_disable();
+    try {
+        Shell_Main(static_cast<int>(words.size()), argv.data());
+    } catch (const ProgramEnded& e) {
+        code = e.code;
+    }
+    __lsan_enable();
+    std::string console = Headless::ConsoleOut();
+    PutBack(savedStdin, savedCwd, before);
+    if (std::getenv("TAVRINO_FUZZ_TRACE") != nullptr)
+        std::fprintf(stderr, "fuzz_shell: exit %d\n%s\n", code, console.c_str());
+    if (code < 0 || code > 255) {
+        std::fprintf(stderr, "fuzz_shell: exit code %d\n", code);
+        std::abort();
+    }
+    if (console.find("Out of Memory.") != std::string::npos && code != 1) {
+        std::fprintf(stderr, "fuzz_shell: out of memory ends with %d, not 1\n", code);
+        std::abort();
+    }
+    return 0;
+}
