@@ -71,6 +71,10 @@ done
 printf '\x00\x00' >"$seeds/manual/first-item"
 printf '\x00\x03\x00\x05\x05\x07\x04\x06\x01\x03\x03\x00\x00\x01\x01' >"$seeds/manual/down-pages"
 printf '\x00\x07\x00\x00\x02\x00\x00\x01\x01\x01' >"$seeds/manual/last-item"
+# The page search (/, n, N, Backspace) and the mouse: FF, the action (0 a
+# click, 1 and 2 the wheel), the row and the column, each 4 past the cell.
+printf '\x00\x00\x00/thx\x0ae\x00nnN\x01\x01\x01' >"$seeds/manual/page-search"
+printf '\x00\xff\x00\x0b\x10\xff\x00\x0c\x12\xff\x02\x0a\x14\xff\x01\x0a\x14\xff\x00\x0a\x0e\x01\x01' >"$seeds/manual/clicks"
 
 # fuzz_select: config.dez naming the fuzzed file, then a language file.
 for ost in "$root/data/english.ost" "$root/tests/fixtures/lang/features.ost"; do
