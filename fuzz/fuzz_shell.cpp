@@ -4,8 +4,10 @@
 // be found, exhausted memory) comes back here through Headless::SetExitRoutine
 // as an exception; then every module is put back for the next run.
 //
-// The input: a flags byte, two bytes of an allocation number (low byte first),
-// then the arguments one a line, a line "@@HELP@@", the help file (also what
+// The input: a flags byte, the display's start mode (0: mode 3; else the mode
+// is the low five bits, the page the next two), the terminal's size (0: 25 x
+// 80), two bytes of an allocation number (low byte first), then the arguments
+// one a line, a line "@@HELP@@", the help file (also what
 // standard input holds, for -f -), a line "@@KEYS@@" and the keys
 // (Fuzz_PushKeys, FD a break). Flags:
 //   1    no english.ost beside the program
@@ -144,7 +146,7 @@ void PutBack(int savedStdin, int savedCwd, const std::set<int>& before) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    if (size < 3) return 0;
+    if (size < 5) return 0;
     static bool started = false;
     if (!started) {
         started = true;
@@ -153,8 +155,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         setenv("HOME", "/dev/null/no-home", 1);
     }
     uint8_t flags = data[0];
-    long failAt = data[1] | data[2] << 8;
-    std::string_view all(reinterpret_cast<const char*>(data + 3), size - 3);
+    uint8_t mode = data[1];
+    uint8_t screen = data[2];
+    long failAt = data[3] | data[4] << 8;
+    std::string_view all(reinterpret_cast<const char*>(data + 5), size - 5);
     std::string_view rest;
     std::string_view args = Fuzz_Split(all, "@@HELP@@", &rest);
     std::string_view keys;
@@ -182,6 +186,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Headless::Reset();
     Headless::SetEndlessKeys(true);
     Headless::SetStdoutTerminal((flags & 32) == 0);
+    if (mode != 0) Headless::SetStartMode(mode & 31, mode >> 5 & 3);
+    if (screen != 0) Headless::SetTerminalSize(2 + screen % 99, 2 + screen * 37 % 249);
     Fuzz_PushKeys(keys, true);
     if ((flags & 8) != 0) Headless::FailAllocation(failAt + 1, (flags & 16) != 0);
     int code = -1;

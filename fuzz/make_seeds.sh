@@ -16,7 +16,7 @@ run_once() { # target input-file scratch-dir
     TAVRINO_FUZZ_DIR=$3 "$build/fuzz/$1" -runs=1 "$2" >/dev/null 2>&1
 }
 
-mkdir -p "$seeds"/{index,help,diff,walk,manual,select,path,msgbox,display,shell}
+mkdir -p "$seeds"/{index,help,diff,walk,manual,select,path,msgbox,display,shell,find}
 
 # fuzz_index: the index of its own help file, as the full pass writes it.
 : >"$work/empty"
@@ -96,41 +96,53 @@ printf 'tavrino\n' >"$seeds/path/bare"
 printf '\x03\x10\x81\x00\x00\x0a\x14\x05\x05\x0e\x01\x00\x04\x00\x02\x0cHello\tworld\xcd\x00\x05\x03 T \x00\x09\x06\x07' >"$seeds/display/colour"
 printf '\x07\x02\x02\x00\x00\x05\x05\x14\x0a\x07\x00\x00\x04\x00\x02\x05\x00\x07\x70\x01\x0f' >"$seeds/display/mono"
 
-# fuzz_shell: flags and an allocation number, the command line, the help file,
-# the keys. FF r c: a click at row r-4, column c-4; FF 01/02: the wheel; FD a break.
-shell_seed() { # name flags-and-number args help keys
+# fuzz_shell: flags, the start mode, the terminal's size, an allocation
+# number, the command line, the help file, the keys. In the keys FF 00 r c is
+# a click at row r-4, column c-4, FF 01 / FF 02 the wheel there, FD a break.
+shell_seed() { # name header args help keys
     { printf "$2"; printf '%s\n@@HELP@@\n' "$3"; cat "$4"; printf '\n@@KEYS@@\n'; printf "$5"; } >"$seeds/shell/$1"
 }
 sample=$root/tests/fixtures/help/sample.hlp
 manual=$root/data/tavrino.hlp
-shell_seed view '\x00\x00\x00' '' "$sample" '\x00\x03\x00/line\x00nN\x0a\x0a\x01\x01'
-shell_seed clicks '\x00\x00\x00' '' "$manual" \
+shell_seed view '\x00\x00\x00\x00\x00' '' "$sample" '\x00\x03\x00/line\x00nN\x0a\x0a\x01\x01'
+shell_seed clicks '\x00\x00\x00\x00\x00' '' "$manual" \
     '\x00\xff\x00\x0b\x10\xff\x00\x0c\x12\xff\x01\x0c\x12\xff\x02\x0c\x12\xff\x00\x0a\x0e\xff\x00\x04\x04\x01\x01'
-shell_seed pages '\x00\x00\x00' '' "$manual" \
+shell_seed pages '\x00\x00\x00\x00\x00' '' "$manual" \
     '\x00\x00\xff\x02\x0a\x14\xff\x01\x0a\x14\xff\x00\x0a\x14/the\x00nnN\x0c\x01\x01\x01'
-shell_seed find '\x00\x00\x00' $'--find\nthe' "$manual" '\x03\x03\xff\x00\x0a\x14\x00nN\x01\xff\x02\x0a\x14\x0c\x01\x01'
-shell_seed find-none '\x00\x00\x00' $'--find\nzzqqxx' "$sample" '\x00'
-shell_seed find-box '\x00\x00\x00' '' "$manual" '\x00/Colour\x0a\x0a\xfe\x00\x03\xb1\x00\x00\x01\x01\x01'
-shell_seed topic '\x00\x00\x00' 'Colo' "$sample" '\x01'
-shell_seed topic-list '\x00\x00\x00' 'e' "$manual" '\x03\xff\x00\x09\x14\x01\x01'
-shell_seed list '\x00\x00\x00' '--list' "$manual" ''
-shell_seed dump '\x00\x00\x00' $'--dump\nColours' "$sample" ''
-shell_seed dump-pipe '\x20\x00\x00' 'Starting' "$sample" ''
-shell_seed check '\x00\x00\x00' '--check' "$sample" ''
-shell_seed check-lang '\x00\x00\x00' $'--check\ngreek.ost\n--reference\nenglish.ost' "$sample" ''
-shell_seed stdin '\x00\x00\x00' $'-f\n-' "$sample" '\x00\x03\x00\x01\x01'
-shell_seed stdin-check '\x00\x00\x00' $'--check\n-f\n-' "$sample" ''
-shell_seed options '\x00\x00\x00' $'-V7\n--no-mouse\n--width\n40' "$sample" '\x00\x03\x00\x01\x01'
-shell_seed bad-mode '\x00\x00\x00' '-V99' "$sample" ''
-shell_seed help-text '\x00\x00\x00' '--help' "$sample" ''
-shell_seed break '\x00\x00\x00' '' "$sample" '\x00\x03\xfd\x00'
-shell_seed greek '\x04\x00\x00' '' "$sample" '\x00\x01'
-shell_seed missing-language '\x06\x00\x00' '' "$sample" '\x00\x01'
-shell_seed no-language '\x01\x00\x00' '' "$sample" ''
-shell_seed no-config-no-language '\x07\x00\x00' '' "$sample" ''
-shell_seed cache '\x40\x00\x00' '' "$sample" '\x00\x03\x00\x01\x01'
-shell_seed cache-named '\xc0\x00\x00' '' "$sample" '\x00\x03\x00\x01\x01'
+shell_seed find '\x00\x00\x00\x00\x00' $'--find\nthe' "$manual" '\x03\x03\xff\x00\x0a\x14\x00nN\x01\xff\x02\x0a\x14\x0c\x01\x01'
+shell_seed find-none '\x00\x00\x00\x00\x00' $'--find\nzzqqxx' "$sample" '\x00'
+shell_seed find-box '\x00\x00\x00\x00\x00' '' "$manual" '\x00/Colour\x0a\x0a\xfe\x00\x03\xb1\x00\x00\x01\x01\x01'
+shell_seed topic '\x00\x00\x00\x00\x00' 'Colo' "$sample" '\x01'
+shell_seed topic-list '\x00\x00\x00\x00\x00' 'e' "$manual" '\x03\xff\x00\x09\x14\x01\x01'
+shell_seed list '\x00\x00\x00\x00\x00' '--list' "$manual" ''
+shell_seed dump '\x00\x00\x00\x00\x00' $'--dump\nColours' "$sample" ''
+shell_seed dump-pipe '\x20\x00\x00\x00\x00' 'Starting' "$sample" ''
+shell_seed check '\x00\x00\x00\x00\x00' '--check' "$sample" ''
+shell_seed check-lang '\x00\x00\x00\x00\x00' $'--check\ngreek.ost\n--reference\nenglish.ost' "$sample" ''
+shell_seed stdin '\x00\x00\x00\x00\x00' $'-f\n-' "$sample" '\x00\x03\x00\x01\x01'
+shell_seed stdin-check '\x00\x00\x00\x00\x00' $'--check\n-f\n-' "$sample" ''
+shell_seed options '\x00\x00\x00\x00\x00' $'-V7\n--no-mouse\n--width\n40' "$sample" '\x00\x03\x00\x01\x01'
+shell_seed bad-mode '\x00\x00\x00\x00\x00' '-V99' "$sample" ''
+shell_seed help-text '\x00\x00\x00\x00\x00' '--help' "$sample" ''
+shell_seed break '\x00\x00\x00\x00\x00' '' "$sample" '\x00\x03\xfd\x00'
+shell_seed greek '\x04\x00\x00\x00\x00' '' "$sample" '\x00\x01'
+shell_seed missing-language '\x06\x00\x00\x00\x00' '' "$sample" '\x00\x01'
+shell_seed no-language '\x01\x00\x00\x00\x00' '' "$sample" ''
+shell_seed no-config-no-language '\x07\x00\x00\x00\x00' '' "$sample" ''
+shell_seed cache '\x40\x00\x00\x00\x00' '' "$sample" '\x00\x03\x00\x01\x01'
+shell_seed cache-named '\xc0\x00\x00\x00\x00' '' "$sample" '\x00\x03\x00\x01\x01'
 for n in 0 3 40 120 400; do
-    shell_seed "memory-$n" "\\x08\\x$(printf %02x $((n % 256)))\\x$(printf %02x $((n / 256)))" '' "$manual" '\x00\x03\x00\x01\x01'
+    shell_seed "memory-$n" "\\x08\\x00\\x00\\x$(printf %02x $((n % 256)))\\x$(printf %02x $((n / 256)))" '' "$manual" '\x00\x03\x00\x01\x01'
 done
-shell_seed memory-all '\x18\x20\x00' '' "$manual" '\x00\x03\x00'
+shell_seed memory-all '\x18\x00\x00\x20\x00' '' "$manual" '\x00\x03\x00'
+shell_seed mono-start '\x00\x07\x00\x00\x00' '' "$sample" '\x00\x03\x00\x01\x01'
+shell_seed odd-mode-small '\x00\x25\x0c\x00\x00' '' "$manual" '\x00\x03\x00\x05\x01\x01'
+shell_seed wide '\x00\x00\x62\x00\x00' $'--find\nkey' "$manual" '\x03\x00\x05\x01\x01'
+
+# fuzz_find: a pattern line, then a help file.
+{ printf 'line\n'; cat "$sample"; } >"$seeds/find/sample"
+{ printf 'the\n'; cat "$manual"; } >"$seeds/find/manual"
+{ printf 'Colour\n'; cat "$manual"; } >"$seeds/find/manual-capital"
+{ printf '\xce\xb5\xce\xbb\xce\xbb\xce\xb7\xce\xbd\n'; cat "$seeds/help/utf8"; } >"$seeds/find/utf8"
+{ printf '\xe2\x95\x90\n::MENU\nTop\nLeave\nBox\n::SCREEN\nBox\n\xc9\xcd\xcd\xbb box\n\xcd\xcd \xcd\n'
+  printf '::SCREEN\nOther\n\tplain \xcd text\n::END\n'; } >"$seeds/find/cp437"

@@ -32,6 +32,14 @@ const std::string& Fuzz_Dir() {
         std::string tmpl = base + "/tavrino-fuzz-XXXXXX";
         char* made = mkdtemp(tmpl.data());
         if (made == nullptr) std::abort();
+        // Gone with the process, unless a finding ended it, when the files may
+        // help. The name is kept apart: the string is destroyed before this runs.
+        static char name[64];
+        std::snprintf(name, sizeof name, "%s", made);
+        std::atexit([] {
+            std::error_code ignored;
+            std::filesystem::remove_all(name, ignored);
+        });
         return std::string(made);
     }();
     return dir;
