@@ -12,7 +12,9 @@
 // (Fuzz_PushKeys, FD a break). Flags:
 //   1    no english.ost beside the program
 //   6    config.dez: none, naming english, naming greek (there), naming a missing file
-//   8    the allocation of that number fails; with 16, every one after it too
+//   8    the allocation of that number fails; with 16, every one after it too;
+//        without 8, a break (SIGINT) arrives at the service point of that number
+//        (none for 0), as one typed while a file is read or an index written
 //   32   standard output is no terminal
 //   64   the help file's directory cannot take an index (a directory has its
 //        name), so it goes to the cache, under a path long enough to be hashed;
@@ -24,6 +26,7 @@
 #include "help/help.h"
 #include "platform/common/textfile.h"
 #include "platform/headless/headless.h"
+#include "platform/platform.h"
 #include "screen/win.h"
 #include "screen/winlist.h"
 #include "shell/shell.h"
@@ -31,6 +34,7 @@
 
 #include <sanitizer/lsan_interface.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -129,6 +133,7 @@ void PutBack(int savedStdin, int savedCwd, const std::set<int>& before) {
     // The title window stays with the run that opened it; the list only names it.
     for (WinLink* l = PersistList; l != nullptr; l = l->next) Win_Free(l->window);
     Shell_ResetForTests();
+    Plat_SetBreakRoutine(nullptr); // as before the program installs one
     Headless::Reset();
     File_UseUnnamedTemps(true);
     if (savedStdin >= 0) {
@@ -151,6 +156,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!started) {
         started = true;
         Headless::SetExitRoutine(Ended);
+        Headless::SetPictureLimit(8); // a long key run would fill the memory with them
         unsetenv("KORAM");
         setenv("HOME", "/dev/null/no-home", 1);
     }
@@ -189,7 +195,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (mode != 0) Headless::SetStartMode(mode & 31, mode >> 5 & 3);
     if (screen != 0) Headless::SetTerminalSize(2 + screen % 99, 2 + screen * 37 % 249);
     Fuzz_PushKeys(keys, true);
-    if ((flags & 8) != 0) Headless::FailAllocation(failAt + 1, (flags & 16) != 0);
+    // The clock moves on at every read, so a search shows its progress and
+    // polls the keys, as a long one does.
+    Headless::SetTickPerRead(1);
+    if ((flags & 8) != 0) {
+        Headless::FailAllocation(failAt + 1, (flags & 16) != 0);
+    } else if (failAt != 0) {
+        Headless::PlantSignal(SIGINT, failAt);
+    }
     int code = -1;
     // What a run leaves allocated its exit would give back; only the leaks of
     // the fuzzer's own code count.
@@ -200,7 +213,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         code = e.code;
     }
     __lsan_enable();
-    std::string console = Headless::ConsoleOut();
+    std::string console = Headless::ConsoleOut() + Headless::ConsoleErr();
     PutBack(savedStdin, savedCwd, before);
     if (std::getenv("TAVRINO_FUZZ_TRACE") != nullptr)
         std::fprintf(stderr, "fuzz_shell: exit %d\n%s\n", code, console.c_str());

@@ -34,6 +34,20 @@ for help in "$root/tests/fixtures/help/sample.hlp" "$root/tests/fixtures/shell/m
     { cat "$help"; printf '\n@@INDEX@@\n'; cat "$work/help/tavrino.cks"; } >"$seeds/help/$name"
 done
 
+# The bundled manual's index with its screens listed back to front: an index
+# that lists them out of file order, so a search reads them by offset.
+python3 - "$seeds/help/tavrino" "$seeds/help/tavrino-reversed" <<'PY'
+import sys
+text = open(sys.argv[1], 'rb').read()
+help_part, index = text.split(b'\n@@INDEX@@\n', 1)
+head, records = index.split(b'[---]\r\n', 1)
+lines = records.split(b'\r\n')
+ending = lines.pop() if lines and lines[-1] == b'' else None
+triples = [lines[i:i + 3] for i in range(0, len(lines) - len(lines) % 3, 3)]
+body = b''.join(b'\r\n'.join(t) + b'\r\n' for t in reversed(triples))
+open(sys.argv[2], 'wb').write(help_part + b'\n@@INDEX@@\n' + head + b'[---]\r\n' + body)
+PY
+
 # fuzz_diff: the help files as they are, and each with an edited copy of the
 # same size behind its stale index: two text lines joined, one split.
 for help in "$root/tests/fixtures/help/sample.hlp" "$root/tests/fixtures/shell/mini.hlp" "$root/data/tavrino.hlp"; do
@@ -136,7 +150,17 @@ for n in 0 3 40 120 400; do
 done
 shell_seed memory-all '\x18\x00\x00\x20\x00' '' "$manual" '\x00\x03\x00'
 shell_seed mono-start '\x00\x07\x00\x00\x00' '' "$sample" '\x00\x03\x00\x01\x01'
-shell_seed odd-mode-small '\x00\x25\x0c\x00\x00' '' "$manual" '\x00\x03\x00\x05\x01\x01'
+shell_seed odd-mode-small '\x00\x2c\x0c\x00\x00' '' "$manual" '\x00\x03\x00\x05\x01\x01'
+shell_seed bad-option '\x00\x00\x00\x00\x00' '--frobnicate' "$sample" ''
+shell_seed missing-value '\x00\x00\x00\x00\x00' $'Colours\n--find' "$sample" ''
+shell_seed file-here '\x00\x00\x00\x00\x00' $'-f\ntavrino.hlp\nColours' "$sample" '\x01'
+for n in 1 3 6 12; do
+    shell_seed "break-at-$n" "\\x00\\x00\\x00\\x$(printf %02x "$n")\\x00" '' "$manual" '\x00\x03\x00\x01'
+done
+printf '::INTRO\n%s\nText.\n::MENU\nTop\nLeave\nWide\n::SCREEN\nWide\n' "$(printf 'T%.0s' {1..78})" >"$work/long.hlp"
+for i in $(seq 1 30); do printf '%s\n' "$(printf 'w%.0s' {1..90})" >>"$work/long.hlp"; done
+printf '::END\n' >>"$work/long.hlp"
+shell_seed long-lines '\x00\x00\x00\x00\x00' '' "$work/long.hlp" '\x00\x00\x01\x00\x00\x00\x01\x01'
 shell_seed wide '\x00\x00\x62\x00\x00' $'--find\nkey' "$manual" '\x03\x00\x05\x01\x01'
 
 # fuzz_find: a pattern line, then a help file.

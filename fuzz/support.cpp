@@ -94,6 +94,7 @@ void Fuzz_StartViewer() {
     setenv("XDG_CACHE_HOME", "/dev/null/no-cache", 1);
     Headless::Reset();
     Headless::SetEndlessKeys(true);
+    Headless::SetPictureLimit(8); // a long key run would fill the memory with them
     if (Scr_Init() != 1) std::abort();
     SetText(&MessageText.messages[11], "[h1] Screen %s shares its name.");
     SetText(&MessageText.messages[12], "[h2] Screen %s is named by no item.");

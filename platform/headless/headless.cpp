@@ -100,6 +100,14 @@ std::string PageText(const std::vector<Cell>& page, int rows, int cols, int row,
     return Glyph_RowText(page.data() + row * cols, cols, from, to);
 }
 
+// Kept across resets, as the exit routine is; 0 keeps every picture.
+size_t PictureLimit = 0;
+
+template <class T> void Trim(std::vector<T>* records) {
+    if (PictureLimit != 0 && records->size() > PictureLimit)
+        records->erase(records->begin(), records->end() - static_cast<long>(PictureLimit));
+}
+
 Headless::Snapshot PageNow() { return {S.page, S.cursorRow, S.cursorCol, S.pageRows, S.pageCols}; }
 
 void Show(bool atWait) {
@@ -109,6 +117,7 @@ void Show(bool atWait) {
             return;
     }
     S.shown.push_back({PageNow(), atWait});
+    Trim(&S.shown);
 }
 
 } // namespace
@@ -116,6 +125,7 @@ void Show(bool atWait) {
 namespace Headless {
 
 void SetExitRoutine(void (*routine)(int code)) { ExitRoutine = routine; }
+void SetPictureLimit(size_t pictures) { PictureLimit = pictures; }
 
 void Reset() {
     BreakRoutine routine = S.breakRoutine;
@@ -241,7 +251,10 @@ Cell* Plat_VideoPage(unsigned segment) {
     return S.page.data();
 }
 
-void Plat_VideoUpdated() { S.refreshes.push_back(PageNow()); }
+void Plat_VideoUpdated() {
+    S.refreshes.push_back(PageNow());
+    Trim(&S.refreshes);
+}
 
 void Plat_ShowPage() { Show(false); }
 

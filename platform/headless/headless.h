@@ -54,6 +54,9 @@ void SetEndlessKeys(bool endless);
 // the process (the console text stays unwritten). The routine must not return
 // (it throws); null puts the real exit back. A reset keeps it.
 void SetExitRoutine(void (*routine)(int code));
+// For fuzzing long key runs: Refreshes() and Shown() keep only the last
+// `pictures` of each (0, as after start-up: all). A reset keeps it.
+void SetPictureLimit(size_t pictures);
 
 // Records
 int Mode();
