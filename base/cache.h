@@ -8,7 +8,8 @@ enum class CacheUse { Read, Write };
 // The cached index's path for a help file, in `out`; false, with `out` empty,
 // when there is no usable cache: neither variable names an absolute directory,
 // the path does not fit, or the tavrino directory is not a directory of the
-// user's own (a file, or a symbolic link, which is never followed). For Write
+// user's own (a file, a symbolic link, which is never followed, one owned by
+// another user, or one its group or others may write into). For Write
 // the directories are made first, the last one with mode 0700.
 bool Cache_IndexPath(const char* helpPath, char* out, int size, CacheUse use);
 // The file name the cache gives a help file's absolute path: every '/' and '%'

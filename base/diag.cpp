@@ -51,6 +51,9 @@ const TextRow Texts[] = {
      "menu \"%s\" has more than 39 items: this one and the rest are dropped"},
     {CheckText::TooManyIntroLines,
      "the intro has more than 14 lines: this one and the rest are dropped"},
+    {CheckText::IntroTitleTooWide,
+     "the intro title is %d columns wide, wider than the %d a %d-column screen shows in the "
+     "intro page's frame: the page is shown without its title"},
     {CheckText::ScreenTooLong, "screen \"%s\" has %lld lines; only the first 736 are shown"},
     {CheckText::OrphanScreen, "screen \"%s\" is named by no menu item"},
     {CheckText::DuplicateMenu,
@@ -93,6 +96,20 @@ const TextRow Texts[] = {
      "%s number %lld has the conversions \"%s\", but %s line %lld has \"%s\""},
     {CheckText::LangTooLongForBox,
      "%s number %lld does not fit the two 76-column rows of the message box"},
+    {CheckText::RefUnreadable, "the original \"%s\" cannot be read to compare with"},
+    {CheckText::RefMenuCount, "%lld menus where the original has %lld (%s:%lld)"},
+    {CheckText::RefItemCount,
+     "menu \"%s\" has %lld items where the original's \"%s\" has %lld (%s:%lld)"},
+    {CheckText::RefItemKind, "item \"%s\" opens %s where the original's \"%s\" opens %s (%s:%lld)"},
+    {CheckText::RefScreenCount, "%lld screens where the original has %lld (%s:%lld)"},
+    {CheckText::RefScreenOrder, "item \"%s\" opens screen %lld of the file where the original's "
+                                "\"%s\" opens screen %lld (%s:%lld)"},
+    {CheckText::RefScreenShort, "screen \"%s\" has %lld lines, under half the %lld of the "
+                                "original's \"%s\" (%s:%lld)"},
+    {CheckText::RefScreenLong, "screen \"%s\" has %lld lines, over twice the %lld of the "
+                               "original's \"%s\" (%s:%lld)"},
+    {CheckText::RefLinkMissing, "screen \"%s\" has no link to screen %lld (\"%s\"), which the "
+                                "original's \"%s\" links to (%s:%lld)"},
 };
 static_assert(sizeof Texts / sizeof Texts[0] == static_cast<size_t>(CheckText::Count));
 

@@ -41,6 +41,7 @@ enum class CheckText : uint8_t {
     MenuEmpty,
     TooManyItems,
     TooManyIntroLines,
+    IntroTitleTooWide,
     ScreenTooLong,
     OrphanScreen,
     DuplicateMenu,
@@ -70,6 +71,16 @@ enum class CheckText : uint8_t {
     LangExtra,
     LangConversions,
     LangTooLongForBox,
+    // A translated help file against its original
+    RefUnreadable,
+    RefMenuCount,
+    RefItemCount,
+    RefItemKind,
+    RefScreenCount,
+    RefScreenOrder,
+    RefScreenShort,
+    RefScreenLong,
+    RefLinkMissing,
     Count
 };
 

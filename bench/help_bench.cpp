@@ -4,14 +4,16 @@
 // against `cat FILE > /dev/null`, what `tavrino NAME` adds to that, the first
 // page opened from a menu against a second one, the peak memory of each start
 // above the empty viewer, `tavrino --check` of the whole file against `wc -l`,
-// and the bytes the real program writes to a terminal
-// for one line scroll. The figures are reports: a missed goal is printed, never
+// a start with a valid index against the full pass on a million short
+// screens, and the bytes the real program writes to a terminal for one line
+// scroll. The figures are reports: a missed goal is printed, never
 // turned into a failure.
 //
 // Environment: BENCH_LARGE=1 adds the 400,000-screen file and the growth of
 // every path from 100,000 screens; BENCH_REPS sets the repetitions (default 15).
 //
-// For a profiler: `tavrino_bench --generate FILE SCREENS` writes a file, and
+// For a profiler: `tavrino_bench --generate FILE SCREENS [LINES]` writes a file
+// (LINES text lines a screen, 20 unless given), and
 // `tavrino_bench --repeat full|index|check FILE COUNT` runs that start (or the
 // check) COUNT times.
 #include "base/str.h"
@@ -379,6 +381,42 @@ Utf8Figures Bench_MeasureUtf8(const std::string& dir, int screens, int reps) {
     return f;
 }
 
+// The index start against the full pass it saves, on a file of a million
+// short screens, where the screens' records outweigh their text. Two lines a
+// screen keep the file at 160 MB; the two starts take turns.
+constexpr int MillionScreens = 1000000;
+constexpr int MillionLines = 2;
+
+struct MillionFigures {
+    long long bytes = 0;
+    double fullPass = 0;
+    double indexStart = 0;
+    std::string error;
+};
+
+MillionFigures Bench_MeasureMillion(const std::string& dir, int reps) {
+    MillionFigures f;
+    HelpPath = dir + "/tavrino.hlp";
+    std::printf("generating %d screens of %d lines ...\n", MillionScreens, MillionLines);
+    std::fflush(stdout);
+    f.bytes = Gen_WriteHelp(HelpPath, MillionScreens, MillionLines).bytes;
+    std::vector<double> full, index;
+    bool ok = true;
+    for (int r = -1; r < reps && ok; ++r) {
+        double tf = Bench_TimeFullPass(&ok);
+        double ti = Bench_TimeIndexStart(&ok);
+        if (r < 0) continue;
+        full.push_back(tf);
+        index.push_back(ti);
+    }
+    if (!ok) f.error = "a load of the million-screen file did not go through silently";
+    f.fullPass = Bench_Median(full);
+    f.indexStart = Bench_Median(index);
+    std::filesystem::remove(Bench_IndexPath());
+    std::filesystem::remove(HelpPath);
+    return f;
+}
+
 // ---- Printing ------------------------------------------------------------------
 
 const char* Verdict(bool pass) { return pass ? "PASS" : "MISS"; }
@@ -474,6 +512,16 @@ void Bench_PrintUtf8(const Utf8Figures& f) {
         Fmt("cat > /dev/null %.2f ms", f.cat), Fmt("%.2fx", f.fullPass / f.cat), "", "");
     Row("start with a valid index", Fmt("%.2f ms", f.indexStart),
         Fmt("cat > /dev/null %.2f ms", f.cat), Fmt("%.2fx", f.indexStart / f.cat), "", "");
+}
+
+void Bench_PrintMillion(const MillionFigures& f) {
+    std::printf("\n%d screens of %d lines, %.1f MB\n", MillionScreens, MillionLines,
+                static_cast<double>(f.bytes) / 1e6);
+    if (!f.error.empty()) std::printf("  %s\n", f.error.c_str());
+    Row("path", "now", "floor", "ratio", "goal", "");
+    double ratio = f.indexStart / f.fullPass;
+    Row("start with a valid index", Fmt("%.2f ms", f.indexStart),
+        Fmt("full pass %.2f ms", f.fullPass), Fmt("%.2fx", ratio), "<= 1x", Verdict(ratio <= 1.0));
 }
 
 void GrowthRow(const char* path, double small, double large, const char* unit, double wcGrowth,
@@ -681,8 +729,9 @@ int Bench_Reps() {
 
 int main(int argc, char** argv) {
     if (argc == 4 && std::strcmp(argv[1], "--peak") == 0) return Bench_PeakChild(argv[2], argv[3]);
-    if (argc == 4 && std::strcmp(argv[1], "--generate") == 0) {
-        GeneratedHelp g = Gen_WriteHelp(argv[2], std::atoi(argv[3]), LinesPerScreen);
+    if ((argc == 4 || argc == 5) && std::strcmp(argv[1], "--generate") == 0) {
+        int lines = argc == 5 ? std::atoi(argv[4]) : LinesPerScreen;
+        GeneratedHelp g = Gen_WriteHelp(argv[2], std::atoi(argv[3]), lines);
         std::printf("%d screens, %lld bytes\n", g.screens, g.bytes);
         return 0;
     }
@@ -714,6 +763,7 @@ int main(int argc, char** argv) {
     Bench_Find(made, reps);
     Utf8Figures utf8 = Bench_MeasureUtf8(made, SmallScreens, reps);
     Bench_PrintUtf8(utf8);
+    Bench_PrintMillion(Bench_MeasureMillion(made, reps));
     if (withLarge) {
         SizeFigures big = Bench_MeasureSize(made, LargeScreens, reps);
         Bench_PrintSize(big, term);

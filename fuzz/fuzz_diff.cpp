@@ -168,8 +168,11 @@ void Compare(const Outcome& full, const Outcome& indexed, bool stale) {
 }
 
 // Every page shown through a stale index holds what the full pass finds at the
-// same name line; screens the index could not know of are the full pass's alone.
+// same name line. An index is adopted only when its records tile the screen
+// part as the full pass reads it, so they are the full pass's screens too, their
+// counts put right by reading the pages.
 void ComparePages(const Outcome& full, const Outcome& indexed) {
+    if (full.screens != indexed.screens) Differ("screens", full.screens, indexed.screens);
     if (full.result != indexed.result)
         Differ("results", std::to_string(full.result), std::to_string(indexed.result));
     if (full.menus != indexed.menus) Differ("menus", full.menus, indexed.menus);
@@ -198,10 +201,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         Compare(full, indexed, false);
         return 0;
     }
-    // The first file's index beside the second file. Its checks see only the
-    // size and the name lines, so an edit that keeps both is adopted; then no
-    // page may show other text than the full pass finds, and a page whose
-    // count proved wrong drops the index, so the start after it is the full pass.
+    // The first file's index beside the second file. An edit that keeps the
+    // size, the screens and their places is adopted; then no page may show
+    // other text than the full pass finds, and a page whose count proved wrong
+    // drops the index, so the start after it is the full pass.
     Load(path, index);
     Fuzz_WriteText("diff.hlp", second);
     Outcome indexed = Load(path, index);

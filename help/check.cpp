@@ -93,6 +93,12 @@ struct Scanner {
     bool utf8 = false;       // a byte-order mark: every part is UTF-8
     bool looksWarned = false;
     Part text; // the part being read, for its encoding
+    // The last intro's title, measured both ways until the header's part is
+    // decided; the intro shows only when it has a line.
+    int64_t introTitleLine = -1;
+    int introTitleCp437 = 0;
+    int introTitleUtf8 = 0;
+    bool introHasLine = false;
 };
 
 void Warn(Scanner& s, int64_t line, CheckText id, auto... args) {
@@ -178,6 +184,18 @@ void CheckWidth(Scanner& s) {
 // some of it reads as UTF-8, is shown as code page 437: said once a file.
 void ClosePart(Scanner& s) {
     bool utf8 = s.text.high && !s.text.invalid;
+    if ((s.phase == Phase::Header || s.phase == Phase::Menus) && s.introTitleLine >= 0 &&
+        s.introHasLine) {
+        // The pager's frame shows the title with a blank on each side and
+        // refuses one that does not leave a column free.
+        int width = s.utf8 || utf8 ? s.introTitleUtf8 : s.introTitleCp437;
+        int room = s.options->width - 3;
+        if (width > room)
+            Warn(s, s.introTitleLine, CheckText::IntroTitleTooWide, width, room, s.options->width);
+        s.introTitleLine = -1;
+    }
+    bool ofScreen = (s.phase == Phase::Screens || s.phase == Phase::AfterEnd) && !s.expectName;
+    if (ofScreen && !s.out->screens.empty()) s.out->screens.back().utf8 = s.utf8 || utf8;
     for (const WideLine& w : s.text.wide)
         ReportWide(s, w.lineNo, utf8 ? w.utf8Columns : w.cp437Columns);
     if (s.text.invalid && s.text.firstMulti >= 0 && !s.looksWarned) {
@@ -256,6 +274,14 @@ void HeaderLine(Scanner& s) {
         return;
     }
     CheckKeywordCase(s, HeaderKeywords);
+    if (s.part == HeaderPart::Intro && s.headerCounter == -1) {
+        s.introTitleLine = s.lineNo;
+        s.introTitleCp437 = static_cast<int>(s.line.size());
+        s.introTitleUtf8 = Text_Width(s.line);
+        s.introHasLine = false;
+    } else if (s.part == HeaderPart::Intro && s.headerCounter == 0) {
+        s.introHasLine = true;
+    }
     if (s.part == HeaderPart::Intro && s.headerCounter >= IntroLineCap && !s.introWarned &&
         !IsBlank(s.line)) {
         s.introWarned = true;
@@ -294,7 +320,7 @@ void MenuLine(Scanner& s) {
 void ScreenLine(Scanner& s) {
     if (s.expectName) {
         s.expectName = false;
-        s.out->screens.push_back({Quoted(s), s.lineNo, s.nameOffset, 0});
+        s.out->screens.push_back({Quoted(s), s.lineNo, s.nameOffset, 0, false});
         s.inScreen = true;
         s.screenLines = 0;
         return;

@@ -29,6 +29,7 @@ struct OutlineScreen {
     int64_t line;   // the name line
     int64_t offset; // where the name line begins
     int64_t lines;  // its text lines
+    bool utf8;      // its part is UTF-8, else code page 437
 };
 
 // The menus and screens as the loader's full pass finds them.

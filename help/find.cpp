@@ -250,9 +250,11 @@ constexpr int PieceChars = Help_LineSize - 2; // 254, as the loader reads them
 constexpr unsigned char CtrlZ = 0x1A;
 constexpr int ScreensPerService = 1024;
 
-// A window of the file held in memory, moved on as the search goes.
+// A window of the file held in memory, moved on as the search goes. It reads
+// the help file the pages are read from, through the same open file, so a
+// search never reports what another file (one renamed over it) holds.
 struct BlockReader {
-    std::FILE* file = nullptr;
+    TextFile* file = nullptr;
     std::vector<char> buf;
     int64_t start = 0; // file offset of buf[0]
     size_t len = 0;
@@ -260,28 +262,20 @@ struct BlockReader {
     int64_t size = 0;
 };
 
-bool Reader_Open(BlockReader* r, const char* path) {
-    // The platform refuses what is not a regular file, which could stall the open.
-    TextFile* probe = File_OpenRead(path);
-    if (probe == nullptr) return false;
-    r->size = File_Size(probe);
-    File_Close(probe);
-    r->file = std::fopen(path, "rb");
-    if (r->file == nullptr) return false;
-    std::setvbuf(r->file, nullptr, _IONBF, 0);
+bool Reader_Open(BlockReader* r, TextFile* file) {
+    if (file == nullptr) return false;
+    r->file = file;
+    r->size = File_Size(file);
+    if (r->size < 0) return false;
     r->buf.resize(BlockSize);
     return true;
 }
 
-void Reader_Close(BlockReader* r) {
-    if (r->file != nullptr) std::fclose(r->file);
-    r->file = nullptr;
-}
+void Reader_Close(BlockReader* r) { r->file = nullptr; }
 
 bool Reader_SeekTo(BlockReader* r, int64_t pos) {
-    if (pos > static_cast<int64_t>(LONG_MAX)) return false;
+    if (pos < 0) return false;
     Plat_ServicePoint();
-    if (std::fseek(r->file, static_cast<long>(pos), SEEK_SET) != 0) return false;
     r->start = pos;
     r->len = 0;
     r->atEnd = false;
@@ -305,7 +299,8 @@ const char* Reader_At(BlockReader* r, int64_t pos, size_t need, size_t* avail) {
         if (need > r->buf.size()) r->buf.resize(need);
         Plat_ServicePoint();
         while (r->len < r->buf.size()) {
-            size_t got = std::fread(r->buf.data() + r->len, 1, r->buf.size() - r->len, r->file);
+            size_t got = File_ReadAt(r->file, r->start + static_cast<int64_t>(r->len),
+                                     r->buf.data() + r->len, r->buf.size() - r->len);
             r->len += got;
             if (got == 0) {
                 r->atEnd = true;
@@ -591,7 +586,7 @@ FindResults Find_AllScreens(std::string_view pattern, FindProgress progress, voi
     s.pattern = Find_Prepare(pattern);
     if (Find_IsEmpty(s.pattern) || HelpState.screenHead == nullptr) return r;
     ByteKey_Init(&s.key, s.pattern.bytes, s.pattern.foldCase);
-    if (!Reader_Open(&s.reader, HelpState.helpPath)) {
+    if (!Reader_Open(&s.reader, HelpState.helpFile)) {
         r.readable = false;
         return r;
     }

@@ -83,7 +83,8 @@ struct FindResults {
 // stop it, which keeps what was found so far.
 using FindProgress = bool (*)(void* context, int64_t done, int64_t total);
 
-// Searches every screen of the loaded help file as the file is on disk now:
+// Searches every screen of the loaded help file as its open file holds it now
+// (the file the pages are read from, also when another was renamed over it):
 // each screen's text is read at its recorded position, after its name line is
 // checked there, up to the keyword line (or end of file) that ends it.
 // `progress` may be null.

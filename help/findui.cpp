@@ -55,9 +55,7 @@ std::string Decoded(const char* bytes) {
 
 // A title that fits the window's top row: cut at a character's end.
 std::string Fitted(const std::string& title, int cols) {
-    size_t room = static_cast<size_t>(std::max(cols - 4, 0));
-    if (title.size() <= room) return title;
-    return title.substr(0, Text_SafeCut(title.data(), room));
+    return title.substr(0, Text_CutToColumns(title, std::max(cols - 4, 0)));
 }
 
 FindBox Box_Open() {
@@ -78,7 +76,11 @@ FindBox Box_Open() {
         Win_SetColor(b.box, Colour_Foreground, Colour_LightGrey, Blink_Off);
     }
     Win_Goto(b.box, 1, 2);
-    Win_PutString(b.box, FindUI_Text(FindText_Prompt));
+    // A long translation is cut to the left half, leaving the frame and the
+    // field their room.
+    std::string prompt = FindUI_Text(FindText_Prompt);
+    prompt.resize(Text_CutToColumns(prompt, std::max(cols / 2 - 3, 0)));
+    Win_PutString(b.box, prompt.c_str());
     int promptEnd = std::min<int>(b.box->curCol + 1, cols / 2);
     b.fieldCol = promptEnd;
     b.fieldWidth = cols - 2 - promptEnd;
@@ -191,9 +193,9 @@ void NameCell(const ResultRows& r, const HelpScreen* screen, ListRow* out) {
         out->markStart = static_cast<size_t>(m.byte);
         out->markBytes = static_cast<size_t>(m.bytes);
     }
-    size_t chars = CharCount(name);
+    auto cols = static_cast<size_t>(Text_Width(name));
     out->text = name;
-    if (chars < r.nameWidth) out->text.append(r.nameWidth - chars, ' ');
+    if (cols < r.nameWidth) out->text.append(r.nameWidth - cols, ' ');
 }
 
 void ResultRow(void* context, int index, ListRow* out) {
@@ -222,7 +224,7 @@ void ResultRow(void* context, int index, ListRow* out) {
 size_t WidestName(const std::vector<const HelpScreen*>& screens) {
     size_t w = 0;
     for (const HelpScreen* s : screens) {
-        w = std::max(w, CharCount(Decoded(s->name)));
+        w = std::max(w, static_cast<size_t>(Text_Width(Decoded(s->name))));
         if (w >= NameWidthMax) return NameWidthMax;
     }
     return w;
@@ -242,16 +244,19 @@ std::string ListTitle(FindText number, const char* text, size_t count) {
     return Fitted(Msg_Format(FindUI_Text(number), args, 2), VideoState.cols - 4);
 }
 
-// Pages opened from the list return to it at the same row, until Esc.
-void RunList(ResultRows& rows, int count, const std::string& title,
+// Pages opened from the list return to it at the same row, until Esc; true
+// when a page found the help file changed and read it anew, which leaves the
+// list's screens behind: the caller searches again.
+bool RunList(ResultRows& rows, int count, const std::string& title,
              const HelpScreen* (*screenOf)(const ResultRows&, int)) {
     ListWin list;
     list.count = count;
     list.row = ResultRow;
     list.context = &rows;
+    uint32_t generation = HelpState.generation;
     for (;;) {
         int chosen = ListWin_Run(&list, title.c_str());
-        if (chosen < 0) return;
+        if (chosen < 0) return false;
         auto* screen = const_cast<HelpScreen*>(screenOf(rows, chosen));
         // A page found by its text opens at its first match, highlighted, with
         // n and N stepping through the rest.
@@ -262,6 +267,7 @@ void RunList(ResultRows& rows, int count, const std::string& title,
         } else {
             Help_ShowScreen(screen);
         }
+        if (HelpState.generation != generation) return true;
         rows.cache.clear(); // the file may have changed under the page
     }
 }
@@ -273,7 +279,7 @@ const HelpScreen* NameScreen(const ResultRows& r, int i) {
     return (*r.names)[static_cast<size_t>(i)];
 }
 
-void ShowResults(const char* text, const FindResults& results) {
+bool ShowResults(const char* text, const FindResults& results) {
     ResultRows rows;
     rows.results = &results;
     rows.pattern = Find_Prepare(text);
@@ -284,12 +290,15 @@ void ShowResults(const char* text, const FindResults& results) {
         screens.push_back(results.hits[i].screen);
     rows.nameWidth = WidestName(screens);
     rows.lineRoom = VideoState.cols - 8 - static_cast<int>(rows.nameWidth) - 2;
-    RunList(rows, static_cast<int>(std::min<size_t>(results.hits.size(), INT32_MAX)),
-            ListTitle(FindText_Results, text, results.hits.size()), HitScreen);
+    return RunList(rows, static_cast<int>(std::min<size_t>(results.hits.size(), INT32_MAX)),
+                   ListTitle(FindText_Results, text, results.hits.size()), HitScreen);
 }
 
-// False when the search found nothing (after saying so).
+// False when the search found nothing (after saying so). The search reads the
+// file the pages show: one changed on disk is read anew first.
 bool SearchAndShow(const char* text, FindBox* box) {
+    Help_NoticeChange();
+    if (HelpState.loaded == 0) return false;
     Progress progress{box, Plat_TickCount(), -1};
     FindResults results = Find_AllScreens(text, box != nullptr ? ShowProgress : nullptr,
                                           box != nullptr ? &progress : nullptr);
@@ -307,7 +316,7 @@ bool SearchAndShow(const char* text, FindBox* box) {
         return false;
     }
     if (box != nullptr) Box_Close(*box);
-    ShowResults(text, results);
+    if (ShowResults(text, results)) SearchAndShow(text, nullptr);
     return true;
 }
 
@@ -359,6 +368,8 @@ void FindUI_ShowLoose(const char* name) {
     rows.names = &loose.candidates;
     rows.namePattern = Find_Prepare(Lowered(name));
     rows.nameWidth = 0;
-    RunList(rows, static_cast<int>(std::min<size_t>(loose.candidates.size(), INT32_MAX)),
-            ListTitle(FindText_Names, name, loose.candidates.size()), NameScreen);
+    if (RunList(rows, static_cast<int>(std::min<size_t>(loose.candidates.size(), INT32_MAX)),
+                ListTitle(FindText_Names, name, loose.candidates.size()), NameScreen) &&
+        HelpState.loaded != 0)
+        FindUI_ShowLoose(name);
 }

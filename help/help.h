@@ -5,6 +5,9 @@
 #include <climits>
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
+
+#include "platform/platform.h"
 
 struct TextFile;
 
@@ -47,6 +50,13 @@ struct HelpRecord {
     bool bom = false;
     bool menusUtf8 = false;
     bool screenUtf8 = false;
+    // The help file as it was when it was read; a file on disk that no longer
+    // matches it has changed, and the records no longer describe it.
+    FileIdentity identity;
+    // Counts the loads, so that whoever holds records across a page or a
+    // search can tell that they were replaced.
+    uint32_t generation = 0;
+    bool reloading = false; // a load after a change: no intro page
     // Navigation
     int16_t loaded = 0;
     char loadedPath[Help_PathSize] = {};
@@ -84,6 +94,11 @@ void Help_IndexNames();
 // and whether another one bears it too; for the checks of the screen index,
 // which run before its list becomes the help state's.
 HelpScreen* Help_FindMadeScreen(const char* name, size_t length, bool* shared);
+// Help_FindMadeScreen for each of `count` names, the first record of each name
+// or null in `found`: a menu's items at once. Menus mostly name screens in file
+// order, so the record after the one found before is tried first, and the
+// name table is read only when that is not the one.
+void Help_FindMadeScreens(const std::string_view* names, int count, HelpScreen** found);
 // Releases every record, the header texts and the open help file whatever
 // `loaded` says; Help_Free is this for a loaded file.
 void Help_Release();
@@ -175,7 +190,10 @@ struct IndexLists {
 int Index_Parse(const char* helpPath, IndexLists* lists);
 int Index_CheckMenus(HelpMenu* menus, IndexMenu* indexMenus, HelpScreen* screens,
                      const char* helpPath);
-int Index_CheckFile(HelpScreen* screens, TextFile* helpFile, int64_t storedSize);
+// `screensStart` is where the first name line must be: right after the
+// ::SCREEN line that ends the menus.
+int Index_CheckFile(HelpScreen* screens, TextFile* helpFile, int64_t storedSize,
+                    int64_t screensStart);
 void Index_ReportOrphans(HelpScreen* screens);
 void Index_FreeLists(IndexMenu* menus, HelpScreen* screens);
 
@@ -208,7 +226,12 @@ int Help_ShowScreen(HelpScreen* screen);
 // match the first on or after line `line`, n and N stepping from there.
 int Help_ShowScreenFound(HelpScreen* screen, const char* pattern, int line);
 // Reads the screen's lines into the help state (up to its keyword line, at most
-// 736); a count that proves wrong drops the index.
-void Help_ReadScreenLines(HelpScreen* screen);
+// 736); a count that proves wrong drops the index. False, with no lines, when
+// the line at the recorded position is not the screen's name line.
+bool Help_ReadScreenLines(HelpScreen* screen);
+// Before a page or a search: when the help file on disk is no longer the one
+// read, says so and reads it again (no intro page). True when the records were
+// replaced, or lost when the new file would not load (`loaded` is then 0).
+bool Help_NoticeChange();
 // Frees the lines Help_ReadScreenLines read.
 void Help_FreeScreenLines(HelpScreen* screen);

@@ -1,7 +1,9 @@
 // The screen index beside a help file: where every screen's name line lies and
 // how many text lines follow it, so a start need not read the screens at all.
-// An index is adopted only after its menus match the help file's, every name
-// line is found at its position and the file has not grown.
+// An index is adopted only after its menus match the help file's, its records
+// tile the screen part as the full pass would read it (every name line at its
+// position, in file order, none twice and none left out) and the file has not
+// grown.
 #include "help/help.h"
 
 #include "base/cache.h"
@@ -37,11 +39,9 @@ bool IsText(const FileLine& line, std::string_view text) {
     return line.length == text.size() && std::memcmp(line.text, text.data(), text.size()) == 0;
 }
 
-bool IsSpace(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
+// The blanks atol skips in the C locale.
+bool IsSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-// The copy File_ReadLine makes ends in its line feed, right after the text.
-bool EndsInLineFeed(const FileLine& line) { return line.ended; }
 
 // A number read as atol reads it (leading blanks, an optional sign, digits),
 // except that a line holding anything else after the digits but blanks, no
@@ -215,9 +215,16 @@ IndexMenu* TakeMenu(MenuQueues& queues, const char* title) {
 // screens are the last records made, so the help state's name table, which the
 // look-ups of the viewer use next, finds them.
 bool CheckItems(const HelpMenu* menu, const MenuQueues& menus, const char* helpPath) {
-    for (int i = 1; i < Help_MenuItems && menu->items[i] != nullptr; ++i) {
-        std::string_view item(menu->items[i]);
-        HelpScreen* screen = Help_FindMadeScreen(item.data(), item.size(), nullptr);
+    std::string_view items[Help_MenuItems];
+    HelpScreen* screens[Help_MenuItems];
+    int count = 0;
+    for (int i = 1; i < Help_MenuItems && menu->items[i] != nullptr; ++i)
+        items[count++] = menu->items[i];
+    Help_FindMadeScreens(items, count, screens);
+    for (int n = 0; n < count; ++n) {
+        int i = n + 1;
+        std::string_view item = items[n];
+        HelpScreen* screen = screens[n];
         if (screen != nullptr) {
             screen->referenced = 1;
         } else if (FindQueue(menus, item) == menus.byName.size()) {
@@ -229,26 +236,223 @@ bool CheckItems(const HelpMenu* menu, const MenuQueues& menus, const char* helpP
     return true;
 }
 
-// The name line of a screen comes right after a line that is exactly ::SCREEN,
-// so an offset into the middle of a line whose tail reads like the name is not
-// taken for it. That line ends in LF or CR LF, 9 or 10 bytes before.
-bool FollowsScreenKeyword(TextFile* f, int64_t offset) {
-    FileLine line{};
-    for (int64_t back : {10, 9}) {
-        if (offset < back || !File_Seek(f, offset - back)) continue;
-        if (File_ReadLineIn(f, HelpReadSize, &line) && IsText(line, "::SCREEN") &&
-            File_Tell(f) == offset && EndsInLineFeed(line)) {
+// ---- The screen part, as the full pass would read it ----------------------------
+//
+// The records must tile the screen part: the first name line right after the
+// ::SCREEN line that ends the menus, each next one right after the next
+// ::SCREEN line the full pass would meet, and none after the last screen. So
+// no screen is listed twice, out of order, or left out, and every page read
+// at a recorded position is the one the full pass would have found there.
+//
+// Only lines that begin with "::" can end a screen's text, so the text
+// between two name lines is searched for colons in large blocks of the
+// file's bytes rather than read line by line; a line is read as the text
+// reader reads it only where the bytes alone cannot tell (a Ctrl-Z, a piece
+// of a long line, a keyword line with more after it).
+
+constexpr size_t ScanBlock = size_t{1} << 18;
+// Bytes kept before a position and wanted after it: more than a line piece.
+constexpr size_t ScanMargin = 512;
+// A line read holds at most this many characters, line end included.
+constexpr int64_t PieceChars = HelpReadSize - 1;
+constexpr char CtrlZ = 0x1A;
+
+struct ByteWindow {
+    TextFile* file;
+    std::vector<char> buf;
+    int64_t start = 0; // file offset of buf[0]
+    size_t len = 0;
+    int64_t end = 0;   // the file's size
+    int64_t clear = 0; // no Ctrl-Z lies between the first position searched and here
+};
+
+// The bytes from `pos` on, at least ScanMargin of them where the file has so
+// many, with ScanMargin bytes before `pos` kept where there are; null when
+// `pos` is at or past the end.
+const char* Window_At(ByteWindow& w, int64_t pos, size_t* avail) {
+    *avail = 0;
+    if (pos >= w.end) return nullptr;
+    int64_t held = w.start + static_cast<int64_t>(w.len);
+    bool enough =
+        pos >= w.start && (held - pos >= static_cast<int64_t>(ScanMargin) || held == w.end);
+    if (!enough) {
+        int64_t from =
+            pos > static_cast<int64_t>(ScanMargin) ? pos - static_cast<int64_t>(ScanMargin) : 0;
+        w.start = from;
+        w.len = File_ReadAt(w.file, from, w.buf.data(), w.buf.size());
+        held = w.start + static_cast<int64_t>(w.len);
+        if (held < w.end && held - pos < static_cast<int64_t>(ScanMargin))
+            w.end = held; // a read failed
+        if (pos >= held) return nullptr;
+    }
+    *avail = static_cast<size_t>(held - pos);
+    return w.buf.data() + (pos - w.start);
+}
+
+enum class Mark { Screen, Menu, End, FileEnd, Fail };
+
+struct Keyword {
+    Mark mark;
+    int64_t next; // where the line after the keyword line begins
+};
+
+bool HasBytes(const char* at, size_t avail, std::string_view bytes) {
+    return avail >= bytes.size() && std::memcmp(at, bytes.data(), bytes.size()) == 0;
+}
+
+// A line that ends in LF or CR LF right after `length` bytes, with none of
+// the bytes the text reader treats apart among them: where the next line
+// begins, or -1 when only the reader can tell.
+int64_t PlainLineEnd(const char* at, size_t avail, size_t length, int64_t pos) {
+    if (static_cast<int64_t>(length) + 1 >= PieceChars) return -1;
+    for (std::string_view end : {std::string_view("\n"), std::string_view("\r\n")}) {
+        if (avail >= length + end.size() && std::memcmp(at + length, end.data(), end.size()) == 0)
+            return pos + static_cast<int64_t>(length + end.size());
+    }
+    return -1;
+}
+
+bool PlainText(std::string_view text) {
+    for (char c : text) {
+        if (c == '\r' || c == '\0' || c == CtrlZ) return false;
+    }
+    return true;
+}
+
+Mark MarkOf(const FileLine& line) {
+    if (IsText(line, "::SCREEN")) return Mark::Screen;
+    if (IsText(line, "::MENU")) return Mark::Menu;
+    if (IsText(line, "::END")) return Mark::End;
+    return Mark::Fail;
+}
+
+// The keyword line, if any, that the text reader would read at `pos` (a line start).
+bool KeywordAt(ByteWindow& w, int64_t pos, Keyword* out) {
+    size_t avail = 0;
+    const char* at = Window_At(w, pos, &avail);
+    if (at == nullptr) return false;
+    for (std::string_view word : {"::SCREEN", "::MENU", "::END"}) {
+        if (!HasBytes(at, avail, word)) continue;
+        int64_t next = PlainLineEnd(at, avail, word.size(), pos);
+        if (next >= 0) {
+            FileLine line{at, word.size(), false, true};
+            *out = {MarkOf(line), next};
             return true;
         }
+        // Something follows the word on its line: the reader decides.
+        FileLine line{};
+        if (!File_Seek(w.file, pos) || !File_ReadLineIn(w.file, HelpReadSize, &line)) return false;
+        Mark mark = MarkOf(line);
+        if (mark == Mark::Fail) return false;
+        *out = {mark, File_Tell(w.file)};
+        return true;
     }
     return false;
 }
 
-bool NameLineAt(TextFile* f, const HelpScreen* screen) {
+// The first keyword line from `pos` (a line start) on, read line by line.
+Keyword ReadToKeyword(TextFile* f, int64_t pos) {
     FileLine line{};
-    if (!FollowsScreenKeyword(f, screen->offset) || !File_Seek(f, screen->offset)) return false;
-    if (!File_ReadLineIn(f, HelpReadSize, &line)) return false;
-    return IsText(line, screen->name);
+    if (!File_Seek(f, pos)) return {Mark::Fail, 0};
+    while (File_ReadLineIn(f, HelpReadSize, &line)) {
+        if (Help_EndsScreenText(line.text, line.length)) return {MarkOf(line), File_Tell(f)};
+    }
+    return {Mark::FileEnd, File_Tell(f)};
+}
+
+// The first keyword line from `from` (a line start) on, as the text reader
+// would meet it.
+Keyword NextKeyword(ByteWindow& w, int64_t from) {
+    int64_t pos = from;
+    for (;;) {
+        size_t avail = 0;
+        const char* at = Window_At(w, pos, &avail);
+        if (at == nullptr) return {Mark::FileEnd, w.end};
+        // The bytes searched leave a margin after each colon for its line.
+        size_t span = avail;
+        if (pos + static_cast<int64_t>(avail) < w.end && span > ScanMargin) span -= ScanMargin;
+        int64_t spanEnd = pos + static_cast<int64_t>(span);
+        if (spanEnd > w.clear) {
+            int64_t skip = w.clear > pos ? w.clear - pos : 0;
+            if (std::memchr(at + skip, CtrlZ, span - static_cast<size_t>(skip)) != nullptr)
+                return ReadToKeyword(w.file, from);
+            w.clear = spanEnd;
+        }
+        // Lone colons are common in text; only a pair can begin a keyword.
+        const char* end = at + span;
+        const char* colon = at;
+        while ((colon = static_cast<const char*>(std::memchr(colon, ':', end - colon))) !=
+                   nullptr &&
+               (static_cast<size_t>(colon - at) + 1 >= avail || colon[1] != ':'))
+            ++colon;
+        if (colon == nullptr) {
+            pos += static_cast<int64_t>(span);
+            continue;
+        }
+        int64_t p = pos + (colon - at);
+        pos = p + 1;
+        int64_t before = p - w.start; // bytes held before the colon
+        if (p == from || (before > 0 && colon[-1] == '\n')) {
+            Keyword k{};
+            if (KeywordAt(w, p, &k)) return k;
+            continue;
+        }
+        // Not after a line feed: a line start only as a piece of a line longer
+        // than a read takes, which a line feed shortly before rules out.
+        int64_t back = std::min<int64_t>(PieceChars, p - from);
+        if (before < back || memrchr(colon - back, '\n', static_cast<size_t>(back)) == nullptr)
+            return ReadToKeyword(w.file, from);
+    }
+}
+
+// The record's name line at `pos`; where the line after it begins, or -1 when
+// the line there is not the name.
+int64_t NameLineEnd(ByteWindow& w, const HelpScreen* screen) {
+    std::string_view name(screen->name);
+    size_t avail = 0;
+    const char* at = Window_At(w, screen->offset, &avail);
+    if (at == nullptr) return -1;
+    if (PlainText(name)) {
+        int64_t next = PlainLineEnd(at, avail, name.size(), screen->offset);
+        if (next >= 0) return std::memcmp(at, name.data(), name.size()) == 0 ? next : -1;
+    }
+    FileLine line{};
+    if (!File_Seek(w.file, screen->offset) || !File_ReadLineIn(w.file, HelpReadSize, &line) ||
+        !IsText(line, name))
+        return -1;
+    return File_Tell(w.file);
+}
+
+// Where the screen whose text begins at `from` is followed by the next
+// screen's name line, or -1 when no screen follows it; -2 when the part ends
+// in a way the full pass would not take.
+int64_t NextNameLine(ByteWindow& w, int64_t from) {
+    for (;;) {
+        Keyword k = NextKeyword(w, from);
+        switch (k.mark) {
+        case Mark::Screen: return k.next;
+        case Mark::Menu: from = k.next; break; // a menu among the screens ends the text
+        case Mark::End:
+        case Mark::FileEnd: return -1;
+        case Mark::Fail: return -2;
+        }
+    }
+}
+
+bool RecordsTile(HelpScreen* screens, TextFile* helpFile, int64_t screensStart) {
+    ByteWindow w{helpFile, std::vector<char>(ScanBlock)};
+    w.end = File_Size(helpFile);
+    int64_t expected = screensStart;
+    uint32_t n = 0;
+    for (HelpScreen* s = screens; s != nullptr; s = s->next) {
+        if (++n % 1024 == 0) Plat_ServicePoint();
+        if (expected < 0 || s->offset != expected) return false;
+        int64_t text = NameLineEnd(w, s);
+        if (text < 0) return false;
+        expected = NextNameLine(w, text);
+    }
+    // No screen follows the last one.
+    return expected == -1;
 }
 
 // ---- Writing --------------------------------------------------------------------
@@ -301,13 +505,9 @@ int Index_CheckMenus(HelpMenu* menus, IndexMenu* indexMenus, HelpScreen*, const 
     return Index_Usable;
 }
 
-int Index_CheckFile(HelpScreen* screens, TextFile* helpFile, int64_t storedSize) {
-    // Seeks that stay inside the read buffer are no service points, and the
-    // name lines of many screens can share one buffer.
-    for (HelpScreen* s = screens; s != nullptr; s = s->next) {
-        Plat_ServicePoint();
-        if (!NameLineAt(helpFile, s)) return Index_Unusable;
-    }
+int Index_CheckFile(HelpScreen* screens, TextFile* helpFile, int64_t storedSize,
+                    int64_t screensStart) {
+    if (screens == nullptr || !RecordsTile(screens, helpFile, screensStart)) return Index_Unusable;
     // A stored size past the end cannot be the size this index was made for.
     if (storedSize > File_Size(helpFile) || !File_Seek(helpFile, storedSize)) return Index_Unusable;
     FileLine line{};
@@ -339,9 +539,12 @@ void Index_FreeLists(IndexMenu* menus, HelpScreen* screens) {
 
 HelpScreen* Index_Load(HelpMenu* menus, TextFile* helpFile, const char* helpPath) {
     IndexLists lists;
-    bool usable = Index_Parse(helpPath, &lists) == Index_Usable &&
-                  Index_CheckMenus(menus, lists.menus, lists.screens, helpPath) == Index_Usable &&
-                  Index_CheckFile(lists.screens, helpFile, lists.storedSize) == Index_Usable;
+    // The loader has read the ::SCREEN line that ends the menus.
+    int64_t screensStart = File_Tell(helpFile);
+    bool usable =
+        Index_Parse(helpPath, &lists) == Index_Usable &&
+        Index_CheckMenus(menus, lists.menus, lists.screens, helpPath) == Index_Usable &&
+        Index_CheckFile(lists.screens, helpFile, lists.storedSize, screensStart) == Index_Usable;
     if (!usable) {
         Index_FreeLists(lists.menus, lists.screens);
         return nullptr;

@@ -8,6 +8,7 @@
 
 #include "base/text.h"
 #include "help/loadwarn.h"
+#include "help/notice.h"
 #include "help/part.h"
 #include "platform/platform.h"
 #include "screen/video.h"
@@ -374,7 +375,7 @@ int LoadBody(FileLine* line, bool headerEnded) {
     bool screenFirst = headerEnded && IsLine(*line, "::SCREEN");
     bool menusEnded = headerEnded && ReadMenus(line);
     DecideMenuPart();
-    if (Help_ShowIntro() == Dialog_Esc) return Help_IntroEsc;
+    if (!HelpState.reloading && Help_ShowIntro() == Dialog_Esc) return Help_IntroEsc;
     if (screenFirst) {
         Msg_Show(Help_Text(HT_ScreenFirst), static_cast<const char*>(HelpState.helpPath));
         return Help_ScreenFirst;
@@ -397,7 +398,10 @@ int Help_Load(const char* path) {
     // The help state holds one file; whatever an earlier load left goes first.
     Help_Release();
     LoadWarn_Begin();
+    HelpState.generation++;
     HelpState.helpFile = File_OpenRead(path);
+    HelpState.identity = FileIdentity{};
+    if (HelpState.helpFile != nullptr) File_IdentityOf(HelpState.helpFile, &HelpState.identity);
     if (HelpState.helpFile == nullptr) {
         Msg_Show(Help_Text(HT_CannotOpen), path);
         return Help_CannotOpen;
@@ -425,9 +429,12 @@ int Help_Load(const char* path) {
 }
 
 int Help_ShowIntro() {
+    if (HelpState.introLines[0] == nullptr) HelpNotice_WithoutIntro();
     if (HelpState.introLines[0] != nullptr) {
+        // The notice and an empty line stand above the file's own lines.
+        const char* lines[IntroLineCap + 3];
         int count = 0;
-        while (count < IntroLineCap && HelpState.introLines[count] != nullptr) count++;
+        HelpNotice_IntroLines(HelpState.introLines, IntroLineCap + 2, lines, &count);
         if (count < 5) count = 5;
         const char* title = HelpState.introTitle != nullptr ? HelpState.introTitle : "";
         // As the title buffer of 256 bytes held it: the title cut to 253 columns.
@@ -435,8 +442,8 @@ int Help_ShowIntro() {
         std::string decorated = " ";
         decorated.append(text.substr(0, Text_CutToColumns(text, Help_LineSize - 3)));
         decorated += ' ';
-        if (Pager_Show(decorated.c_str(), HelpState.introLines, HelpState.lastLine, count + 2,
-                       ScreenCols()) != Dialog_Ok) {
+        if (Pager_Show(decorated.c_str(), lines, HelpState.lastLine, count + 2, ScreenCols()) !=
+            Dialog_Ok) {
             return Dialog_Esc;
         }
     }

@@ -27,6 +27,11 @@ constexpr const char* NotInitialised = "Internal Help Error:  Help has not been 
 constexpr const char* PathTooLong =
     "Internal Help Error: The help file's path is longer than %d characters: %s";
 
+// MESSAGES 56: %s the help file's path.
+constexpr int FileChangedText = 56;
+constexpr const char* FileChangedEnglish =
+    "The help file \"%s\" has changed since it was read; it is read again.";
+
 constexpr int TitleSize = 128;
 // A line read from the help file holds 254 characters with its line end, as
 // the loader reads them, so line counts agree with the loader's.
@@ -137,6 +142,32 @@ void CorrectCount(HelpScreen* screen, int16_t count) {
     if (HoldsScreen(screen)) Index_Discard(HelpState.helpPath);
 }
 
+// The help file on disk is not the one the records describe: rewritten or
+// replaced since it was read. A file that is gone leaves the open one as good
+// as it was, and nothing to read instead.
+bool FileChanged() {
+    FileIdentity now;
+    if (HelpState.loaded == 0 || HelpState.helpFile == nullptr ||
+        !File_IdentityAt(HelpState.helpPath, &now))
+        return false;
+    return !(now == HelpState.identity);
+}
+
+// Says that the file changed and reads it again; false when it no longer loads.
+bool Reload() {
+    Msg_Show(Help_MessageOr(FileChangedText, FileChangedEnglish),
+             static_cast<const char*>(HelpState.helpPath));
+    HelpState.reloading = true;
+    int r = Help_Load(HelpState.helpPath);
+    HelpState.reloading = false;
+    if (r != Help_Ok) {
+        HelpState.loaded = 0;
+        HelpState.loadedPath[0] = '\0';
+        return false;
+    }
+    return true;
+}
+
 // `utf8` tells how the name shows in the box when there is no such screen.
 void ShowNamed(const char* name, bool utf8) {
     HelpScreen* screen = Help_FindScreen(name);
@@ -181,6 +212,10 @@ void Cascade_Move(int steps) {
 // them all when the level ends restores that screen exactly.
 struct WalkLevel {
     HelpMenu* menu;
+    // What finds the menu again in the records of a file read anew.
+    std::string title;
+    bool top = false;
+    uint32_t generation = 0;
     int selection = 0;
     int windows = 0;
     MenuPlace place{};
@@ -275,7 +310,7 @@ int Unwind(WalkLevel& level) {
     CloseLevel(level);
     // On the way to a clicked menu a nested copy of the top menu goes on unwinding.
     if (ClickTarget != nullptr) return Help_Unwind;
-    return level.menu == HelpState.menuHead ? Help_Ok : Help_Unwind;
+    return level.top ? Help_Ok : Help_Unwind;
 }
 
 // The clicked level shows its menu again at its own place, its click chosen.
@@ -289,10 +324,44 @@ bool TakeClick(WalkLevel& level) {
     return true;
 }
 
+// After the help file was read anew the level's menu is the one of its title
+// in the new records, the bar on the same item where it still has one; false
+// when there is no such menu, or no records at all.
+bool FindAgain(WalkLevel& level) {
+    if (level.generation == HelpState.generation) return true;
+    level.generation = HelpState.generation;
+    if (HelpState.loaded == 0) return false;
+    level.menu = level.top ? HelpState.menuHead : Help_FindMenu(level.title.c_str());
+    if (level.menu == nullptr) return false;
+    int items = 0;
+    while (items < Help_MenuItems && level.menu->items[items] != nullptr) ++items;
+    if (level.selection >= items) level.selection = items > 0 ? items - 1 : 0;
+    return true;
+}
+
+// The level's menu is gone with the file it came from: the walk ends where
+// nothing was loaded again, and otherwise goes back to the parent as the
+// first item would.
+int LevelGone(WalkLevel& level) {
+    CloseLevel(level);
+    if (HelpState.loaded == 0) return level.top ? Help_Ok : Help_Unwind;
+    // At the top of the level's loop the position is one step behind its
+    // menu's place, where the first item leaves it too.
+    Cascade_Move(-1);
+    return Help_Ok;
+}
+
 int LevelLoop(WalkLevel& level) {
-    HelpMenu* menu = level.menu;
     for (;;) {
+        if (!FindAgain(level)) return LevelGone(level);
         int item = ShowMenu(level);
+        // A search from the menu may have read the file anew: the choice was
+        // made in a menu that is gone.
+        if (level.generation != HelpState.generation) {
+            KeepBottomWindow(level);
+            Cascade_Move(-1); // the menu shows again at its own place
+            continue;
+        }
         if (item == Dialog_Esc) {
             if (TakeClick(level)) continue;
             return Unwind(level);
@@ -302,7 +371,7 @@ int LevelLoop(WalkLevel& level) {
             Cascade_Move(-2);
             return Help_Ok;
         }
-        if (Help_Walk(menu->items[item], 1) != Help_Ok) {
+        if (Help_Walk(level.menu->items[item], 1) != Help_Ok) {
             if (TakeClick(level)) continue;
             return Unwind(level);
         }
@@ -324,7 +393,11 @@ struct OpenLevel {
 
 // The menu loop of one walk level, until the level ends.
 int MenuLoop(HelpMenu* menu) {
-    WalkLevel level{menu};
+    WalkLevel level{};
+    level.menu = menu;
+    level.title = menu->title != nullptr ? menu->title : "";
+    level.top = menu == HelpState.menuHead;
+    level.generation = HelpState.generation;
     OpenLevel listed(&level);
     return LevelLoop(level);
 }
@@ -394,8 +467,32 @@ int Help_Walk(const char* name, int nesting) {
 
 int Help_ShowScreen(HelpScreen* screen) { return Help_ShowScreenFound(screen, nullptr, 0); }
 
+bool Help_NoticeChange() {
+    if (!FileChanged()) return false;
+    Reload();
+    return true;
+}
+
 int Help_ShowScreenFound(HelpScreen* screen, const char* pattern, int line) {
-    Help_ReadScreenLines(screen);
+    // The name is kept apart: a file read anew replaces the records.
+    const std::string name = screen->name;
+    bool again = Help_NoticeChange();
+    for (int tries = 0;; ++tries) {
+        if (again) {
+            if (HelpState.loaded == 0) return 1;
+            screen = Help_FindScreen(name.c_str());
+            if (screen == nullptr) {
+                ShowNamed(name.c_str(), HelpState.menusUtf8);
+                return 0;
+            }
+        }
+        // The name line not where it was recorded: the file changed in a way
+        // its identity did not show; it is read anew once.
+        if (Help_ReadScreenLines(screen) || tries > 0) break;
+        Help_FreeScreenLines(screen);
+        if (HelpState.loaded == 0 || !Reload()) return 1;
+        again = true;
+    }
     std::string title = Decorate(Text_FromPart(screen->name, HelpState.screenUtf8));
     int r = pattern == nullptr || *pattern == '\0'
                 ? Pager_Show(title.c_str(), HelpState.screenLines, HelpState.lastLine,
@@ -406,17 +503,21 @@ int Help_ShowScreenFound(HelpScreen* screen, const char* pattern, int line) {
     return r == Dialog_Ok ? 0 : 1;
 }
 
-void Help_ReadScreenLines(HelpScreen* screen) {
+bool Help_ReadScreenLines(HelpScreen* screen) {
     for (char*& line : HelpState.screenLines) line = nullptr;
     TextFile* f = HelpState.helpFile;
     FileLine name{};
     HelpState.screenUtf8 = HelpState.bom;
     if (f == nullptr || !File_Seek(f, screen->offset) || !File_ReadLineIn(f, ReadSize, &name))
-        return;
+        return false;
+    if (name.length != std::strlen(screen->name) ||
+        std::memcmp(name.text, screen->name, name.length) != 0)
+        return false;
     // The name line is the first line of the screen's part.
     PartScan part = Part_Begin(HelpState.bom);
     Part_Line(&part, name.text, name.length, name.ended);
     CorrectCount(screen, ReadScreenText(f, &part));
+    return true;
 }
 
 void Help_FreeScreenLines(HelpScreen*) {

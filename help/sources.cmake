@@ -1,5 +1,6 @@
 set(HELP_SOURCES
     help/texts.cpp
+    help/notice.cpp
     help/state.cpp
     help/loadwarn.cpp
     help/part.cpp
@@ -7,6 +8,7 @@ set(HELP_SOURCES
     help/index.cpp
     help/nav.cpp
     help/check.cpp
+    help/reference.cpp
     help/find.cpp
     help/pageaids.cpp
     help/findui.cpp

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstring>
 #include <new>
+#include <string_view>
 
 HelpRecord HelpState;
 
@@ -140,6 +141,10 @@ void Table_Reserve(NameTable& t, uint32_t records) {
     t.numberBits = bits;
 }
 
+void Table_Prefetch(const NameTable& t, uint32_t hash) {
+    if (t.capacity > 0) __builtin_prefetch(&t.slots[HomeOf(hash, t.capacity)]);
+}
+
 // The slot of the first record bearing the name, or null.
 template <class NameOf>
 uint32_t* Table_Find(const NameTable& t, const char* name, size_t length, NameOf nameOf) {
@@ -159,17 +164,27 @@ uint32_t* Table_Find(const NameTable& t, const char* name, size_t length, NameOf
     }
 }
 
-// Takes in the records from `covered` up to `count`.
-template <class NameOf> void Table_CatchUp(NameTable& t, uint32_t count, NameOf nameOf) {
+// Takes in the records from `covered` up to `count`. The slots of a batch of
+// names are fetched ahead, as a large table's slots are seldom in the cache.
+template <class NameOf, class OnRepeat>
+void Table_CatchUp(NameTable& t, uint32_t count, NameOf nameOf, OnRepeat onRepeat) {
     if (t.covered >= count) return;
     uint32_t before = t.capacity;
     Table_Reserve(t, count);
     if (t.capacity != before) t.covered = 0;
+    constexpr uint32_t Batch = 16;
+    uint32_t hashes[Batch];
     for (uint32_t n = t.covered; n < count; ++n) {
         if (n % ServiceEvery == 0) Plat_ServicePoint();
+        if ((n - t.covered) % Batch == 0) {
+            for (uint32_t k = 0; k < Batch && n + k < count; ++k) {
+                const char* ahead = nameOf(n + k);
+                hashes[k] = HashName(ahead, std::strlen(ahead));
+                Table_Prefetch(t, hashes[k]);
+            }
+        }
         const char* name = nameOf(n);
-        size_t length = std::strlen(name);
-        uint32_t hash = HashName(name, length);
+        uint32_t hash = hashes[(n - t.covered) % Batch];
         uint32_t tag = TagOf(t, hash);
         uint32_t at = HomeOf(hash, t.capacity);
         for (;;) {
@@ -180,12 +195,17 @@ template <class NameOf> void Table_CatchUp(NameTable& t, uint32_t count, NameOf 
             }
             if (SlotTag(t, slot) == tag && std::strcmp(nameOf(SlotNumber(t, slot)), name) == 0) {
                 slot |= SharedBitOf(t);
+                onRepeat(n);
                 break;
             }
             at = at + 1 == t.capacity ? 0 : at + 1;
         }
     }
     t.covered = count;
+}
+
+template <class NameOf> void Table_CatchUp(NameTable& t, uint32_t count, NameOf nameOf) {
+    Table_CatchUp(t, count, nameOf, [](uint32_t) {});
 }
 
 // ---- Screen records ------------------------------------------------------------
@@ -199,6 +219,10 @@ struct ScreenStore {
     uint32_t count = 0;
     TextArena names;
     NameTable table;
+    // A bit for each record that an earlier record's name is borne by too,
+    // as far as the table has taken them in.
+    uint64_t* repeats = nullptr;
+    uint32_t repeatWords = 0;
 };
 
 ScreenStore Screens;
@@ -218,11 +242,17 @@ int64_t ScreenNumber(const HelpScreen* screen) {
     return -1;
 }
 
+// Where the look-ups of a menu's items try first: the record after the one
+// the item before named, as menus mostly name screens in file order.
+uint32_t NextGuess = 0;
+
 void Screens_Release() {
+    NextGuess = 0;
     for (uint32_t c = 0; c < Screens.chunkCount; ++c) Plat_Free(Screens.chunks[c]);
     Plat_Free(Screens.chunks);
     Arena_Release(Screens.names);
     Table_Release(Screens.table);
+    Plat_Free(Screens.repeats);
     Screens = ScreenStore{};
 }
 
@@ -239,7 +269,29 @@ void Screens_Truncate(uint32_t count) {
     Screens.count = count;
     ScreenAt(count - 1)->next = nullptr;
     if (Screens.table.covered > count) Table_Release(Screens.table);
+    // Records made later under the same numbers are new ones.
+    for (uint32_t n = count; n < Screens.repeatWords * 64u; ++n)
+        Screens.repeats[n / 64] &= ~(uint64_t{1} << (n % 64));
 }
+
+// The screens' name table brought up to every record, with their repeat bits.
+void Screens_IndexNames() {
+    uint32_t words = (Screens.count + 63) / 64;
+    if (words > Screens.repeatWords) {
+        uint32_t room = words > 2 * Screens.repeatWords ? words : 2 * Screens.repeatWords;
+        auto* bits = static_cast<uint64_t*>(TakeOrDie(room * sizeof(uint64_t)));
+        std::memset(bits, 0, room * sizeof(uint64_t));
+        if (Screens.repeatWords > 0)
+            std::memcpy(bits, Screens.repeats, Screens.repeatWords * sizeof(uint64_t));
+        Plat_Free(Screens.repeats);
+        Screens.repeats = bits;
+        Screens.repeatWords = room;
+    }
+    Table_CatchUp(Screens.table, Screens.count, ScreenNameAt,
+                  [](uint32_t n) { Screens.repeats[n / 64] |= uint64_t{1} << (n % 64); });
+}
+
+bool IsRepeat(uint32_t n) { return (Screens.repeats[n / 64] >> (n % 64) & 1) != 0; }
 
 HelpScreen* Screens_Take() {
     if (Screens.count >= (1u << MaxNumberBits) - 2) Fatal_Exit();
@@ -366,16 +418,36 @@ char* Help_CopyMenuText(const char* text, size_t length) {
 }
 
 void Help_IndexNames() {
-    Table_CatchUp(Screens.table, Screens.count, ScreenNameAt);
+    Screens_IndexNames();
     Table_CatchUp(Menus.table, Menus.count, MenuTitleAt);
 }
 
 HelpScreen* Help_FindMadeScreen(const char* name, size_t length, bool* shared) {
-    Table_CatchUp(Screens.table, Screens.count, ScreenNameAt);
+    Screens_IndexNames();
     const NameTable& t = Screens.table;
     uint32_t* slot = Table_Find(t, name, length, ScreenNameAt);
     if (shared != nullptr) *shared = slot != nullptr && (*slot & SharedBitOf(t)) != 0;
     return slot == nullptr ? nullptr : ScreenAt(SlotNumber(t, *slot));
+}
+
+void Help_FindMadeScreens(const std::string_view* names, int count, HelpScreen** found) {
+    Screens_IndexNames();
+    const NameTable& t = Screens.table;
+    for (int i = 0; i < count; ++i) {
+        // The record after the one found before, when it bears the name and
+        // no record before it does, is the one: the table need not be read.
+        if (NextGuess < Screens.count && !IsRepeat(NextGuess)) {
+            const char* guess = ScreenNameAt(NextGuess);
+            if (std::strncmp(guess, names[i].data(), names[i].size()) == 0 &&
+                guess[names[i].size()] == '\0') {
+                found[i] = ScreenAt(NextGuess++);
+                continue;
+            }
+        }
+        uint32_t* slot = Table_Find(t, names[i].data(), names[i].size(), ScreenNameAt);
+        found[i] = slot == nullptr ? nullptr : ScreenAt(SlotNumber(t, *slot));
+        if (slot != nullptr) NextGuess = SlotNumber(t, *slot) + 1;
+    }
 }
 
 void Help_Release() {

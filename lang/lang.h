@@ -56,9 +56,10 @@ const char* Lang_Text(LangTable table, int n);
 int Lang_Load(const char* fileName, char* sectionName);
 // Frees every text of MessageText and empties every slot (each load starts so).
 void Lang_Release();
-// Loads the language config.dez names, else english.ost: Lang_Ok, or the
-// program ends with exit code 1 when neither loads.
-int Lang_Select(const char* productName);
+// Loads the language the command line names (`language`, may be null), else
+// config.dez's, else the locale's (lang/choose.h), else english.ost: Lang_Ok,
+// or the program ends with exit code 1 when none loads.
+int Lang_Select(const char* productName, const char* language = nullptr);
 // The text between the first and the last double quote of a text line, its
 // escapes resolved in place; null when the line has no closing quote.
 char* Lang_ExtractText(char* line);

@@ -1,5 +1,7 @@
-// Choosing the language file through config.dez.
+// Choosing the language file: the command line's, config.dez's or the locale's.
 #include "lang/lang.h"
+
+#include "lang/choose.h"
 
 #include "base/path.h"
 #include "base/result.h"
@@ -7,6 +9,7 @@
 #include "platform/platform.h"
 #include "ui/msg.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -28,20 +31,39 @@ void ReadLanguageLine(TextFile* f, char* name) {
     }
 }
 
-void ChooseName(char* name) {
+void CopyName(const std::string& from, char* name) {
+    size_t n = std::min(from.size(), static_cast<size_t>(NameSize - 1));
+    std::memcpy(name, from.data(), n);
+    name[n] = '\0';
+}
+
+// Where config.dez cannot be read, nothing names a language: the locale does,
+// and only a locale that gives English leaves the old words true.
+LangChoice WithoutConfig(const char* why, std::string* report) {
+    LangChoice choice = Lang_FromLocale(Lang_LocaleNames());
+    std::string line = why;
+    if (Str_CompareNoCase(choice.fileName.c_str(), "english") == 0) {
+        line += "  Default language is English.";
+    } else {
+        line += "  The language follows the locale: \"" + choice.fileName + "\".";
+    }
+    if (report != nullptr) *report = line;
+    return choice;
+}
+
+LangChoice ChooseFromConfig(std::string* report) {
     const char* config = Path_Find("config.dez");
     TextFile* f = config != nullptr ? File_OpenRead(config) : nullptr;
-    if (f != nullptr) {
-        ReadLanguageLine(f, name);
-        File_Close(f);
-        return;
+    if (f == nullptr) {
+        return WithoutConfig(config == nullptr ? "Could not find \"config.dez\"."
+                                               : "Could not open \"config.dez\" for reading.",
+                             report);
     }
-    std::strcpy(name, DefaultName);
-    if (config == nullptr) {
-        Msg_Show("Could not find \"config.dez\".  Default language is English.");
-    } else {
-        Msg_Show("Could not open \"config.dez\" for reading.  Default language is English.");
-    }
+    char line[NameSize] = {};
+    ReadLanguageLine(f, line);
+    File_Close(f);
+    if (Lang_IsLocaleKeyword(line)) return Lang_FromLocale(Lang_LocaleNames());
+    return Lang_FromName(line, LangSource::Config);
 }
 
 // A name too long for ".ost" after it is cut, so the buffer cannot overflow.
@@ -83,9 +105,20 @@ void ReportSearched() {
 
 } // namespace
 
-int Lang_Select(const char* productName) {
+LangChoice Lang_Choose(const char* language, std::string* report) {
+    if (report != nullptr) report->clear();
+    Lang_ForgetTable();
+    if (language != nullptr && *language != '\0')
+        return Lang_FromName(language, LangSource::Option);
+    return ChooseFromConfig(report);
+}
+
+int Lang_Select(const char* productName, const char* language) {
+    std::string report;
+    Lang_Chosen = Lang_Choose(language, &report);
+    if (!report.empty()) Msg_Show("%s", report.c_str());
     char name[NameSize] = {};
-    ChooseName(name);
+    CopyName(Lang_Chosen.fileName, name);
     MakeFileName(name);
     if (LoadOrExit(name, productName) == Lang_Ok) return Lang_Ok;
     Msg_Show("Could not find a valid \"%s\" file.", name);

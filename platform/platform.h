@@ -185,7 +185,9 @@ const char* Plat_GetEnv(const char* name);
 const char* Plat_DataDir();
 
 // Console: standard output and standard error. Text written while the screen is
-// taken is held and printed after the terminal is restored.
+// taken is held and printed after the terminal is restored. Every control
+// character in the text is written as a visible escape (platform/common/
+// console.h), so no file's bytes reach the terminal as a command.
 void Plat_ConsoleOut(const char* text);
 void Plat_ConsoleErr(const char* text);
 // True when standard output is a terminal (a pipe or a file is not).
@@ -204,14 +206,15 @@ void Plat_FatalOut(const char* text);
 // the exit code, with no atexit work and nothing allocated.
 [[noreturn]] void Plat_FatalEnd(int code);
 
-// ---- The user's directories and the console's character set ---------------
+// ---- The user's directories ------------------------------------------------
 
 // The path made absolute (symbolic links resolved where it exists); empty when
 // the current directory cannot be known.
 std::string Plat_AbsolutePath(const char* path);
 // Makes a directory with mode 0700; true when it is made or a directory is there.
 bool Plat_MakeDir(const char* path);
-// True for a directory itself (not a symbolic link to one) owned by the user.
+// True for a directory itself (not a symbolic link to one) owned by the user
+// and writable by no one else (neither its group nor others).
 bool Plat_IsPrivateDir(const char* path);
 // Standard input read to its end into a private temporary file that has no
 // name from the start (or loses it at once) and stays open for the run: the
@@ -220,9 +223,6 @@ std::string Plat_StdinCopy(std::string* why);
 // True for a file that is there but has no name left on the file system, as
 // the copy of standard input: nothing kept for it can ever be found again.
 bool Plat_Nameless(const char* path);
-// Code page 437 text as the console shows it: UTF-8 where the locale's character
-// set is, ASCII look-alikes otherwise.
-std::string Plat_ConsoleText(const char* text);
 
 // ---- Text files (DOS text mode over a binary stream) ----------------------
 
@@ -253,6 +253,24 @@ int64_t File_Tell(TextFile* f);
 bool File_Seek(TextFile* f, int64_t pos);
 int64_t File_Size(TextFile* f); // the size in bytes; the read position is kept
 void File_Close(TextFile* f);
+// Up to `n` bytes from `pos` into `buf`, as the file holds them (no text mode),
+// leaving the file's read position and buffer alone; the count read, 0 at the
+// end of the file or on an error.
+size_t File_ReadAt(TextFile* f, int64_t pos, char* buf, size_t n);
+// What tells one state of a file from another: the file itself (device and
+// inode), its size and its modification time to the nanosecond.
+struct FileIdentity {
+    uint64_t device = 0;
+    uint64_t inode = 0;
+    int64_t size = -1;
+    int64_t mtimeSec = 0;
+    int64_t mtimeNsec = 0;
+};
+bool operator==(const FileIdentity& a, const FileIdentity& b);
+// The open file's identity; false when it cannot be had.
+bool File_IdentityOf(TextFile* f, FileIdentity* out);
+// The identity of what `path` names now (a link followed); false when nothing is there.
+bool File_IdentityAt(const char* path, FileIdentity* out);
 
 // A text file written with CR LF line ends that replaces `path` atomically on
 // commit: a reader sees the old file or the whole new one. Where the system

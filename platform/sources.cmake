@@ -8,7 +8,7 @@ set(PLATFORM_COMMON_SOURCES
     platform/common/cursor.cpp
     platform/common/ports.cpp
     platform/common/dirs.cpp
-    platform/common/charset.cpp
+    platform/common/console.cpp
 )
 set(PLATFORM_TERMINAL_SOURCES
     platform/terminal/terminal.cpp

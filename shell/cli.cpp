@@ -3,8 +3,11 @@
 #include "base/diag.h"
 #include "base/path.h"
 #include "base/str.h"
+#include "base/text.h"
 #include "help/check.h"
+#include "help/reference.h"
 #include "lang/check.h"
+#include "lang/choose.h"
 #include "platform/platform.h"
 #include "shell/options.h"
 
@@ -17,11 +20,13 @@
 namespace {
 
 constexpr const char* DefaultHelpFile = "tavrino.hlp";
+constexpr const char* HelpBase = "tavrino"; // tavrino.hlp, tavrino.el.hlp, ...
 
 // What the command line's options leave to this module beyond Options.
 struct CliRecord {
     std::string stdinPath; // the copy of standard input that -f - reads
     std::string helpFile;  // as Cli_HelpFile last handed it out
+    bool fellBack = false; // no help file in the language asked for
 };
 
 CliRecord Cli;
@@ -40,12 +45,33 @@ bool FromStdin() { return Options.file == "-"; }
 
 // The help file as the search list takes it.
 std::string HelpFileName() {
-    if (Options.file.empty()) return DefaultHelpFile;
+    if (Options.file.empty()) return Lang_HelpFile(HelpBase, &Cli.fellBack);
     if (FromStdin()) return Cli.stdinPath;
     return AsPath(Options.file.c_str());
 }
 
+// A page's line with its tabs as blanks up to the next tab stop, as the pager
+// places the text after them.
+void AppendExpanded(std::string* out, const std::string& line) {
+    int col = 0;
+    for (size_t pos = 0; pos < line.size();) {
+        TextCluster c = Text_NextCluster(line, pos);
+        if (line[pos] == '\t') {
+            int next = Str_NextColumn(col, '\t');
+            out->append(static_cast<size_t>(next - col), ' ');
+            col = next;
+        } else {
+            out->append(line, pos, c.bytes);
+            col += c.width;
+        }
+        pos += c.bytes;
+    }
+}
+
 [[noreturn]] void RunList() {
+    // Run before the language file is read: the language is chosen quietly,
+    // so the names listed are those the viewer would show.
+    if (Options.file.empty()) Lang_Chosen = Lang_Choose(Options.language.c_str(), nullptr);
     std::string helpFile = HelpFileName();
     const char* path = Path_Find(helpFile.c_str());
     if (path == nullptr) {
@@ -61,7 +87,7 @@ std::string HelpFileName() {
     if (Options.mode == OptMode::List) {
         std::string out;
         for (const OutlineScreen& s : outline.screens) {
-            out += Plat_ConsoleText(s.name.c_str());
+            Text_AppendPart(&out, s.name, s.utf8);
             out += '\n';
             if (out.size() > 1 << 16) {
                 PrintOut(out);
@@ -77,18 +103,7 @@ std::string HelpFileName() {
         if (!HelpCheck_ScreenText(located.c_str(), s, &lines)) break;
         std::string out;
         for (const std::string& line : lines) {
-            std::string expanded;
-            int col = 0;
-            for (char c : line) {
-                int next = Str_NextColumn(col, c);
-                if (c == '\t') {
-                    expanded.append(static_cast<size_t>(next - col), ' ');
-                } else {
-                    expanded += c;
-                }
-                col = next;
-            }
-            out += Plat_ConsoleText(expanded.c_str());
+            AppendExpanded(&out, Text_FromPart(line, s.utf8));
             out += '\n';
         }
         PrintOut(out);
@@ -155,6 +170,8 @@ const char* Cli_HelpFile() {
     return Cli.helpFile.c_str();
 }
 
+bool Cli_HelpFellBack() { return Cli.fellBack; }
+
 const char* Cli_FindText() { return Options.find ? Options.findText.c_str() : nullptr; }
 
 int Cli_Check(const char* const* files, int count) {
@@ -192,6 +209,9 @@ int Cli_Check(const char* const* files, int count) {
             HelpCheckOptions options;
             options.width = Options.width;
             read = HelpCheck_File(name.c_str(), options, &diag);
+            // A help file named as the reference is the original of a translation.
+            if (read && !Options.reference.empty() && !EndsWithOst(Options.reference))
+                read = HelpRef_File(Options.reference.c_str(), name.c_str(), options, &diag);
         }
         std::string shown = name == shownStdin ? std::string("-") : name;
         if (!read) {

@@ -11,8 +11,12 @@
 // when standard output is not a terminal (printed as --dump prints it). A
 // bad option is left to Opt_Parse.
 void Cli_Start(int argc, char** argv);
-// The help file to view: the one -f named, else tavrino.hlp.
+// The help file to view: the one -f named, else the chosen language's
+// (tavrino.el_GR.hlp, tavrino.el.hlp), else tavrino.hlp.
 const char* Cli_HelpFile();
+// True when the last Cli_HelpFile fell back to tavrino.hlp for a language
+// other than English.
+bool Cli_HelpFellBack();
 // The text --find asked to search for, or null.
 const char* Cli_FindText();
 

@@ -31,6 +31,8 @@ constexpr OptRow Table[] = {
      "video mode n, 0 to 32 (7 monochrome, 3 colour, 0 and 1\na 40-column screen)"},
     {OptId::File, "file", 'f', OptArg::Value, "FILE", false,
      "view FILE instead of tavrino.hlp; --file=FILE as well;\n- reads the help file from standard input"},
+    {OptId::Language, "language", 'L', OptArg::Value, "LL", false,
+     "texts and help in language LL: a code (el, el_GR) or a\nlanguage file's name; before config.dez and the locale"},
     {OptId::NoMouse, "no-mouse", 0, OptArg::None, nullptr, false,
      "leave the mouse to the terminal (no wheel, no clicks)"},
     {OptId::Find, "find", 0, OptArg::Value, "TEXT", false,
@@ -46,7 +48,7 @@ constexpr OptRow Table[] = {
     {OptId::Width, "width", 0, OptArg::Value, "N", true,
      "the screen width lines must fit (default 80)"},
     {OptId::Reference, "reference", 0, OptArg::Value, "FILE", true,
-     "the English file a language file is compared with\n(default english.ost along the search list)"},
+     "the original a translation is compared with: for a\nlanguage file english.ost along the search list by\ndefault; a help file for a translated help file"},
     {OptId::Help, "help", 0, OptArg::None, nullptr, false,
      "print this text"},
     {OptId::Version, "version", 0, OptArg::None, nullptr, false,
@@ -137,6 +139,10 @@ void Scan_Take(Scan& s, const OptRow& row, const char* arg, const char* value) {
     case OptId::File:
         refused = *value == '\0';
         o.file = value;
+        break;
+    case OptId::Language:
+        refused = *value == '\0';
+        o.language = value;
         break;
     case OptId::NoMouse: o.noMouse = true; break;
     case OptId::Find:

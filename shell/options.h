@@ -11,6 +11,7 @@
 enum class OptId : uint8_t {
     Mode,      // -V<n>, several letter-number pairs after one minus
     File,      // -f, --file
+    Language,  // -L, --language
     NoMouse,   // --no-mouse
     Find,      // --find
     List,      // --list
@@ -62,6 +63,7 @@ struct OptRecord {
     OptMode mode = OptMode::View;
     int requestedMode = -1; // the last -V number before a fault; -1 when none was given
     std::string file;       // as -f named it; empty: tavrino.hlp
+    std::string language;   // as -L named it; empty: config.dez's or the locale's
     bool noMouse = false;
     bool find = false;
     std::string findText;

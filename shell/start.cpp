@@ -9,10 +9,13 @@
 #include "base/fatal.h"
 #include "base/path.h"
 #include "base/result.h"
+#include "base/text.h"
 #include "help/help.h"
 #include "help/loadwarn.h"
+#include "help/notice.h"
 #include "help/pageaids.h"
 #include "help/texts.h"
+#include "lang/choose.h"
 #include "lang/lang.h"
 #include "platform/platform.h"
 #include "screen/speaker.h"
@@ -22,6 +25,7 @@
 #include "ui/key.h"
 #include "ui/msg.h"
 #include "ui/pagesearch.h"
+#include "ui/show.h"
 #include "ui/uitext.h"
 
 #include <cstdio>
@@ -33,6 +37,8 @@
 const char* const Shell_Notice = "Enter opens an item, Esc leaves";
 
 namespace {
+
+Window* TitleWindow = nullptr; // the frame behind every menu, once it is shown
 
 void ShowTitleWindow() {
     Window* title =
@@ -47,7 +53,28 @@ void ShowTitleWindow() {
     int column = (VideoState.cols - static_cast<int>(std::strlen(Shell_Notice))) / 2;
     if (Win_Goto(title, title->rows - 2, column) != 0) Win_PutString(title, Shell_Notice);
     WinList_Add(title);
+    TitleWindow = title;
     Win_Refresh(title);
+}
+
+// The notice of a help file in another language than the one asked for, on
+// the row above the title window's own line where the file has no intro page.
+void ShowNoticeInTitle(const char* text) {
+    Window* title = TitleWindow;
+    if (title == nullptr || title->rows < 4) return;
+    std::string_view notice(text);
+    notice = notice.substr(0, Text_FitColumns(notice, title->cols - 4));
+    int column = (title->cols - Text_Width(notice)) / 2;
+    if (Win_Goto(title, title->rows - 3, column) != 0) Show_PutText(title, notice);
+    Win_Refresh(title);
+}
+
+// The notice in the language file's words, naming the language asked for.
+void PrepareNotice() {
+    HelpNotice_TopFrame = ShowNoticeInTitle;
+    if (!Cli_HelpFellBack()) return HelpNotice_Set(std::string());
+    const MsgArg args[] = {Msg_Arg(Lang_Chosen.asked.c_str())};
+    HelpNotice_Set(Msg_Format(Help_MessageOr(HelpNotice_Number, HelpNotice_English), args, 1));
 }
 
 // What Fatal_Exit puts back after its report.
@@ -101,6 +128,10 @@ void Shell_ResetForTests() {
     LoadWarn_Begin();
     Help_ResetTexts();
     Options = OptRecord{};
+    HelpNotice_Set(std::string());
+    HelpNotice_TopFrame = nullptr;
+    TitleWindow = nullptr;
+    Lang_Chosen = LangChoice{};
     UiText_Reset();
     Lang_Release();
     Path_Release();
@@ -114,7 +145,7 @@ void Shell_Main(int argc, char** argv) {
     Shell_InstallHooks();
     Path_Init(argc > 0 ? argv[0] : nullptr);
     Cli_Start(argc, argv);
-    Lang_Select("Tavrino");
+    Lang_Select("Tavrino", Options.language.c_str());
     int parsed = Opt_Parse(&argc, argv);
     if (parsed == Opt_BadClassic) Msg_Show(Lang_Text(LangTable::Errors, Errors_BadCommandLine));
     if (parsed != 0) Plat_Exit(1);
@@ -132,11 +163,13 @@ void Shell_Main(int argc, char** argv) {
         Plat_Exit(1);
     }
     InitHelp_DialogTexts();
+    const char* helpFile = Cli_HelpFile();
+    PrepareNotice();
     ShowTitleWindow();
 
-    int result = Cli_FindText() != nullptr ? Help_RunFind(Cli_FindText(), Cli_HelpFile())
-                 : argc >= 2               ? Help_RunTopic(argv[1], Cli_HelpFile())
-                                           : Help_Run(Cli_HelpFile(), 0);
+    int result = Cli_FindText() != nullptr ? Help_RunFind(Cli_FindText(), helpFile)
+                 : argc >= 2               ? Help_RunTopic(argv[1], helpFile)
+                                           : Help_Run(helpFile, 0);
     if (!Accepted(result)) Msg_Show("Internal Help Error: Unexpected return value of %d.", result);
 
     Win_Refresh(VideoState.background);

@@ -56,7 +56,13 @@ void DrawRow(const Shown& s, int index, bool bar) {
         char32_t ch = 0;
         size_t at = pos;
         pos += Text_Decode(t, pos, &ch);
-        if (ch < 32) ch = ' ';
+        // Controls show as their glyphs, as on a page; a tab, which a page
+        // expands, is a blank, and none may move the cursor.
+        if (ch == '\t') {
+            ch = ' ';
+        } else if (ch < 32) {
+            ch = Plat_Cp437Char(static_cast<uint8_t>(ch));
+        }
         bool marked =
             row.markBytes > 0 && at >= row.markStart && at < row.markStart + row.markBytes;
         w->textAttr = marked ? MarkAttr(bar) : RowAttr(bar);

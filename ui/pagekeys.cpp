@@ -109,6 +109,10 @@ void DrawPrompt(const PageAids& a, const PageView& v) {
     std::string label = std::string(" ") + UiText_Get(UiText_FindPrompt) + " ";
     int start = 2;
     int end = cols - 2; // the rule cell and the corner stay
+    // A long translation keeps at most half the row, so the field still shows.
+    int labelMax = (end - start - 1) / 2;
+    if (Text_Width(label) > labelMax && labelMax > 1)
+        label = label.substr(0, Text_CutToColumns(label, labelMax - 1)) + " ";
     int statusCols = status.empty() ? 0 : Text_Width(status) + 2;
     int fieldCols = end - start - Text_Width(label) - statusCols - 1;
     if (fieldCols < 2) {

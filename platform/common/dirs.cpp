@@ -29,10 +29,12 @@ bool Plat_MakeDir(const char* path) {
     return stat(path, &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+// A directory others may write into is no one's own: anyone could plant an
+// index there, or swap one the user wrote.
 bool Plat_IsPrivateDir(const char* path) {
     struct stat st {};
     if (lstat(path, &st) != 0) return false;
-    return S_ISDIR(st.st_mode) && st.st_uid == geteuid();
+    return S_ISDIR(st.st_mode) && st.st_uid == geteuid() && (st.st_mode & (S_IWGRP | S_IWOTH)) == 0;
 }
 
 namespace {

@@ -414,6 +414,51 @@ int64_t File_Size(TextFile* f) {
     return static_cast<int64_t>(st.st_size);
 }
 
+size_t File_ReadAt(TextFile* f, int64_t pos, char* buf, size_t n) {
+    if (f == nullptr || buf == nullptr || pos < 0) return 0;
+    Plat_ServicePoint();
+    size_t done = 0;
+    while (done < n) {
+        ssize_t got =
+            pread(f->fd, buf + done, n - done, static_cast<off_t>(pos) + static_cast<off_t>(done));
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) break;
+        done += static_cast<size_t>(got);
+    }
+    return done;
+}
+
+namespace {
+
+void IdentityFrom(const struct stat& st, FileIdentity* out) {
+    out->device = static_cast<uint64_t>(st.st_dev);
+    out->inode = static_cast<uint64_t>(st.st_ino);
+    out->size = static_cast<int64_t>(st.st_size);
+    out->mtimeSec = static_cast<int64_t>(st.st_mtim.tv_sec);
+    out->mtimeNsec = static_cast<int64_t>(st.st_mtim.tv_nsec);
+}
+
+} // namespace
+
+bool operator==(const FileIdentity& a, const FileIdentity& b) {
+    return a.device == b.device && a.inode == b.inode && a.size == b.size &&
+           a.mtimeSec == b.mtimeSec && a.mtimeNsec == b.mtimeNsec;
+}
+
+bool File_IdentityOf(TextFile* f, FileIdentity* out) {
+    struct stat st {};
+    if (f == nullptr || out == nullptr || fstat(f->fd, &st) != 0) return false;
+    IdentityFrom(st, out);
+    return true;
+}
+
+bool File_IdentityAt(const char* path, FileIdentity* out) {
+    struct stat st {};
+    if (path == nullptr || out == nullptr || stat(path, &st) != 0) return false;
+    IdentityFrom(st, out);
+    return true;
+}
+
 void File_Close(TextFile* f) {
     if (f == nullptr) return;
     close(f->fd);

@@ -1,5 +1,6 @@
 #include "platform/headless/headless.h"
 
+#include "platform/common/console.h"
 #include "platform/common/cp437.h"
 #include "platform/common/glyph.h"
 #include "platform/common/mouse.h"
@@ -320,8 +321,20 @@ const char* Plat_GetEnv(const char* name) { return std::getenv(name); }
 
 const char* Plat_DataDir() { return ""; }
 
-void Plat_ConsoleOut(const char* text) { S.consoleOut += text; }
-void Plat_ConsoleErr(const char* text) { S.consoleErr += text; }
+namespace {
+
+// The terminal backend's escapes, in a UTF-8 locale.
+void Record(std::string* to, const char* text) {
+    char piece[256];
+    size_t pos = 0;
+    while (text[pos] != '\0')
+        to->append(piece, Console_Escape(text, &pos, piece, sizeof piece, true));
+}
+
+} // namespace
+
+void Plat_ConsoleOut(const char* text) { Record(&S.consoleOut, text); }
+void Plat_ConsoleErr(const char* text) { Record(&S.consoleErr, text); }
 
 bool Plat_StdoutIsTerminal() { return S.stdoutTerminal; }
 

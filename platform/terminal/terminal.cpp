@@ -2,6 +2,7 @@
 // DOS services, the timer and speaker ports and the heap.
 #include "platform/terminal/term.h"
 
+#include "platform/common/console.h"
 #include "platform/common/mouse.h"
 #include "platform/common/ports.h"
 #include "platform/common/textfile.h"
@@ -137,7 +138,7 @@ void MouseReportsOff() {
 
 [[noreturn]] void Unusable(const std::string& why) {
     std::string line = "tavrino: " + why + "\n";
-    std::fputs(line.c_str(), stderr);
+    Plat_ConsoleErr(line.c_str());
     std::fflush(stderr);
     std::exit(1);
 }
@@ -456,40 +457,27 @@ const char* Plat_DataDir() { return TAVRINO_DATA_DIR; }
 
 namespace {
 
-// The program's text is UTF-8; a terminal in another encoding gets ASCII as it
-// is and a '?' for each other character, never bytes it would misread.
-std::string ConsoleText(const char* text) {
+// Through a buffer on the stack in pieces, so no text needs storage of its size
+// (the out-of-memory report is written when the heap has none to give).
+void WriteConsole(bool toStderr, const char* text) {
     static const bool utf8 = LocaleIsUtf8();
-    if (utf8) return text;
-    std::string out;
-    for (const char* p = text; *p != '\0'; ++p) {
-        auto b = static_cast<unsigned char>(*p);
-        if (b < 0x80) {
-            out.push_back(*p);
-        } else if ((b & 0xC0) != 0x80) {
-            out.push_back('?'); // the lead byte of a character (or a stray byte)
-        }
+    char piece[512];
+    size_t pos = 0;
+    while (text[pos] != '\0') {
+        size_t n = Console_Escape(text, &pos, piece, sizeof piece - 1, utf8);
+        piece[n] = '\0';
+        if (Term.taken)
+            Term_Hold(toStderr, piece);
+        else
+            std::fputs(piece, toStderr ? stderr : stdout);
     }
-    return out;
 }
 
 } // namespace
 
-void Plat_ConsoleOut(const char* text) {
-    std::string shown = ConsoleText(text);
-    if (Term.taken)
-        Term_Hold(false, shown.c_str());
-    else
-        std::fputs(shown.c_str(), stdout);
-}
+void Plat_ConsoleOut(const char* text) { WriteConsole(false, text); }
 
-void Plat_ConsoleErr(const char* text) {
-    std::string shown = ConsoleText(text);
-    if (Term.taken)
-        Term_Hold(true, shown.c_str());
-    else
-        std::fputs(shown.c_str(), stderr);
-}
+void Plat_ConsoleErr(const char* text) { WriteConsole(true, text); }
 
 bool Plat_StdoutIsTerminal() { return isatty(STDOUT_FILENO) == 1; }
 

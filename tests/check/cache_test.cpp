@@ -65,6 +65,19 @@ TEST_F(Cache, XdgFirst) {
     EXPECT_EQ(Path(CacheUse::Read), Path(CacheUse::Write));
 }
 
+// Each language's help file of one directory has its own cached index.
+TEST_F(Cache, EachLanguageFileHasItsOwn) {
+    setenv("XDG_CACHE_HOME", dir.File("xdg").c_str(), 1);
+    dir.Write("tavrino.el.hlp", "x");
+    std::string english = Path(CacheUse::Write);
+    help = dir.File("tavrino.el.hlp");
+    std::string greek = Path(CacheUse::Write);
+    EXPECT_NE(english, "(none)");
+    EXPECT_NE(greek, "(none)");
+    EXPECT_NE(english, greek);
+    EXPECT_NE(greek.find("tavrino.el.hlp"), std::string::npos) << greek;
+}
+
 TEST_F(Cache, HomeFallback) {
     setenv("XDG_CACHE_HOME", "relative/dir", 1); // only an absolute one counts
     setenv("HOME", dir.File("home").c_str(), 1);
@@ -93,6 +106,35 @@ TEST_F(Cache, RefusesFileAndLink) {
     ASSERT_EQ(symlink(dir.File("elsewhere").c_str(), dir.File("xdg/tavrino").c_str()), 0);
     EXPECT_EQ(Path(CacheUse::Write), "(none)");
     EXPECT_EQ(Path(CacheUse::Read), "(none)");
+}
+
+// A directory of the user's that others may write into can hold an index
+// someone else planted, or lose one to them: it is no cache.
+TEST_F(Cache, RefusesADirectoryOthersMayWriteOrAnotherUserOwns) {
+    setenv("XDG_CACHE_HOME", dir.File("xdg").c_str(), 1);
+    ASSERT_EQ(mkdir(dir.File("xdg").c_str(), 0700), 0);
+    ASSERT_EQ(mkdir(dir.File("xdg/tavrino").c_str(), 0700), 0);
+    const std::string own = Path(CacheUse::Read);
+    ASSERT_NE(own, "(none)");
+    for (mode_t mode : {0777, 0770, 0720, 0702, 01777}) {
+        ASSERT_EQ(chmod(dir.File("xdg/tavrino").c_str(), mode), 0);
+        EXPECT_EQ(Path(CacheUse::Read), "(none)") << std::oct << mode;
+        EXPECT_EQ(Path(CacheUse::Write), "(none)") << std::oct << mode;
+        struct stat st {};
+        ASSERT_EQ(stat(dir.File("xdg/tavrino").c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, mode) << "a write leaves the directory as it was";
+    }
+    for (mode_t mode : {0700, 0755, 0500}) {
+        ASSERT_EQ(chmod(dir.File("xdg/tavrino").c_str(), mode), 0);
+        EXPECT_EQ(Path(CacheUse::Read), own) << std::oct << mode;
+    }
+    ASSERT_EQ(chmod(dir.File("xdg/tavrino").c_str(), 0700), 0);
+    if (geteuid() == 0) {
+        // Root may hand the directory to another user, as an attacker's own would be.
+        ASSERT_EQ(chown(dir.File("xdg/tavrino").c_str(), 1, 1), 0);
+        EXPECT_EQ(Path(CacheUse::Read), "(none)");
+        ASSERT_EQ(chown(dir.File("xdg/tavrino").c_str(), 0, 0), 0);
+    }
 }
 
 TEST_F(Cache, Unwritable) {

@@ -116,6 +116,13 @@ INSTANTIATE_TEST_SUITE_P(
         Row{"TooManyIntro", "::INTRO\nTitle\n" + Repeat("intro\n", 14) + "dropped\n" + Good,
             "t.hlp:17: warning: the intro has more than 14 lines: this one and the rest are "
             "dropped"},
+        Row{"IntroTitleTooWide", "::INTRO\n" + std::string(78, 'T') + "\nintro\n" + Good,
+            "t.hlp:2: warning: the intro title is 78 columns wide, wider than the 77 a 80-column "
+            "screen shows in the intro page's frame: the page is shown without its title"},
+        Row{"IntroTitleTooWideUtf8", "::INTRO\n" + Repeat("\xCE\xB1", 38) + "\nintro\n" + Good,
+            "t.hlp:2: warning: the intro title is 38 columns wide, wider than the 37 a 40-column "
+            "screen shows in the intro page's frame: the page is shown without its title",
+            40},
         Row{"ScreenTooLong",
             Menus + "::SCREEN\nAlpha\n" + Repeat("t\n", 737) + "::SCREEN\nBeta\nb\n::END\n",
             "t.hlp:7: warning: screen \"Alpha\" has 737 lines; only the first 736 are shown"},
@@ -179,9 +186,10 @@ TEST_F(HelpCheck, BundledManualSilent) {
 TEST_F(HelpCheck, EdgesAccepted) {
     DiagList diag;
     std::string fits(59, 'M'); // with its blanks 61: 61 + 15 + 4 = 80
-    std::string file = "::MENU\nTop\nLeave\n" + fits + "\n::MENU\n" + fits +
-                       "\nReturn\nAlpha\nBeta\n" + "::SCREEN\nAlpha\n" + std::string(78, 'x') +
-                       "\n::SCREEN\nBeta\nb\n::END\n";
+    // An intro title of 77 columns with its blanks leaves the frame a column.
+    std::string file = "::INTRO\n" + std::string(77, 'T') + "\nintro\n" + "::MENU\nTop\nLeave\n" +
+                       fits + "\n::MENU\n" + fits + "\nReturn\nAlpha\nBeta\n" +
+                       "::SCREEN\nAlpha\n" + std::string(78, 'x') + "\n::SCREEN\nBeta\nb\n::END\n";
     EXPECT_EQ(Check(file, 80, &diag), std::vector<std::string>{});
 }
 

@@ -4,6 +4,7 @@ tavrino_add_test(test_check
     check/help_check_test.cpp
     check/lang_check_test.cpp
     check/cache_test.cpp
+    check/help_ref_test.cpp
 )
 
 add_test(NAME e2e.shell_cli COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/shell_cli.sh)

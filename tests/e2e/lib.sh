@@ -78,6 +78,11 @@ e2e_run() {
         # An index the program cannot keep beside its help file goes to the
         # user's cache: the test's own, never the real one.
         echo "export XDG_CACHE_HOME='$E2E_TMP/xdg-cache'"
+        # The language follows the locale: a run sees English unless the test
+        # names a language itself (the encoding of the locale is kept).
+        echo 'case "${LC_ALL:-}" in ""|C|C.*|POSIX|POSIX.*|en|en_*|en.*) ;; *) export LC_ALL=C.UTF-8 ;; esac'
+        echo 'case "${LANG:-}" in ""|C|C.*|POSIX|POSIX.*|en|en_*|en.*) ;; *) export LANG=C.UTF-8 ;; esac'
+        echo 'unset LANGUAGE LC_MESSAGES'
         echo 'stty -a >"'"$E2E_TMP"'/stty.before" 2>&1'
         echo 'bash -c '"'"'echo $$ >"'"$E2E_TMP"'/pid"; exec env "$@"'"'"' run "$@"'
         echo 'rc=$?'

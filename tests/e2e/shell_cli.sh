@@ -6,6 +6,12 @@
 set -u
 : "${TAVRINO_BIN:?}" "${TAVRINO_SOURCE_DIR:?}" "${TAVRINO_TREE_BIN:?}"
 
+# The language follows the locale: these runs expect English (the encoding of
+# the locale is kept).
+unset LANGUAGE LC_MESSAGES
+case "${LC_ALL:-}" in ""|C|C.*|POSIX|POSIX.*|en|en_*|en.*) ;; *) export LC_ALL=C.UTF-8 ;; esac
+case "${LANG:-}" in ""|C|C.*|POSIX|POSIX.*|en|en_*|en.*) ;; *) export LANG=C.UTF-8 ;; esac
+
 TMP=$(mktemp -d)
 trap 'rm -rf "$TMP"' EXIT
 FAILS=0
@@ -51,7 +57,7 @@ r --version; expect 0 "tavrino $version"
 
 # --help names every option, on stdout; also before a bad option.
 r --help; expect 0
-for option in -V -f --file --list --dump --check --strict --width --reference --help --version -- ; do
+for option in -V -f --file -L --language --list --dump --check --strict --width --reference --help --version -- ; do
     grep -q -e " $option" <<<"$OUT" || fail "--help does not name $option"
 done
 r -X --help; expect 0
@@ -180,6 +186,14 @@ mkdir "$TMP/ref" && mv "$TMP/run/english.ost" "$TMP/ref/english.ost"
 r --check french.ost; expect 0 'french.ost:1: warning: no english.ost along the search list to compare with (see --reference)'
 r --check --reference "$TMP/ref/english.ost" french.ost; expect 1
 r --check --reference="$TMP/ref/english.ost" french.ost; expect 1
+
+# A translated help file against its original: each line names both files.
+printf '::MENU\nTop\nLeave\nAlpha\n::SCREEN\nAlpha\na\nb\nc\nd\n::END\n' >"$TMP/run/orig.hlp"
+printf '::MENU\nArxh\nFeugw\nAlfa\nVita\n::SCREEN\nAlfa\na\n::SCREEN\nVita\nb\n::END\n' >"$TMP/run/orig.el.hlp"
+r --check --reference orig.hlp orig.el.hlp; expect 1 'orig.el.hlp:2: error: menu "Arxh" has 3 items where the original'"'"'s "Top" has 2 (orig.hlp:2)
+orig.el.hlp:7: warning: screen "Alfa" has 1 lines, under half the 4 of the original'"'"'s "Alpha" (orig.hlp:6)
+orig.el.hlp:10: warning: 2 screens where the original has 1 (orig.hlp:6)'
+r --check --reference orig.hlp orig.hlp; expect 0 ''
 
 # Nothing was written: no index beside any file, nothing new in the directory.
 ls -A "$TMP/run" | sort >"$TMP/after"

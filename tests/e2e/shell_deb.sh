@@ -29,7 +29,9 @@ files=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { sub(/^\.\//, "", $6); print $6 }'
 expected=$(printf '%s\n' usr/bin/tavrino usr/share/bash-completion/completions/tavrino \
     usr/share/doc/tavrino/changelog.gz usr/share/doc/tavrino/copyright \
     usr/share/man/man1/tavrino.1.gz usr/share/tavrino/config.dez usr/share/tavrino/english.ost \
-    usr/share/tavrino/greek.ost usr/share/tavrino/tavrino.cks usr/share/tavrino/tavrino.hlp | sort)
+    usr/share/tavrino/greek.ost usr/share/tavrino/japanese.ost usr/share/tavrino/languages \
+    usr/share/tavrino/tavrino.cks usr/share/tavrino/tavrino.hlp \
+    usr/share/tavrino/tavrino.el.cks usr/share/tavrino/tavrino.el.hlp | sort)
 [ "$files" = "$expected" ] || e2e_fail "the package holds: $(echo $files); wanted: $(echo $expected)"
 root="$E2E_TMP/root"
 dpkg-deb -x "$deb" "$root" || e2e_fail "dpkg-deb -x failed"

@@ -18,7 +18,9 @@ e2e_init
 expect_layout() {
     local prefix=$1 file
     for file in bin/tavrino share/tavrino/tavrino.hlp share/tavrino/tavrino.cks \
-                share/tavrino/english.ost share/tavrino/config.dez share/man/man1/tavrino.1.gz \
+                share/tavrino/tavrino.el.hlp share/tavrino/tavrino.el.cks \
+                share/tavrino/english.ost share/tavrino/greek.ost share/tavrino/japanese.ost \
+                share/tavrino/languages share/tavrino/config.dez share/man/man1/tavrino.1.gz \
                 share/doc/tavrino/copyright share/doc/tavrino/changelog.gz; do
         [ -f "$prefix/$file" ] || e2e_fail "$file is missing under $prefix"
     done
@@ -120,4 +122,38 @@ if [ -n "$how" ]; then
     [ ! -e "$data/tavrino.cks" ] || e2e_fail "no index should be written into $how"
     echo "ok: with the data directory in $how the index lives in the cache and is adopted"
 fi
+
+# A fresh install follows the reader's locale, installed or not, with no file
+# edited: a Greek reader gets the Greek manual and Greek boxes, and its index
+# of its own; a German one the English manual and a notice saying so.
+E2E_CWD="$elsewhere" e2e_run -u KORAM -u LC_ALL LANGUAGE= LANG=el_GR.UTF-8 LC_CTYPE=C.UTF-8 \
+    XDG_CACHE_HOME="$cache" -- "$prefix/bin/tavrino"
+e2e_wait_text "Καλώς ήρθατε στο Tavrino"
+e2e_keys Enter
+e2e_wait_row 6 " Βοήθεια Tavrino "
+e2e_keys F1
+e2e_wait_text "Πλήκτρα σε ένα μενού"
+e2e_keys Escape
+e2e_wait_gone "Πλήκτρα σε ένα μενού"
+e2e_keys /
+e2e_wait_text " Εύρεση σε όλες τις οθόνες "
+e2e_type "KORAM"
+e2e_keys Enter
+e2e_wait_text 'Οθόνες με "KORAM"'
+e2e_keys Escape
+e2e_wait_gone 'Οθόνες με "KORAM"'
+e2e_keys Escape
+e2e_wait_row 6 " Βοήθεια Tavrino "
+e2e_keys Escape
+e2e_expect_exit 0
+e2e_expect_restored
+e2e_tmux kill-server
+[ -f "$data/tavrino.el.cks" ] || e2e_fail "the Greek manual should keep tavrino.el.cks beside it"
+E2E_CWD="$elsewhere" e2e_run -u KORAM -u LC_ALL LANGUAGE= LANG=de_DE.UTF-8 LC_CTYPE=C.UTF-8 \
+    XDG_CACHE_HOME="$cache" -- "$prefix/bin/tavrino"
+e2e_wait_text 'This help is not available in "de_DE"; it is shown in English.'
+e2e_check 'e2e_has_text "Welcome to Tavrino"' "the English manual should open"
+e2e_keys Escape
+e2e_expect_exit 0
+e2e_expect_restored
 e2e_pass

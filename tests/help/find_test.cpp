@@ -128,6 +128,29 @@ TEST_F(FindTest, OrderAndFirstLine) {
     EXPECT_EQ(Hits("ray"), "Alpha@1:10");
 }
 
+// A search reads the file the pages come from: another file renamed over the
+// path is not searched through the old records; the viewer notices the change
+// before it searches, and then searches the new file through its own records.
+TEST_F(FindTest, ASearchNeverReadsAnotherFileThanThePages) {
+    LoadHelp("::SCREEN\nOld one\nthe text\n::SCREEN\nOld two\nthe rest\n::END\n");
+    HelpState.loaded = 1;
+    const std::string before = Hits("the");
+    EXPECT_EQ(before, "Old one@0:0 Old two@0:0");
+    // The same size, other names and text at other places.
+    dir.Write("new.hlp",
+              "::MENU\nTop\nQuit\n::SCREEN\nN1\nxx\nthe new\n::SCREEN\nN2\nthe two\n::END\n");
+    ASSERT_EQ(std::rename(dir.File("new.hlp").c_str(), path.c_str()), 0);
+    EXPECT_EQ(Hits("the"), before) << "the open file is searched";
+    EXPECT_EQ(Hits("new"), "");
+
+    PushEnter(); // the box that says the file changed
+    EXPECT_TRUE(Help_NoticeChange());
+    EXPECT_EQ(HelpState.loaded, 1);
+    EXPECT_EQ(Hits("the"), "N1@1:0 N2@0:0");
+    EXPECT_FALSE(Help_NoticeChange()) << "read anew, the file is the one on disk";
+    HelpState.loaded = 0;
+}
+
 TEST_F(FindTest, EveryLineOfEveryScreen) {
     std::string screens;
     for (int i = 0; i < 50; ++i) {

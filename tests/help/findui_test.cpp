@@ -456,3 +456,55 @@ TEST_F(FindUiTest, FindFromTheCommandLineListsAndEndsWithTheList) {
 }
 
 } // namespace
+
+namespace {
+
+// Long translations of the box's title and label stay inside its frame, and
+// the field keeps room for what is typed.
+TEST_F(FindUiTest, LongFindBoxTextsStayInsideTheFrame) {
+    MessageText.messages[50] = Str_Dup(std::string(90, 'T').c_str());
+    MessageText.messages[51] = Str_Dup(std::string(90, 'L').c_str());
+    Headless::PushKey('/', 53);
+    PeekKey();
+    Esc();
+    Esc();
+    EXPECT_EQ(Help_Run(path_.c_str(), 0), 0);
+    ASSERT_EQ(Peeks.size(), 1u);
+    const Page& p = Peeks[0].picture;
+    // The box: 64 columns from column 8, rows 1 to 4; its frame's right side
+    // is column 71.
+    std::string label = RawRow(p, 2);
+    EXPECT_EQ(static_cast<uint8_t>(label[71]), 179) << label;
+    EXPECT_EQ(static_cast<uint8_t>(label[8]), 179) << label;
+    EXPECT_EQ(label.find(std::string(30, 'L')), std::string::npos) << label;
+    EXPECT_NE(label.find("LLLL"), std::string::npos) << label;
+    std::string top = RawRow(p, 1);
+    EXPECT_EQ(static_cast<uint8_t>(top[71]), 184) << top;
+}
+
+// A name's hidden format characters take no column and its controls show as
+// their glyphs, as on a page: the excerpts of both rows start in one column.
+TEST_F(FindUiTest, ResultsRowsMeasureWhatTheyShow) {
+    dir_.Write("odd.hlp", "::MENU\nTop\nLeave\nAb\xE2\x80\xAE\xE2\x80\xAC"
+                          "c\nZed Notes\n"
+                          "::SCREEN\nAb\xE2\x80\xAE\xE2\x80\xAC"
+                          "c\npie\x1B\x07x\n"
+                          "::SCREEN\nZed Notes\nsome pie\n::END\n");
+    PeekKey();
+    Esc();
+    EXPECT_EQ(Help_RunFind("pie", dir_.File("odd.hlp").c_str()), 0);
+    ASSERT_EQ(Peeks.size(), 1u);
+    const Page& p = Peeks[0].picture;
+    int first = RowOf(p, "Abc");
+    int second = RowOf(p, "Zed Notes");
+    ASSERT_GE(first, 0);
+    ASSERT_GE(second, 0);
+    size_t firstAt = RawRow(p, first).find("pie");
+    size_t secondAt = RawRow(p, second).find("some pie");
+    ASSERT_NE(firstAt, std::string::npos);
+    ASSERT_NE(secondAt, std::string::npos);
+    EXPECT_EQ(firstAt, secondAt);
+    EXPECT_EQ(RawRow(p, first).substr(firstAt, 6), "pie\x1B\x07x");
+}
+
+} // namespace

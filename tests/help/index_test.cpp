@@ -2,12 +2,15 @@
 // starts without reading the screens, and every way an index is found unusable.
 #include "help/support.h"
 
+#include "help/find.h"
+
 #include "platform/platform.h"
 
 #include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -188,14 +191,6 @@ TEST_F(IndexTest, PagesShowTheFileNotAStaleIndexAndTheIndexIsPutRight) {
          abc,
          0},
         {"a count of 0", StaleBase, 11, "0", {{"alpha  beta", "gamma", "delta"}, b, c}, abc, 0},
-        // The index cannot list a screen it never saw; the next start must.
-        {"a screen put inside another's text",
-         Replace(StaleBase, "alpha  beta\r\ngamma\r\n", "::SCREEN\r\nD\r\nd  xx\r\n"),
-         -1,
-         "",
-         {{}, b, c},
-         {"A", "D", "B", "C"},
-         1},
     };
     for (const StaleCase& k : cases) {
         SCOPED_TRACE(k.name);
@@ -231,6 +226,178 @@ TEST_F(IndexTest, PagesShowTheFileNotAStaleIndexAndTheIndexIsPutRight) {
         EXPECT_EQ(next.screens, scan.screens);
         EXPECT_EQ(next.boxes.size(), static_cast<size_t>(k.orphans));
     }
+}
+
+// The index start looks a menu's items up trying the screen after the one the
+// item before named; a screen of that name further on is no first record,
+// so the first one is the item's, and the later one is the orphan.
+TEST_F(IndexTest, AnItemNamesTheFirstScreenOfItsNameWhereverTheItemBeforeLeads) {
+    dir.Write("t.hlp", "::INTRO\r\nHi\r\nline\r\n::MENU\r\nTop\r\nLeave\r\nA\r\nTwin\r\n"
+                       "::SCREEN\r\nTwin\r\nfirst\r\n::SCREEN\r\nA\r\na\r\n"
+                       "::SCREEN\r\nTwin\r\nsecond\r\n::END\r\n");
+    Start();
+    Headless::ClearRefreshes();
+    PushEnters(2); // the intro and one box
+    ASSERT_EQ(Load(path), 0);
+    EXPECT_EQ(Boxes(), (std::vector<std::string>{"M11 Twin"}));
+    std::vector<int> referenced;
+    for (HelpScreen* s = HelpState.screenHead; s != nullptr; s = s->next)
+        referenced.push_back(s->referenced);
+    EXPECT_EQ(referenced, (std::vector<int>{1, 1, 0}));
+    Help_Release();
+}
+
+// ---- An index that lies about which screens there are -------------------------
+
+// Screens A, B and C, which the menu names, and X, Y and Z, which nothing
+// names: an index may leave those out without a menu check noticing.
+const std::string TiledBase = "::INTRO\r\nHi\r\nline\r\n::MENU\r\nTop\r\nLeave\r\nA\r\nB\r\nC\r\n"
+                              "::SCREEN\r\nX\r\nthe first\r\n"
+                              "::SCREEN\r\nA\r\nthe alpha\r\n"
+                              "::SCREEN\r\nB\r\nthe bravo\r\n"
+                              "::SCREEN\r\nY\r\nthe middle\r\n"
+                              "::SCREEN\r\nC\r\nthe charlie\r\n"
+                              "::SCREEN\r\nZ\r\nthe last\r\n::END\r\nafter the end\r\n";
+
+struct LieCase {
+    const char* name;
+    std::function<std::vector<std::string>(std::vector<std::string>)> lie; // index lines in, out
+};
+
+// The records of screen `n` (0 the first) among the index's lines.
+std::vector<std::string> RecordOf(const std::vector<std::string>& lines, size_t n) {
+    auto first = lines.begin() + static_cast<long>(3 + 3 * n);
+    return {first, first + 3};
+}
+
+std::vector<std::string> Without(std::vector<std::string> lines, size_t n) {
+    auto first = lines.begin() + static_cast<long>(3 + 3 * n);
+    lines.erase(first, first + 3);
+    return lines;
+}
+
+std::vector<std::string> Inserted(std::vector<std::string> lines, size_t at,
+                                  const std::vector<std::string>& record) {
+    lines.insert(lines.begin() + static_cast<long>(3 + 3 * at), record.begin(), record.end());
+    return lines;
+}
+
+// Each lie keeps every menu check and every name line at its place; the
+// records no longer tile the screen part, so the start reads the whole file
+// (no box: the full pass reports no orphans), writes the index afresh, and
+// the screens, a search over them and a look-up by name are the file's.
+TEST_F(IndexTest, AnIndexThatListsAScreenTwiceOutOfOrderOrNotAtAllIsReplaced) {
+    dir.Write("t.hlp", TiledBase);
+    Outcome first = Start();
+    const std::string good = Index();
+    const std::vector<std::string> lines = Lines(good);
+    ASSERT_EQ(lines.size(), 3u + 3 * 6);
+    ASSERT_EQ(lines[2], "[---]");
+    Outcome adopted = Start(3);
+    EXPECT_EQ(adopted.screens, first.screens);
+    EXPECT_EQ(adopted.boxes.size(), 3u) << "the index start reports the three orphans";
+
+    const LieCase cases[] = {
+        {"a screen listed twice", [](auto l) { return Inserted(l, 3, RecordOf(l, 2)); }},
+        {"a screen listed twice, in place", [](auto l) { return Inserted(l, 2, RecordOf(l, 2)); }},
+        {"the first screen left out", [](auto l) { return Without(l, 0); }},
+        {"a screen in the middle left out", [](auto l) { return Without(l, 3); }},
+        {"the last screen left out", [](auto l) { return Without(l, 5); }},
+        {"two records swapped", [](auto l) { return Inserted(Without(l, 3), 4, RecordOf(l, 3)); }},
+        {"the text after ::END listed as a screen",
+         [&](auto l) {
+             int64_t at = After(TiledBase, "::END\r\n");
+             return Inserted(l, 6, {"after the end", std::to_string(at), "0"});
+         }},
+        {"a ::SCREEN line inside a line listed",
+         [&](auto l) {
+             // "the alpha" holds no keyword; a record just after its "a" would
+             // read "lpha" -- but this one points into "the middle".
+             int64_t at = After(TiledBase, "the mid");
+             return Inserted(l, 4, {"dle", std::to_string(at), "0"});
+         }},
+    };
+    for (const LieCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string lie = Join(c.lie(lines));
+        ASSERT_NE(lie, good);
+        dir.Write("t.cks", lie);
+        Outcome run = Start();
+        EXPECT_EQ(run.result, 0);
+        EXPECT_TRUE(run.boxes.empty()) << run.boxes.front();
+        EXPECT_EQ(run.screens, first.screens);
+        EXPECT_EQ(Index(), good) << "the index is written again";
+
+        dir.Write("t.cks", lie);
+        PushEnter();
+        ASSERT_EQ(Load(path), 0);
+        FindResults found = Find_AllScreens("the", nullptr, nullptr);
+        EXPECT_EQ(found.hits.size(), 6u) << "each screen once";
+        for (const char* name : {"X", "Y", "Z"}) EXPECT_NE(Help_FindScreen(name), nullptr) << name;
+        Help_Release();
+    }
+}
+
+// An edit that keeps the file's size and every name line's place can still
+// put a new screen inside another's text; the index has no record for it, so
+// it is not adopted, and the screen is found from the first start on.
+TEST_F(IndexTest, AScreenPutInsideAnothersTextIsFoundAtOnce) {
+    dir.Write("t.hlp", StaleBase);
+    Start();
+    std::string edited =
+        Replace(StaleBase, "alpha  beta\r\ngamma\r\n", "::SCREEN\r\nD\r\nd  xx\r\n");
+    ASSERT_EQ(edited.size(), StaleBase.size());
+    dir.Write("t.hlp", edited);
+    const std::string stale = Index();
+    Outcome run = Start();
+    std::vector<std::string> names;
+    for (const std::string& screen : run.screens)
+        names.push_back(screen.substr(0, screen.find('@')));
+    EXPECT_EQ(names, (std::vector<std::string>{"A", "D", "B", "C"}));
+    EXPECT_NE(Index(), stale);
+    Outcome next = Start(1); // D is named by no item
+    EXPECT_EQ(next.screens, run.screens);
+}
+
+// Lines the bytes alone cannot settle are read as the text reader reads them:
+// a keyword line the full pass takes must end the text, one it does not must not.
+TEST_F(IndexTest, KeywordLinesAreTakenAsTheFullPassTakesThem) {
+    const std::string piece(254, 'x');
+    const std::string head = "::MENU\nTop\nLeave\nA\n::SCREEN\nA\n";
+    const std::string cases[] = {
+        "a\n::SCREENS\n::SCREEN \n:::SCREEN\n x::SCREEN\n::END!\nb\n::SCREEN\nB\nb\n",
+        "a\n" + piece + "::SCREEN\nB\nb\n",                 // a keyword as a piece of a long line
+        "a\n" + piece + "x::SCREEN\nB\nb\n",                // not a piece start
+        "a\n::SCREEN\r\nB\r\nb\n::END\r\n",                 // CR LF
+        "a\n::SCREEN\rx\nstill a\n::SCREEN\nB\n",           // a lone CR keeps the line
+        std::string("a\n::SCREEN") + '\0' + "junk\nB\nb\n", // the text ends at a NUL
+        "a\n::SCREEN\nB\nb\n\x1a::SCREEN\nC\nc\n",          // Ctrl-Z ends the file
+        "a\n::MENU\nM\n::SCREEN\nB\n::SCREEN\nC\n",         // a menu among the screens
+        "a\n::SCREEN\n::SCREEN\n::END\n",                   // a name line that reads like a keyword
+        std::string(70000, 'y') + "\n::SCREEN\nB\n" + std::string(1 << 20, ':') + "\n",
+    };
+    // Whatever boxes the starts show (wide lines, orphans) are closed.
+    Headless::SetEndlessKeys(true);
+    auto start = [&] {
+        EXPECT_EQ(Load(path), 0);
+        std::vector<std::string> screens = Screens();
+        Help_Release();
+        return screens;
+    };
+    for (const std::string& screens : cases) {
+        SCOPED_TRACE(screens.substr(0, 60));
+        ForgetIndex();
+        dir.Write("t.hlp", head + screens);
+        std::vector<std::string> scanned = start();
+        const std::string index = Index();
+        ASSERT_FALSE(index.empty());
+        EXPECT_EQ(start(), scanned);
+        EXPECT_EQ(Index(), index) << "an index the full pass wrote is adopted";
+        dir.Write("t.cks", Join(Without(Lines(index), 0)));
+        EXPECT_EQ(start(), scanned) << "a record left out is noticed";
+        EXPECT_EQ(Index(), index);
+    }
+    Headless::SetEndlessKeys(false);
 }
 
 // A page read through an index that is right writes nothing.
@@ -488,6 +655,43 @@ TEST_F(IndexTest, AnIndexPathThatIsADirectoryIsNeitherReadNorReplaced) {
     EXPECT_EQ(Files(), (std::vector<std::string>{"t.cks", "t.hlp"})) << "no temporary file is left";
 }
 
+// Where the index cannot lie beside the help file it goes to the user's cache;
+// a cache directory others may write into is not used at all, so an index
+// someone planted there is never adopted, and none is written for them.
+TEST_F(IndexTest, ACacheOthersMayWriteIntoIsNeitherReadNorWritten) {
+    dir.Write("t.hlp", SampleHelp());
+    ASSERT_EQ(mkdir(dir.File("t.cks").c_str(), 0755), 0); // no index beside the file
+    setenv("XDG_CACHE_HOME", dir.File("xdg").c_str(), 1);
+    Outcome first = Start();
+    std::vector<std::string> cached;
+    for (const auto& e : std::filesystem::directory_iterator(dir.File("xdg/tavrino")))
+        cached.push_back("xdg/tavrino/" + e.path().filename().string());
+    ASSERT_EQ(cached.size(), 1u);
+    const std::string cache = cached[0];
+    // A planted index that keeps every name line's place but claims a count
+    // of 5 for Colours: adopted, it would decide that count.
+    std::vector<std::string> planted = Lines(dir.Read(cache));
+    planted[9] = "5";
+    dir.Write(cache, Join(planted));
+    Outcome own = Start();
+    ASSERT_EQ(own.screens.size(), 2u);
+    EXPECT_EQ(own.screens[1], "Colours@" + planted[8] + "#5") << "a private cache is used";
+    ASSERT_EQ(chmod(dir.File("xdg/tavrino").c_str(), 0777), 0);
+    std::filesystem::remove(dir.File(cache));
+    dir.Write(cache, Join(planted));
+    Outcome open = Start();
+    EXPECT_EQ(open.result, 0);
+    EXPECT_TRUE(open.boxes.empty());
+    EXPECT_EQ(open.screens, first.screens) << "the planted index is not adopted";
+    EXPECT_EQ(dir.Read(cache), Join(planted)) << "nor replaced";
+    size_t files = 0;
+    for (const auto& e : std::filesystem::directory_iterator(dir.File("xdg/tavrino"))) {
+        (void)e;
+        ++files;
+    }
+    EXPECT_EQ(files, 1u) << "no index is written there";
+}
+
 TEST_F(IndexTest, AFullDiskLeavesTheOldIndexAndTheViewerGoingOn) {
     dir.Write("t.hlp", SampleHelp());
     Start();
@@ -544,6 +748,9 @@ TEST(IndexPath, TheExtensionOfTheFileNameBecomesCks) {
         {"/home/u/.local/share/tavrino/tavrino.hlp", "/home/u/.local/share/tavrino/tavrino.cks"},
         {"/opt/v1.2/help", "/opt/v1.2/help.cks"},
         {"archive.tar.hlp", "archive.tar.cks"},
+        // A help file per language keeps an index of its own.
+        {"tavrino.el.hlp", "tavrino.el.cks"},
+        {"/usr/share/tavrino/tavrino.el_GR.hlp", "/usr/share/tavrino/tavrino.el_GR.cks"},
         {".hidden", ".hidden.cks"},
         {"dir/.hidden.hlp", "dir/.hidden.cks"},
         {"name.", "name.cks"},

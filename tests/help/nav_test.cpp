@@ -21,6 +21,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <ostream>
 #include <string>
@@ -247,6 +248,126 @@ TEST_F(NavTest, CascadeOpensEachLevelFurtherDownAndRightAndEscClosesThemAll) {
     EXPECT_TRUE(MenuAt(shown, 7, 15, "Alpha"));
     EXPECT_TRUE(MenuAt(shown, 8, 20, "Beta"));
     ExpectAllKeysUsedAndScreenRestored(before);
+}
+
+// ---- A help file that changes while it is shown ------------------------------
+
+const char* const ChangeFile = "::MENU\nTop\nLeave\nSub\nPage A\n"
+                               "::MENU\nSub\nBack\nPage B\n"
+                               "::SCREEN\nPage A\na one\n"
+                               "::SCREEN\nPage B\nb one\nb two\n"
+                               "::END\n";
+
+// What the Ctrl-C key does: changes the file the walk has open.
+std::function<void()> ChangeNow;
+void RunChange() { ChangeNow(); }
+
+struct ChangeCase {
+    const char* what;
+    std::function<void(const std::string& path)> change;
+    int boxes;              // boxes after the change box, each closed with Enter
+    const char* shows;      // a row of the page opened after the change ("": none)
+    const char* neverShows; // text no page may show under " Page B "
+    bool walkGoesOn;        // the Sub menu shows again afterwards
+};
+
+void WriteNow(const std::string& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+}
+
+// A page read after the file changed is read from the file as it is now, after
+// a box that says so: never the old records over the new text.
+TEST_F(NavTest, AFileChangedWhileOpenIsSaidSoAndReadAgain) {
+    std::string moreLines = ChangeFile;
+    for (std::string name : {"::SCREEN\nPage A\n", "::SCREEN\nPage B\n"})
+        moreLines.replace(moreLines.find(name), name.size(), name + "added\n");
+    const ChangeCase cases[] = {
+        {"rewritten in place, a line added to each screen",
+         [&](const std::string& p) { WriteNow(p, moreLines); }, 0, "added", "a one", true},
+        {"shrunk: Page B is gone",
+         [](const std::string& p) {
+             std::string text = ChangeFile;
+             WriteNow(p, text.substr(0, text.find("::SCREEN\nPage B")) + "::END\n");
+         },
+         1, "", "b one", true},
+        {"truncated to nothing", [](const std::string& p) { WriteNow(p, ""); }, 1, "", "b one",
+         false},
+        {"rewritten without the Sub menu: the walk goes back to Top",
+         [&](const std::string& p) {
+             std::string text = moreLines;
+             const std::string sub = "::MENU\nSub\nBack\nPage B\n";
+             WriteNow(p, text.replace(text.find(sub), sub.size(), ""));
+         },
+         1, "added", "a one", true}, // the old index names a menu the file lacks
+        {"replaced by rename",
+         [&](const std::string& p) {
+             WriteNow(p + ".new", moreLines);
+             ASSERT_EQ(std::rename((p + ".new").c_str(), p.c_str()), 0);
+         },
+         0, "added", "a one", true},
+    };
+    for (const ChangeCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string path = HelpFile(ChangeFile);
+        std::filesystem::remove(dir_.File("nav.cks"));
+        size_t changedAt = 0;
+        ChangeNow = [&] {
+            c.change(path);
+            changedAt = Headless::Refreshes().size();
+        };
+        BreakHook = RunChange;
+        Page before = PageNow();
+        Headless::ClearRefreshes();
+        Down(), Enter(); // Sub
+        Down(), Enter(); // Page B
+        Enter();         // closes it
+        PeekKey();       // the change, while the Sub menu waits
+        Enter();         // Page B again
+        Enter();         // closes the box that tells of the change
+        for (int i = 0; i < c.boxes; ++i) Enter();
+        if (c.shows[0] != '\0') Enter(); // closes the page
+        if (c.walkGoesOn) Esc();
+        EXPECT_EQ(Help_Run(path.c_str(), 0), 0);
+        EXPECT_TRUE(AnyRefreshShows("has changed since"));
+        if (c.shows[0] != '\0') {
+            const Headless::Snapshot* page = LastShowing(0, " Page B ");
+            ASSERT_NE(page, nullptr);
+            EXPECT_TRUE(Shows(*page, 1, c.shows));
+            EXPECT_TRUE(Shows(*page, 2, "b one"));
+        }
+        ASSERT_GT(changedAt, 0u);
+        for (size_t i = changedAt; i < Headless::Refreshes().size(); ++i) {
+            const Headless::Snapshot& shot = Headless::Refreshes()[i];
+            if (!Shows(shot, 0, " Page B ")) continue;
+            for (int r = 1; r < 24; ++r) EXPECT_FALSE(Shows(shot, r, c.neverShows)) << r;
+        }
+        if (c.walkGoesOn) {
+            // The open menus come back where they still exist, each at its place.
+            bool subGone = std::string(c.what).find("without the Sub") != std::string::npos;
+            size_t pageAt = changedAt;
+            for (size_t i = changedAt; i < Headless::Refreshes().size(); ++i) {
+                if (Shows(Headless::Refreshes()[i], 0, " Page B ")) pageAt = i;
+            }
+            int subAfter = 0, topAfter = 0;
+            for (size_t i = pageAt + 1; i < Headless::Refreshes().size(); ++i) {
+                subAfter += MenuAt(Headless::Refreshes()[i], 7, 15, "Sub") ? 1 : 0;
+                topAfter += MenuAt(Headless::Refreshes()[i], 6, 10, "Top") ? 1 : 0;
+            }
+            if (subGone) {
+                // Top shows again, at its place, with no Sub in front of it.
+                const Headless::Snapshot* top = LastShowing(6, Title("Top"));
+                ASSERT_NE(top, nullptr);
+                EXPECT_TRUE(MenuAt(*top, 6, 10, "Top"));
+                EXPECT_FALSE(MenuAt(*top, 7, 15, "Sub"));
+            } else {
+                EXPECT_GT(subAfter, 0) << "Sub shows again at its place";
+            }
+            EXPECT_GT(topAfter, 0);
+        }
+        ExpectAllKeysUsedAndScreenRestored(before);
+        Help_Free();
+    }
+    BreakHook = RecordPeek;
 }
 
 struct BackCase {

@@ -66,14 +66,17 @@ std::vector<Needed> NeededTexts() {
         {LangTable::Messages, 17, "ss", {Msg_Arg(Name), Msg_Arg(HelpPath)}},
         {LangTable::Messages, 18, "ss", {Msg_Arg(Name), Msg_Arg(HelpPath)}},
         {LangTable::Messages, 19, "dsd", {Msg_Arg(32767), Msg_Arg(HelpPath), Msg_Arg(78)}},
+        // The notice above the English help for another language.
+        {LangTable::Messages, 80, "s", {Msg_Arg("el_GR.ISO-8859-7")}},
     };
 }
 
 using LangDataTest = LangTest;
 
-// The shipped translations: English, and Greek in UTF-8 (measured in columns).
+// The shipped translations: English, and Greek and Japanese in UTF-8 (measured
+// in columns, two for each wide character).
 TEST_F(LangDataTest, EveryShippedLanguageLoadsCleanlyWithEveryNeededText) {
-    for (const char* language : {"english.ost", "greek.ost"}) {
+    for (const char* language : {"english.ost", "greek.ost", "japanese.ost"}) {
         SCOPED_TRACE(language);
         Lang_Release();
         size_t before = Headless::ConsoleOut().size();
@@ -117,25 +120,47 @@ TEST_F(LangDataTest, GreekTextsAreReadAsUtf8AndCodePage437AsBefore) {
     EXPECT_STREQ(MessageText.errors[14], "Ω Θ"); // the broken byte as its CP437 glyph
 }
 
-TEST_F(LangDataTest, ConfigSelectsEnglish) {
+// The shipped config.dez leaves the language to the locale, and the shipped
+// table gives each shipped language file a code.
+TEST_F(LangDataTest, ConfigFollowsTheLocale) {
     std::string config = ReadAll(DataDir + "config.dez");
     std::vector<std::string> lines;
     std::istringstream in(config);
     for (std::string line; std::getline(in, line);) lines.push_back(line);
     ASSERT_EQ(lines.size(), 6u) << config;
-    EXPECT_EQ(lines[5], "english");
+    EXPECT_EQ(lines[5], "@locale");
 
     TempDir dir;
     dir.Write("config.dez", config);
-    dir.Write("english.ost", ReadAll(DataDir + "english.ost"));
+    for (const char* file : {"english.ost", "greek.ost", "japanese.ost", "languages"})
+        dir.Write(file, ReadAll(DataDir + file));
     char cwd[4096];
     ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
     ASSERT_EQ(chdir(dir.path.c_str()), 0);
-    FreshSearchPath();
-    EXPECT_EQ(Lang_Select("Tavrino"), 0);
+    const char* was = std::getenv("LANGUAGE");
+    std::string saved = was != nullptr ? was : "";
+    struct Case {
+        const char* language;
+        const char* word; // in ERRORS 14 of that file
+    };
+    for (const Case& c : {Case{"C", "Usage"}, Case{"el_GR.UTF-8", "Χρήση"},
+                          Case{"ja_JP.UTF-8", "使い方"}, Case{"en_US", "Usage"}}) {
+        SCOPED_TRACE(c.language);
+        setenv("LANGUAGE", c.language, 1);
+        FreshSearchPath();
+        Lang_Release();
+        EXPECT_EQ(Lang_Select("Tavrino"), 0);
+        EXPECT_EQ(Headless::ConsoleOut(), "");
+        ASSERT_NE(MessageText.errors[14], nullptr);
+        EXPECT_NE(std::string(MessageText.errors[14]).find(c.word), std::string::npos)
+            << MessageText.errors[14];
+    }
+    if (was != nullptr) {
+        setenv("LANGUAGE", saved.c_str(), 1);
+    } else {
+        unsetenv("LANGUAGE");
+    }
     EXPECT_EQ(chdir(cwd), 0);
-    EXPECT_EQ(Headless::ConsoleOut(), "");
-    EXPECT_NE(MessageText.errors[14], nullptr);
 }
 
 } // namespace

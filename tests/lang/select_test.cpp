@@ -53,9 +53,16 @@ protected:
         oldDir = cwd;
         ASSERT_EQ(chdir(dir.path.c_str()), 0);
         FreshSearchPath();
+        // Without config.dez the locale decides: the C locale's English here.
+        for (const char* var : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"}) {
+            const char* value = std::getenv(var);
+            if (value != nullptr) savedEnv.emplace_back(var, value);
+            unsetenv(var);
+        }
     }
     void TearDown() override {
         EXPECT_EQ(chdir(oldDir.c_str()), 0);
+        for (const auto& [var, value] : savedEnv) setenv(var.c_str(), value.c_str(), 1);
         LangTest::TearDown();
     }
     void Put(const std::string& name, const std::string& bytes) {
@@ -74,6 +81,7 @@ protected:
 
     TempDir dir;
     std::string oldDir;
+    std::vector<std::pair<std::string, std::string>> savedEnv;
 };
 
 struct SelectCase {

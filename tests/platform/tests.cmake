@@ -4,6 +4,7 @@ tavrino_add_test(test_platform
     platform/look_test.cpp
     platform/cp437_test.cpp
     platform/ports_test.cpp
+    platform/console_test.cpp
 )
 
 tavrino_add_e2e(terminal_terms.sh)

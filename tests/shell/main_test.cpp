@@ -296,4 +296,77 @@ TEST_F(ShellMainTest, NoMemoryForTheTitleWindowShowsErrorThreeAndKeepsTheMode) {
         "title: never shown\nseen: E3 no title window\n$");
 }
 
+// A help file per language beside tavrino.hlp: the chosen language's opens,
+// ll_CC before ll; where there is none for a language other than English the
+// English one opens with the notice above its intro; -f opens exactly FILE.
+std::string IntroHelp(const std::string& words) {
+    return "Help\n::INTRO\nWelcome\n" + words +
+           "\n::MENU\nTop menu\nLeave\nAlpha\n::SCREEN\n"
+           "Alpha\nThe alpha page.\n::END\n";
+}
+
+TEST_F(ShellMainTest, HelpFileOfTheChosenLanguage) {
+    dir.Write("tavrino.hlp", IntroHelp("The English help."));
+    dir.Write("tavrino.el.hlp", IntroHelp("The Greek help."));
+    dir.Write("tavrino.el_GR.hlp", IntroHelp("The el_GR help."));
+    dir.Write("other.hlp", IntroHelp("The other help."));
+    // Greek texts are the fixture's English ones under another name.
+    dir.Write("languages", "el elfix\n");
+    dir.Write("elfix.ost", FixtureText("english.ost"));
+    struct Case {
+        std::vector<std::string> args;
+        const char* lang; // LANG, or null
+        std::string seen;
+    };
+    const std::string notice = "This help is not available in \"";
+    const Case cases[] = {
+        {{}, nullptr, "seen: The English help\\.\n"},
+        {{"-L", "el"}, nullptr, "seen: The Greek help\\.\n"},
+        {{"-L", "el_GR"}, nullptr, "seen: The el_GR help\\.\n"},
+        {{"-L", "el_CY"}, nullptr, "seen: The Greek help\\.\n"},
+        {{"-L", "en"}, "el_GR.UTF-8", "seen: The English help\\.\n"},
+        {{}, "de_DE.UTF-8", "seen: The English help\\.\nseen: This help is not available in \"\n"},
+        {{"-f", "other.hlp"}, "el_GR", "seen: The other help\\.\n"},
+        {{"-f", "tavrino.hlp", "-L", "el"}, nullptr, "seen: The English help\\.\n"},
+    };
+    // config.dez of the fixture names english: this one leaves it to the locale.
+    dir.Write("config.dez", "1\n2\n3\n4\n5\n@locale\n");
+    for (const Case& c : cases) {
+        EXPECT_EXIT(
+            {
+                unsetenv("LANGUAGE");
+                unsetenv("LC_ALL");
+                unsetenv("LC_MESSAGES");
+                if (c.lang != nullptr) {
+                    setenv("LANG", c.lang, 1);
+                } else {
+                    unsetenv("LANG");
+                }
+                Headless::PushKey(Enter, EnterScan);
+                Headless::PushKey(Esc, EscScan);
+                Run(c.args, {"The English help.", "The Greek help.", "The el_GR help.",
+                             "The other help.", notice});
+            },
+            ExitedWithCode(0), "^\n" + Restored + Title80 + c.seen + "$")
+            << (c.args.empty() ? "" : c.args.back()) << " LANG=" << (c.lang ? c.lang : "");
+    }
+}
+
+// The notice in the language file's own words; a help file without an intro
+// page shows it in the title window's frame, on the row above its own line.
+TEST_F(ShellMainTest, FallbackNoticeInTheLanguageFilesWords) {
+    AddHelpFile();
+    dir.Write("config.dez", "1\n2\n3\n4\n5\nlocal\n");
+    std::string local = FixtureText("english.ost");
+    local = local.substr(0, local.rfind("END")) + "80\n\"no help in %s here\"\nEND\n";
+    dir.Write("local.ost", local);
+    EXPECT_EXIT(
+        {
+            Headless::PushKey(Esc, EscScan);
+            Run({}, {"no help in local here", "Top menu"});
+        },
+        ExitedWithCode(0),
+        "^\n" + Restored + Title80 + "seen: no help in local here\nseen: Top menu\n$");
+}
+
 } // namespace

@@ -132,6 +132,11 @@ TEST_F(OptionsTest, BadOptionsNameTheFaultAndPointAtHelp) {
         {{"--width=1001"}, Opt_BadOther, "tavrino: invalid argument '1001' for '--width'\n" + Try},
         {{"--file="}, Opt_BadOther, "tavrino: invalid argument '' for '--file'\n" + Try},
         {{"--reference="}, Opt_BadOther, "tavrino: invalid argument '' for '--reference'\n" + Try},
+        {{"--language="}, Opt_BadOther, "tavrino: invalid argument '' for '--language'\n" + Try},
+        {{"-L"}, Opt_BadOther, "tavrino: option requires an argument -- 'L'\n" + Try},
+        {{"--l"},
+         Opt_BadOther,
+         "tavrino: option '--l' is ambiguous; possibilities: '--language' '--list'\n" + Try},
         // The first fault is the one answered.
         {{"--bogus", "-h"}, Opt_BadOther, "tavrino: unrecognized option '--bogus'\n" + Try},
         {{"-V3", "--nope"}, Opt_BadOther, "tavrino: unrecognized option '--nope'\n" + Try},
@@ -184,7 +189,7 @@ TEST_F(OptionsTest, OptionsTakeTheirValuesInEveryForm) {
         {{"--find", "-V3"}, "", "-V3", "", "", View, 80, {"tavrino"}},
         {{"--du", "Beta gamma"}, "", "", "Beta gamma", "", OptMode::Dump, 80, {"tavrino"}},
         {{"--dump="}, "", "", "", "", OptMode::Dump, 80, {"tavrino"}},
-        {{"--l"}, "", "", "", "", OptMode::List, 80, {"tavrino"}},
+        {{"--li"}, "", "", "", "", OptMode::List, 80, {"tavrino"}},
         {{"--c", "--w=120", "--ref", "en.ost", "x.hlp"},
          "",
          "",
@@ -220,6 +225,26 @@ TEST_F(OptionsTest, OptionsTakeTheirValuesInEveryForm) {
         ASSERT_EQ(argc, static_cast<int>(c.kept.size())) << Label(c.args);
         for (int i = 0; i < argc; ++i) EXPECT_EQ(a.pointers[i], c.kept[i]) << Label(c.args);
         EXPECT_EQ(a.pointers[argc], nullptr) << Label(c.args);
+    }
+}
+
+// -L and --language in each form; the last one given wins.
+TEST_F(OptionsTest, LanguageTakesItsValueInEveryForm) {
+    struct LanguageCase {
+        std::vector<std::string> args;
+        std::string language;
+    };
+    const LanguageCase cases[] = {
+        {{"-L", "el"}, "el"},           {{"-Lel_GR"}, "el_GR"},       {{"--language=ja"}, "ja"},
+        {{"--lang", "greek"}, "greek"}, {{"-L", "el", "-Lja"}, "ja"}, {{}, ""},
+        {{"-L", "-V3"}, "-V3"},
+    };
+    for (const auto& c : cases) {
+        Argv a(c.args);
+        int argc = a.argc();
+        ASSERT_EQ(Opt_Parse(&argc, a.pointers.data()), 0) << Label(c.args);
+        EXPECT_EQ(Options.language, c.language) << Label(c.args);
+        EXPECT_EQ(argc, 1) << Label(c.args);
     }
 }
 

@@ -323,6 +323,23 @@ TEST_F(PageKeysTest, PromptShowsWhatIsTyped) {
     EXPECT_TRUE(StartsWith(Bottom(Wait(0)), "╘═ footer ")) << "Esc puts the footer back";
 }
 
+// A translation of the prompt as long as the row is cut to half of it, so the
+// field and what is typed still show.
+TEST_F(PageKeysTest, LongPromptTextLeavesTheFieldItsRoom) {
+    UiText_Set(UiText_FindPrompt, std::string(100, 'P').c_str());
+    TextList lines = Fruit();
+    Key('/');
+    Type("app");
+    Esc();
+    Esc();
+    Run(lines);
+    std::string bottom = Bottom(Wait(1));
+    size_t typed = bottom.find(" app");
+    ASSERT_NE(typed, std::string::npos) << bottom;
+    EXPECT_TRUE(StartsWith(bottom, "╘═ PPPP")) << bottom;
+    EXPECT_EQ(bottom.find("PPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPP"), std::string::npos) << bottom;
+}
+
 // A character the code page lacks, typed in a UTF-8 terminal, is text too.
 TEST_F(PageKeysTest, PromptTakesTypedCharacters) {
     TextList lines = Fruit();
