@@ -5,13 +5,14 @@
 // as an exception; then every module is put back for the next run.
 //
 // The input: a flags byte, the display's start mode (0: mode 3; else the mode
-// is the low five bits, the page the next two), the terminal's size (0: 25 x
+// is the low five bits, the page the next two; the high bit gives the reader
+// the locale LANGUAGE=el:ja, LANG=de_DE.UTF-8, else none), the terminal's size (0: 25 x
 // 80), two bytes of an allocation number (low byte first), then the arguments
 // one a line, a line "@@HELP@@", the help file (also what
 // standard input holds, for -f -), a line "@@KEYS@@" and the keys
 // (Fuzz_PushKeys, FD a break). Flags:
 //   1    no english.ost beside the program
-//   6    config.dez: none, naming english, naming greek (there), naming a missing file
+//   6    config.dez: none, "@locale", naming greek (there), naming a missing file
 //   8    the allocation of that number fails; with 16, every one after it too;
 //        without 8, a break (SIGINT) arrives at the service point of that number
 //        (none for 0), as one typed while a file is read or an index written
@@ -24,6 +25,7 @@
 // Arguments stay inside the scratch directory: one that starts with '/' is
 // taken under it and ".." is broken up, so no run reads or writes elsewhere.
 #include "help/help.h"
+#include "lang/choose.h"
 #include "platform/common/textfile.h"
 #include "platform/headless/headless.h"
 #include "platform/platform.h"
@@ -98,9 +100,18 @@ struct Run {
     std::string cache;
 };
 
+void SetLocale(bool reader) {
+    for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"}) unsetenv(name);
+    if (!reader) return;
+    setenv("LANGUAGE", "el:ja", 1);
+    setenv("LANG", "de_DE.UTF-8", 1);
+}
+
 Run Prepare(uint8_t flags, std::string_view help) {
     static const std::string english = Fuzz_SourceFile("data/english.ost");
     static const std::string greek = Fuzz_SourceFile("data/greek.ost");
+    static const std::string japanese = Fuzz_SourceFile("data/japanese.ost");
+    static const std::string table = Fuzz_SourceFile("data/languages");
     Run r;
     bool cached = (flags & 64) != 0;
     r.home = Fuzz_Dir() + (cached ? "/" + std::string(230, 'd') : "/shell");
@@ -111,7 +122,9 @@ Run Prepare(uint8_t flags, std::string_view help) {
     WriteAt(r.home + "/tavrino.hlp", help);
     if ((flags & 1) == 0) WriteAt(r.home + "/english.ost", english);
     WriteAt(r.home + "/greek.ost", greek);
-    static const char* const Names[4] = {nullptr, "english", "greek", "missing"};
+    WriteAt(r.home + "/japanese.ost", japanese);
+    WriteAt(r.home + "/languages", table);
+    static const char* const Names[4] = {nullptr, "@locale", "greek", "missing"};
     if (const char* name = Names[(flags >> 1) & 3])
         WriteAt(r.home + "/config.dez", std::string("Tavrino\n2\n3\n4\n5\n") + name + "\n");
     if (cached) {
@@ -133,6 +146,7 @@ void PutBack(int savedStdin, int savedCwd, const std::set<int>& before) {
     // The title window stays with the run that opened it; the list only names it.
     for (WinLink* l = PersistList; l != nullptr; l = l->next) Win_Free(l->window);
     Shell_ResetForTests();
+    Lang_ForgetTable();
     Plat_SetBreakRoutine(nullptr); // as before the program installs one
     Headless::Reset();
     File_UseUnnamedTemps(true);
@@ -172,6 +186,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     std::set<int> before = OpenDescriptors();
     Run run = Prepare(flags, help);
+    SetLocale((mode & 128) != 0);
     int savedCwd = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     int savedStdin = dup(STDIN_FILENO); // -1 when the fuzzer runs with no standard input
     int input = open((run.home + "/tavrino.hlp").c_str(), O_RDONLY | O_CLOEXEC);
@@ -192,7 +207,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Headless::Reset();
     Headless::SetEndlessKeys(true);
     Headless::SetStdoutTerminal((flags & 32) == 0);
-    if (mode != 0) Headless::SetStartMode(mode & 31, mode >> 5 & 3);
+    if ((mode & 127) != 0) Headless::SetStartMode(mode & 31, mode >> 5 & 3);
     if (screen != 0) Headless::SetTerminalSize(2 + screen % 99, 2 + screen * 37 % 249);
     Fuzz_PushKeys(keys, true);
     // The clock moves on at every read, so a search shows its progress and

@@ -141,6 +141,8 @@ shell_seed help-text '\x00\x00\x00\x00\x00' '--help' "$sample" ''
 shell_seed break '\x00\x00\x00\x00\x00' '' "$sample" '\x00\x03\xfd\x00'
 shell_seed greek '\x04\x00\x00\x00\x00' '' "$sample" '\x00\x01'
 shell_seed missing-language '\x06\x00\x00\x00\x00' '' "$sample" '\x00\x01'
+shell_seed locale '\x00\x80\x00\x00\x00' '' "$sample" '\x00\x03\x00\x01\x01'
+shell_seed locale-keyword '\x02\x80\x00\x00\x00' $'-L\nja\n--find\nline' "$sample" '\x00\x01'
 shell_seed no-language '\x01\x00\x00\x00\x00' '' "$sample" ''
 shell_seed no-config-no-language '\x07\x00\x00\x00\x00' '' "$sample" ''
 shell_seed cache '\x40\x00\x00\x00\x00' '' "$sample" '\x00\x03\x00\x01\x01'
@@ -170,3 +172,14 @@ shell_seed wide '\x00\x00\x62\x00\x00' $'--find\nkey' "$manual" '\x03\x00\x05\x0
 { printf '\xce\xb5\xce\xbb\xce\xbb\xce\xb7\xce\xbd\n'; cat "$seeds/help/utf8"; } >"$seeds/find/utf8"
 { printf '\xe2\x95\x90\n::MENU\nTop\nLeave\nBox\n::SCREEN\nBox\n\xc9\xcd\xcd\xbb box\n\xcd\xcd \xcd\n'
   printf '::SCREEN\nOther\n\tplain \xcd text\n::END\n'; } >"$seeds/find/cp437"
+# More screens than a search serves at once, so it shows its progress.
+python3 - "$work/many.hlp" <<'PY'
+import sys
+with open(sys.argv[1], 'w') as f:
+    f.write('::MENU\nTop\nLeave\nS1\nS600\nS1200\n')
+    for i in range(1, 1301):
+        f.write(f'::SCREEN\nS{i}\nline {i} x\n')
+    f.write('::END\n')
+PY
+shell_seed many-find '\x00\x00\x00\x00\x00' $'--find\nx' "$work/many.hlp" '\x00\x03\x00\x01\x01'
+shell_seed many-box '\x00\x00\x00\x00\x00' '' "$work/many.hlp" '/line 12\x00\x01\x01/x\x00\x01\x01'
