@@ -10,7 +10,7 @@
 // 80), two bytes of an allocation number (low byte first), then the arguments
 // one a line, a line "@@HELP@@", the help file (also what
 // standard input holds, for -f -), a line "@@KEYS@@" and the keys
-// (Fuzz_PushKeys, FD a break). Flags:
+// (Fuzz_PushKeys, FD a break; the first 2048 bytes). Flags:
 //   1    no english.ost beside the program
 //   6    config.dez: none, "@locale", naming greek (there), naming a missing file
 //   8    the allocation of that number fails; with 16, every one after it too;
@@ -61,6 +61,7 @@ struct ProgramEnded {
 [[noreturn]] void Ended(int code) { throw ProgramEnded{code}; }
 
 constexpr size_t ArgsMax = 16;
+constexpr size_t KeysMax = 2048;
 
 std::set<int> OpenDescriptors() {
     std::set<int> fds;
@@ -112,6 +113,7 @@ Run Prepare(uint8_t flags, std::string_view help) {
     static const std::string greek = Fuzz_SourceFile("data/greek.ost");
     static const std::string japanese = Fuzz_SourceFile("data/japanese.ost");
     static const std::string table = Fuzz_SourceFile("data/languages");
+    static const std::string original = Fuzz_SourceFile("data/tavrino.hlp");
     Run r;
     bool cached = (flags & 64) != 0;
     r.home = Fuzz_Dir() + (cached ? "/" + std::string(230, 'd') : "/shell");
@@ -124,6 +126,7 @@ Run Prepare(uint8_t flags, std::string_view help) {
     WriteAt(r.home + "/greek.ost", greek);
     WriteAt(r.home + "/japanese.ost", japanese);
     WriteAt(r.home + "/languages", table);
+    WriteAt(r.home + "/original.hlp", original); // for --reference
     static const char* const Names[4] = {nullptr, "@locale", "greek", "missing"};
     if (const char* name = Names[(flags >> 1) & 3])
         WriteAt(r.home + "/config.dez", std::string("Tavrino\n2\n3\n4\n5\n") + name + "\n");
@@ -209,7 +212,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Headless::SetStdoutTerminal((flags & 32) == 0);
     if ((mode & 127) != 0) Headless::SetStartMode(mode & 31, mode >> 5 & 3);
     if (screen != 0) Headless::SetTerminalSize(2 + screen % 99, 2 + screen * 37 % 249);
-    Fuzz_PushKeys(keys, true);
+    // Each key may redraw a whole list or page; more keys only slow a run down.
+    Fuzz_PushKeys(keys.substr(0, KeysMax), true);
     // The clock moves on at every read, so a search shows its progress and
     // polls the keys, as a long one does.
     Headless::SetTickPerRead(1);

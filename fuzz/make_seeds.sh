@@ -80,6 +80,13 @@ for help in "$root/tests/fixtures/help/sample.hlp" "$root/tests/fixtures/shell/m
     name=$(basename "$help" .hlp)
     { cat "$help"; printf '\n@@KEYS@@\n'; cat "$work/keys"; printf '\n@@TOPIC@@\nStarting\n'; } >"$seeds/walk/$name"
 done
+# The sample file changed between the walk and the screen: a line added to
+# each screen, then the file cut short.
+sample=$root/tests/fixtures/help/sample.hlp
+{ cat "$sample"; printf '\n@@KEYS@@\n'; cat "$work/keys"; printf '\n@@TOPIC@@\nColours\n@@CHANGED@@\n'
+  sed '/^Starting$/a added line' "$sample"; } >"$seeds/walk/changed"
+{ cat "$sample"; printf '\n@@KEYS@@\n'; cat "$work/keys"; printf '\n@@TOPIC@@\nColours\n@@CHANGED@@\n'
+  head -c 200 "$sample"; } >"$seeds/walk/cut-short"
 
 # fuzz_manual: key runs over the bundled manual.
 printf '\x00\x00' >"$seeds/manual/first-item"
@@ -132,6 +139,8 @@ shell_seed list '\x00\x00\x00\x00\x00' '--list' "$manual" ''
 shell_seed dump '\x00\x00\x00\x00\x00' $'--dump\nColours' "$sample" ''
 shell_seed dump-pipe '\x20\x00\x00\x00\x00' 'Starting' "$sample" ''
 shell_seed check '\x00\x00\x00\x00\x00' '--check' "$sample" ''
+shell_seed check-reference '\x00\x00\x00\x00\x00' $'--check\n--reference\noriginal.hlp\ntavrino.hlp' \
+    "$root/data/tavrino.el.hlp" ''
 shell_seed check-lang '\x00\x00\x00\x00\x00' $'--check\ngreek.ost\n--reference\nenglish.ost' "$sample" ''
 shell_seed stdin '\x00\x00\x00\x00\x00' $'-f\n-' "$sample" '\x00\x03\x00\x01\x01'
 shell_seed stdin-check '\x00\x00\x00\x00\x00' $'--check\n-f\n-' "$sample" ''
@@ -163,6 +172,7 @@ printf '::INTRO\n%s\nText.\n::MENU\nTop\nLeave\nWide\n::SCREEN\nWide\n' "$(print
 for i in $(seq 1 30); do printf '%s\n' "$(printf 'w%.0s' {1..90})" >>"$work/long.hlp"; done
 printf '::END\n' >>"$work/long.hlp"
 shell_seed long-lines '\x00\x00\x00\x00\x00' '' "$work/long.hlp" '\x00\x00\x01\x00\x00\x00\x01\x01'
+shell_seed check-long '\x00\x00\x00\x00\x00' $'--check\n--strict\n--width\n60' "$work/long.hlp" ''
 shell_seed wide '\x00\x00\x62\x00\x00' $'--find\nkey' "$manual" '\x03\x00\x05\x01\x01'
 
 # fuzz_find: a pattern line, then a help file.
@@ -172,6 +182,7 @@ shell_seed wide '\x00\x00\x62\x00\x00' $'--find\nkey' "$manual" '\x03\x00\x05\x0
 { printf '\xce\xb5\xce\xbb\xce\xbb\xce\xb7\xce\xbd\n'; cat "$seeds/help/utf8"; } >"$seeds/find/utf8"
 { printf '\xe2\x95\x90\n::MENU\nTop\nLeave\nBox\n::SCREEN\nBox\n\xc9\xcd\xcd\xbb box\n\xcd\xcd \xcd\n'
   printf '::SCREEN\nOther\n\tplain \xcd text\n::END\n'; } >"$seeds/find/cp437"
+shell_seed check-cp437 '\x00\x00\x00\x00\x00' '--check' "$seeds/find/cp437" ''
 # More screens than a search serves at once, so it shows its progress.
 python3 - "$work/many.hlp" <<'PY'
 import sys
