@@ -136,10 +136,12 @@ TEST_F(HelpRefTest, UnreadableFiles) {
 // screen links to its own screen at the position the original's link opens.
 TEST_F(HelpRefTest, LinksFollowThePositionOfTheScreenTheyOpen) {
     HelpRefFile a{"orig.hlp", {}, {}};
-    a.outline.screens = {{"Alpha", 10, 0, 3}, {"Beta", 20, 0, 3}, {"Gamma", 30, 0, 3}};
+    a.outline.screens = {
+        {"Alpha", 10, 0, 3, false}, {"Beta", 20, 0, 3, false}, {"Gamma", 30, 0, 3, false}};
     a.links = {{{"Gamma", 11}, {"Beta", 12}}, {{"Nowhere", 21}}, {}};
     HelpRefFile b{"tr.hlp", {}, {}};
-    b.outline.screens = {{"Alfa", 110, 0, 3}, {"Vita", 120, 0, 3}, {"Gama", 130, 0, 3}};
+    b.outline.screens = {
+        {"Alfa", 110, 0, 3, false}, {"Vita", 120, 0, 3, false}, {"Gama", 130, 0, 3, false}};
     b.links = {{{"Gama", 111}}};
     DiagList diag;
     HelpRef_Compare(a, b, &diag);
