@@ -21,7 +21,8 @@
 //        name), so it goes to the cache, under a path long enough to be hashed;
 //        stale temporary indexes lie beside it
 //   128  temporary files are named ones, as where the system has no unnamed ones
-// TAVRINO_FUZZ_TRACE set prints each run's exit code and console text.
+// TAVRINO_FUZZ_TRACE set prints each run's exit code, the service points it
+// passed (for the numbers of planted breaks) and its console text.
 // Arguments stay inside the scratch directory: one that starts with '/' is
 // taken under it and ".." is broken up, so no run reads or writes elsewhere.
 #include "help/help.h"
@@ -233,9 +234,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     __lsan_enable();
     std::string console = Headless::ConsoleOut() + Headless::ConsoleErr();
+    long servicePoints = Headless::ServicePoints();
     PutBack(savedStdin, savedCwd, before);
     if (std::getenv("TAVRINO_FUZZ_TRACE") != nullptr)
-        std::fprintf(stderr, "fuzz_shell: exit %d\n%s\n", code, console.c_str());
+        std::fprintf(stderr, "fuzz_shell: exit %d after %ld service points\n%s\n", code,
+                     servicePoints, console.c_str());
     if (code < 0 || code > 255) {
         std::fprintf(stderr, "fuzz_shell: exit code %d\n", code);
         std::abort();

@@ -165,8 +165,10 @@ shell_seed odd-mode-small '\x00\x2c\x0c\x00\x00' '' "$manual" '\x00\x03\x00\x05\
 shell_seed bad-option '\x00\x00\x00\x00\x00' '--frobnicate' "$sample" ''
 shell_seed missing-value '\x00\x00\x00\x00\x00' $'Colours\n--find' "$sample" ''
 shell_seed file-here '\x00\x00\x00\x00\x00' $'-f\ntavrino.hlp\nColours' "$sample" '\x01'
-for n in 1 3 6 12; do
-    shell_seed "break-at-$n" "\\x00\\x00\\x00\\x$(printf %02x "$n")\\x00" '' "$manual" '\x00\x03\x00\x01'
+# Breaks at service points over the sample: while the language is read (5),
+# while the help file is (9), while its index is written (10), in the walk (12).
+for n in 5 9 10 12; do
+    shell_seed "break-at-$n" "\\x00\\x00\\x00\\x$(printf %02x "$n")\\x00" '' "$sample" '\x00\x03\x00\x01'
 done
 printf '::INTRO\n%s\nText.\n::MENU\nTop\nLeave\nWide\n::SCREEN\nWide\n' "$(printf 'T%.0s' {1..78})" >"$work/long.hlp"
 for i in $(seq 1 30); do printf '%s\n' "$(printf 'w%.0s' {1..90})" >>"$work/long.hlp"; done
