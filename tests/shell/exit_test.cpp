@@ -236,6 +236,7 @@ TEST_F(CaughtExitTest, BothWaysOutGiveTheirCodesAndDropTheTemporaries) {
         });
         EXPECT_EQ(code, way == 0 ? 3 : 1);
         EXPECT_TRUE(std::filesystem::is_empty(dir)) << "way " << way;
+        File_AbandonReplace(out); // the record, which the process's end would take
     }
     std::filesystem::remove_all(dir);
 }
