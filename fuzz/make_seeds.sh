@@ -141,6 +141,8 @@ shell_seed dump-pipe '\x20\x00\x00\x00\x00' 'Starting' "$sample" ''
 shell_seed check '\x00\x00\x00\x00\x00' '--check' "$sample" ''
 shell_seed check-reference '\x00\x00\x00\x00\x00' $'--check\n--reference\noriginal.hlp\ntavrino.hlp' \
     "$root/data/tavrino.el.hlp" ''
+shell_seed check-mismatch '\x00\x00\x00\x00\x00' $'--check\n--reference=original.hlp' "$sample" ''
+shell_seed bad-short-option '\x00\x00\x00\x00\x00' '-Zq' "$sample" ''
 shell_seed check-lang '\x00\x00\x00\x00\x00' $'--check\ngreek.ost\n--reference\nenglish.ost' "$sample" ''
 shell_seed stdin '\x00\x00\x00\x00\x00' $'-f\n-' "$sample" '\x00\x03\x00\x01\x01'
 shell_seed stdin-check '\x00\x00\x00\x00\x00' $'--check\n-f\n-' "$sample" ''
@@ -196,3 +198,6 @@ with open(sys.argv[1], 'w') as f:
 PY
 shell_seed many-find '\x00\x00\x00\x00\x00' $'--find\nx' "$work/many.hlp" '\x00\x03\x00\x01\x01'
 shell_seed many-box '\x00\x00\x00\x00\x00' '' "$work/many.hlp" '/line 12\x00\x01\x01/x\x00\x01\x01'
+# A keyword in the wrong case and a screen longer than a page holds.
+{ printf '::MENU\nTop\nLeave\nLong\n::SCREEN\nLong\n'; seq 1 740; printf '::end\n::END\n'; } >"$work/odd.hlp"
+shell_seed check-odd '\x00\x00\x00\x00\x00' '--check' "$work/odd.hlp" ''
