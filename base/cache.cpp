@@ -43,7 +43,7 @@ std::string BaseDirectory() {
 
 } // namespace
 
-bool Cache_FileName(const char* absolutePath, char* out, int size) {
+bool Cache_FileName(const char* absolutePath, char* out, int size, const char* extension) {
     std::string name;
     for (const char* p = absolutePath; *p != '\0'; ++p) {
         if (*p == '/') {
@@ -54,14 +54,14 @@ bool Cache_FileName(const char* absolutePath, char* out, int size) {
             name += *p;
         }
     }
-    if (name.size() + 4 > NameMax) {
+    if (name.size() + std::strlen(extension) > NameMax) {
         char hash[24];
         std::snprintf(hash, sizeof hash, "-%016llx",
                       static_cast<unsigned long long>(Hash(absolutePath)));
         name.resize(KeptStart);
         name += hash;
     }
-    name += ".cks";
+    name += extension;
     return Put(name, out, size);
 }
 

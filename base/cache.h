@@ -14,5 +14,6 @@ enum class CacheUse { Read, Write };
 bool Cache_IndexPath(const char* helpPath, char* out, int size, CacheUse use);
 // The file name the cache gives a help file's absolute path: every '/' and '%'
 // written as %2F and %25, ".cks" added; a name too long for a directory entry
-// keeps its start and ends in a hash of the whole path.
-bool Cache_FileName(const char* absolutePath, char* out, int size);
+// keeps its start and ends in a hash of the whole path. Other files kept per
+// help file are named alike with their own extension.
+bool Cache_FileName(const char* absolutePath, char* out, int size, const char* extension = ".cks");

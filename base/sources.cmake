@@ -5,4 +5,5 @@ set(BASE_SOURCES
     base/diag.cpp
     base/cache.cpp
     base/text.cpp
+    base/rank.cpp
 )

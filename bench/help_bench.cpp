@@ -16,6 +16,7 @@
 // (LINES text lines a screen, 20 unless given), and
 // `tavrino_bench --repeat full|index|check FILE COUNT` runs that start (or the
 // check) COUNT times.
+#include "base/rank.h"
 #include "base/str.h"
 #include "bench/generate.h"
 #include "bench/term_bytes.h"
@@ -647,6 +648,53 @@ void Bench_Find(const std::string& dir, int reps) {
         Verdict(allMb <= 32.0));
 }
 
+// The go-to box's list over LargeScreens names: each character of a name typed
+// refilters the ranked list; the floor is one plain search of the first
+// character over every name, which the first refilter must make anyway.
+void Bench_Goto(int reps) {
+    std::vector<std::string> names;
+    names.reserve(LargeScreens);
+    for (int i = 0; i < LargeScreens; ++i) names.push_back(Gen_ScreenName(i));
+    double b0 = Bench_NowMs();
+    RankList list;
+    for (const std::string& n : names) Rank_Add(&list, n);
+    double build = Bench_NowMs() - b0;
+    const std::string typed = "topic 3999";
+    std::vector<double> perChar, worst, floor;
+    bool ok = true;
+    for (int r = 0; r < reps; ++r) {
+        Rank_Filter(&list, "");
+        double most = 0;
+        double t0 = Bench_NowMs();
+        for (size_t n = 1; n <= typed.size(); ++n) {
+            double c0 = Bench_NowMs();
+            Rank_Filter(&list, typed.substr(0, n));
+            most = std::max(most, Bench_NowMs() - c0);
+        }
+        perChar.push_back((Bench_NowMs() - t0) / static_cast<double>(typed.size()));
+        worst.push_back(most);
+        ok = ok && !list.ranked.empty() && names[list.ranked[0]] == "Topic 399900";
+        size_t hits = 0;
+        double f0 = Bench_NowMs();
+        for (uint32_t i = 0; i + 1 < list.starts.size(); ++i) {
+            std::string_view name(list.folded.data() + list.starts[i],
+                                  list.starts[i + 1] - list.starts[i]);
+            hits += name.find('t') != std::string_view::npos ? 1 : 0;
+        }
+        floor.push_back(Bench_NowMs() - f0);
+        ok = ok && hits == names.size();
+    }
+    std::printf("\n== go to a screen, %d names; \"%s\" typed\n", LargeScreens, typed.c_str());
+    if (!ok) std::printf("!! the list did not rank as expected: do not trust the figures\n");
+    double pc = Bench_Median(perChar), wc = Bench_Median(worst), fl = Bench_Median(floor);
+    Row("go to: a typed char refilters the list", Fmt("%.3f ms", pc),
+        Fmt("find a char in each %.2f ms", fl), Fmt("%.2fx", pc / fl), "<= 5 ms",
+        Verdict(pc <= 5.0));
+    Row("go to: the slowest of those chars", Fmt("%.3f ms", wc), Fmt("%.2f ms", fl),
+        Fmt("%.2fx", wc / fl), "<= 5 ms", Verdict(wc <= 5.0));
+    Row("go to: names folded once, at first use", Fmt("%.1f ms", build), "", "", "", "----");
+}
+
 // ---- Files and the child that reports its peak -------------------------------------
 
 // The generated file is large: a run that is interrupted removes it too.
@@ -728,6 +776,9 @@ int Bench_Reps() {
 } // namespace
 
 int main(int argc, char** argv) {
+    // What a reader's runs remember never goes to the real state directory:
+    // this one cannot be made, so nothing is written, in this process or its children.
+    setenv("XDG_STATE_HOME", "/dev/null/tavrino-bench", 1);
     if (argc == 4 && std::strcmp(argv[1], "--peak") == 0) return Bench_PeakChild(argv[2], argv[3]);
     if ((argc == 4 || argc == 5) && std::strcmp(argv[1], "--generate") == 0) {
         int lines = argc == 5 ? std::atoi(argv[4]) : LinesPerScreen;
@@ -761,6 +812,7 @@ int main(int argc, char** argv) {
     SizeFigures small = Bench_MeasureSize(made, SmallScreens, reps);
     Bench_PrintSize(small, term);
     Bench_Find(made, reps);
+    Bench_Goto(reps);
     Utf8Figures utf8 = Bench_MeasureUtf8(made, SmallScreens, reps);
     Bench_PrintUtf8(utf8);
     Bench_PrintMillion(Bench_MeasureMillion(made, reps));

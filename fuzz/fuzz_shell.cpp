@@ -119,8 +119,11 @@ Run Prepare(uint8_t flags, std::string_view help) {
     bool cached = (flags & 64) != 0;
     r.home = Fuzz_Dir() + (cached ? "/" + std::string(230, 'd') : "/shell");
     r.cache = Fuzz_Dir() + "/cache";
+    std::string state = Fuzz_Dir() + "/state"; // the places --resume goes back to
     std::filesystem::remove_all(r.home);
     std::filesystem::remove_all(r.cache);
+    std::filesystem::remove_all(state);
+    setenv("XDG_STATE_HOME", state.c_str(), 1);
     std::filesystem::create_directories(r.home);
     WriteAt(r.home + "/tavrino.hlp", help);
     if ((flags & 1) == 0) WriteAt(r.home + "/english.ost", english);

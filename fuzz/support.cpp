@@ -92,6 +92,7 @@ void Fuzz_StartViewer() {
     started = true;
     // An index refused beside its file would go to the real cache directory.
     setenv("XDG_CACHE_HOME", "/dev/null/no-cache", 1);
+    setenv("XDG_STATE_HOME", "/dev/null/no-state", 1); // the reader's places, likewise
     Headless::Reset();
     Headless::SetEndlessKeys(true);
     Headless::SetPictureLimit(8); // a long key run would fill the memory with them

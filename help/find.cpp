@@ -2,10 +2,12 @@
 // screen name given loosely.
 #include "help/find.h"
 
+#include "base/rank.h"
 #include "base/text.h"
 #include "platform/platform.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstring>
 
@@ -636,36 +638,14 @@ size_t Find_ResultsBytes(const FindResults& r) { return r.hits.capacity() * size
 
 namespace {
 
-// Whether the name holds the pattern, and where: at its start, or as all of it.
-bool NameHolds(const FindPattern& p, const char* name, bool* starts, bool* equals) {
+// The name as shown, folded for ranking into *out, whose room is reused.
+void FoldName(std::string* out, const char* name) {
     std::string_view view(name);
-    std::string decoded;
-    if (HasHighByte(view.data(), view.size())) {
-        decoded = Text_FromPart(view, Text_PartIsUtf8(view.data(), view.size(), false));
-        view = decoded;
+    if (!HasHighByte(view.data(), view.size())) {
+        Rank_FoldInto(out, view);
+        return;
     }
-    FindMatch m{};
-    if (!Find_InLine(p, view, 0, &m)) return false;
-    *starts = m.byte == 0;
-    // Folding keeps one character for one, so a match of the whole name is the
-    // name ignoring case.
-    *equals = *starts && static_cast<size_t>(m.bytes) == view.size();
-    return true;
-}
-
-// The pattern made to ignore case whatever it holds.
-void FoldAlways(FindPattern* p) {
-    if (p->foldCase) return;
-    p->foldCase = true;
-    p->ascii = true;
-    p->bytes.clear();
-    for (char32_t& ch : p->key) {
-        ch = Text_Fold(ch);
-        if (ch >= 0x80) p->ascii = false;
-    }
-    if (p->ascii) {
-        for (char32_t ch : p->key) p->bytes.push_back(static_cast<char>(ch));
-    }
+    Rank_FoldInto(out, Text_FromPart(view, Text_PartIsUtf8(view.data(), view.size(), false)));
 }
 
 } // namespace
@@ -678,28 +658,38 @@ LooseName Find_ScreenByLooseName(const char* name) {
         out.screen = exact;
         return out;
     }
-    FindPattern p = Find_Prepare(name);
-    FoldAlways(&p);
-    if (Find_IsEmpty(p)) return out;
-    std::vector<const HelpScreen*> starting, holding;
+    std::string text = Rank_Fold(name);
+    if (text.find_first_not_of(' ') == std::string::npos) return out;
+    // Ranked as the go-to box ranks: a name equal ignoring case, then those
+    // that start with it, a word that starts with it, hold it, hold its letters.
+    std::array<std::vector<const HelpScreen*>, 5> ranks;
+    std::string folded;
+    size_t seen = 0;
+    bool asciiText = !HasHighByte(text.data(), text.size());
     for (const HelpScreen* s = HelpState.screenHead; s != nullptr; s = s->next) {
-        bool starts = false, equals = false;
-        if (!NameHolds(p, s->name, &starts, &equals)) continue;
-        if (equals) {
+        if ((++seen & 4095) == 0) Plat_ServicePoint();
+        std::string_view bytes(s->name);
+        RankClass c = RankClass::None;
+        if (asciiText && !HasHighByte(bytes.data(), bytes.size())) {
+            c = Rank_ClassifyAscii(bytes, text);
+        } else {
+            FoldName(&folded, s->name);
+            c = Rank_Classify(folded, text);
+        }
+        if (c == RankClass::Equal) {
             out.kind = FindLoose::NoCase;
             out.screen = s;
             return out;
         }
-        (starts ? starting : holding).push_back(s);
+        if (c != RankClass::None) ranks[static_cast<size_t>(c)].push_back(s);
     }
+    const auto& starting = ranks[static_cast<size_t>(RankClass::Prefix)];
     if (starting.size() == 1) {
         out.kind = FindLoose::OnlyStart;
         out.screen = starting.front();
         return out;
     }
-    if (starting.empty() && holding.empty()) return out;
-    out.kind = FindLoose::List;
-    out.candidates = std::move(starting);
-    out.candidates.insert(out.candidates.end(), holding.begin(), holding.end());
+    for (const auto& r : ranks) out.candidates.insert(out.candidates.end(), r.begin(), r.end());
+    if (!out.candidates.empty()) out.kind = FindLoose::List;
     return out;
 }

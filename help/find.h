@@ -105,8 +105,9 @@ enum class FindLoose {
 struct LooseName {
     FindLoose kind = FindLoose::None;
     const HelpScreen* screen = nullptr; // for Exact, NoCase and OnlyStart
-    // For List: the names that start with it, then those that hold it
-    // elsewhere, each in file order (ignoring case).
+    // For List: the names that start with it, then those with a word that
+    // starts with it, those that hold it elsewhere, and those that hold its
+    // letters in order, each in file order (ignoring case).
     std::vector<const HelpScreen*> candidates;
 };
 

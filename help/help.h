@@ -102,6 +102,9 @@ void Help_FindMadeScreens(const std::string_view* names, int count, HelpScreen**
 // Releases every record, the header texts and the open help file whatever
 // `loaded` says; Help_Free is this for a loaded file.
 void Help_Release();
+// How many times the records were released: what is built from them holds
+// while this stays the same.
+uint32_t Help_Releases();
 
 // ---- Message texts ----------------------------------------------------------
 extern int16_t initialized;
@@ -225,6 +228,8 @@ int Help_ShowScreen(HelpScreen* screen);
 // Help_ShowScreen opened on a search for `pattern` (null: none), its current
 // match the first on or after line `line`, n and N stepping from there.
 int Help_ShowScreenFound(HelpScreen* screen, const char* pattern, int line);
+// The screen's page opened at top line `top`, as a mark opens it.
+int Help_ShowScreenAt(HelpScreen* screen, int top);
 // Reads the screen's lines into the help state (up to its keyword line, at most
 // 736); a count that proves wrong drops the index. False, with no lines, when
 // the line at the recorded position is not the screen's name line.

@@ -8,7 +8,10 @@
 #include "base/result.h"
 #include "base/str.h"
 #include "base/text.h"
+#include "help/goto.h"
+#include "help/marks.h"
 #include "help/part.h"
+#include "help/reading.h"
 #include "platform/platform.h"
 #include "screen/video.h"
 #include "screen/winlist.h"
@@ -165,6 +168,7 @@ bool Reload() {
         HelpState.loadedPath[0] = '\0';
         return false;
     }
+    Marks_FileReadAgain();
     return true;
 }
 
@@ -267,6 +271,7 @@ int ShowMenu(WalkLevel& level) {
     MenuHooks hooks;
     hooks.find = FindFromMenu;
     hooks.takesClick = TakesClick;
+    hooks.key = Reading_MenuKey;
     hooks.chooseInitial = level.clicked;
     hooks.anyScript = utf8;
     level.clicked = false;
@@ -336,6 +341,7 @@ bool FindAgain(WalkLevel& level) {
     int items = 0;
     while (items < Help_MenuItems && level.menu->items[items] != nullptr) ++items;
     if (level.selection >= items) level.selection = items > 0 ? items - 1 : 0;
+    if (level.selection < 0) level.selection = 0;
     return true;
 }
 
@@ -355,9 +361,10 @@ int LevelLoop(WalkLevel& level) {
     for (;;) {
         if (!FindAgain(level)) return LevelGone(level);
         int item = ShowMenu(level);
-        // A search from the menu may have read the file anew: the choice was
-        // made in a menu that is gone.
-        if (level.generation != HelpState.generation) {
+        // A search or a page opened from the menu may have read the file
+        // anew: an item chosen was chosen in a menu that is gone. Leaving it
+        // needs no records.
+        if (level.generation != HelpState.generation && item != Dialog_Esc) {
             KeepBottomWindow(level);
             Cascade_Move(-1); // the menu shows again at its own place
             continue;
@@ -379,13 +386,50 @@ int LevelLoop(WalkLevel& level) {
     }
 }
 
+// The way --resume takes to the last screen: the item each level of the walk
+// chooses at once, top first, and how many levels have taken theirs.
+std::vector<int> ResumeItems;
+size_t ResumeTaken = 0;
+
+// The level at the depth the way has reached opens its item as a click
+// would; a level anywhere else means the walk left the way, which then ends.
+void TakeResumeStep(WalkLevel& level) {
+    if (ResumeItems.empty()) return;
+    if (OpenLevels.size() != ResumeTaken + 1) {
+        ResumeItems.clear();
+        return;
+    }
+    level.selection = ResumeItems[ResumeTaken++];
+    level.clicked = true;
+    if (ResumeTaken == ResumeItems.size()) ResumeItems.clear();
+}
+
+// The menus that lead to the last screen open one after another, and its page
+// opens where it was left; a screen no menu leads to opens before the top menu.
+void PlanResume() {
+    ResumeItems.clear();
+    ResumeTaken = 0;
+    const MarkPlace* last = Marks_Last();
+    HelpScreen* screen = last != nullptr ? Help_FindScreen(last->screen.c_str()) : nullptr;
+    if (screen == nullptr) return;
+    std::vector<MenuStep> way = Goto_PathTo(screen);
+    if (way.empty()) {
+        Help_ShowScreen(screen);
+        return;
+    }
+    for (const MenuStep& step : way) ResumeItems.push_back(step.item);
+}
+
 // Keeps the level listed while its loop runs, also when the loop is left by
-// an exception, so no later click reaches a level that is gone.
+// an exception, so no later click reaches a level that is gone and no later
+// walk takes a way to --resume's screen that it did not plan.
 struct OpenLevel {
     explicit OpenLevel(WalkLevel* level) { OpenLevels.push_back(level); }
     ~OpenLevel() {
         OpenLevels.pop_back();
-        if (OpenLevels.empty()) ClickTarget = nullptr;
+        if (!OpenLevels.empty()) return;
+        ClickTarget = nullptr;
+        ResumeItems.clear();
     }
     OpenLevel(const OpenLevel&) = delete;
     OpenLevel& operator=(const OpenLevel&) = delete;
@@ -399,6 +443,7 @@ int MenuLoop(HelpMenu* menu) {
     level.top = menu == HelpState.menuHead;
     level.generation = HelpState.generation;
     OpenLevel listed(&level);
+    TakeResumeStep(level);
     return LevelLoop(level);
 }
 
@@ -454,6 +499,7 @@ int Help_Walk(const char* name, int nesting) {
         if (EnsureLoaded(name, &result) != 0) return result;
         menu = HelpState.menuHead;
         Cascade_Home();
+        if (Marks_TakeResume()) PlanResume();
     } else {
         menu = Help_FindMenu(name);
     }
@@ -473,34 +519,56 @@ bool Help_NoticeChange() {
     return true;
 }
 
-int Help_ShowScreenFound(HelpScreen* screen, const char* pattern, int line) {
+namespace {
+
+enum class PageRead { Read, NoFile, Gone };
+
+// The screen's lines, from a file read anew first when it changed on disk; the
+// screen is then found again by its name in the new records.
+PageRead ReadPage(HelpScreen** screen) {
     // The name is kept apart: a file read anew replaces the records.
-    const std::string name = screen->name;
+    const std::string name = (*screen)->name;
     bool again = Help_NoticeChange();
     for (int tries = 0;; ++tries) {
         if (again) {
-            if (HelpState.loaded == 0) return 1;
-            screen = Help_FindScreen(name.c_str());
-            if (screen == nullptr) {
+            if (HelpState.loaded == 0) return PageRead::NoFile;
+            *screen = Help_FindScreen(name.c_str());
+            if (*screen == nullptr) {
                 ShowNamed(name.c_str(), HelpState.menusUtf8);
-                return 0;
+                return PageRead::Gone;
             }
         }
         // The name line not where it was recorded: the file changed in a way
         // its identity did not show; it is read anew once.
-        if (Help_ReadScreenLines(screen) || tries > 0) break;
-        Help_FreeScreenLines(screen);
-        if (HelpState.loaded == 0 || !Reload()) return 1;
+        if (Help_ReadScreenLines(*screen) || tries > 0) return PageRead::Read;
+        Help_FreeScreenLines(*screen);
+        if (HelpState.loaded == 0 || !Reload()) return PageRead::NoFile;
         again = true;
     }
-    std::string title = Decorate(Text_FromPart(screen->name, HelpState.screenUtf8));
-    int r = pattern == nullptr || *pattern == '\0'
-                ? Pager_Show(title.c_str(), HelpState.screenLines, HelpState.lastLine,
-                             VideoState.rows, VideoState.cols)
-                : Pager_ShowFound(title.c_str(), HelpState.screenLines, HelpState.lastLine,
-                                  VideoState.rows, VideoState.cols, pattern, line < 0 ? 0 : line);
-    Help_FreeScreenLines(screen);
-    return r == Dialog_Ok ? 0 : 1;
+}
+
+// The page, and those a key on it jumps to in its place, until one closes.
+int ShowPages(Reading r) {
+    for (;;) {
+        PageRead read = ReadPage(&r.screen);
+        if (read == PageRead::NoFile) return 1;
+        if (read == PageRead::Gone) return 0;
+        std::string title = Decorate(Text_FromPart(r.screen->name, HelpState.screenUtf8));
+        PagerClosed closed = Reading_Page(&r, title.c_str());
+        Help_FreeScreenLines(r.screen);
+        if (!Reading_Next(&r, closed)) return closed.result == Dialog_Ok ? 0 : 1;
+    }
+}
+
+} // namespace
+
+int Help_ShowScreenFound(HelpScreen* screen, const char* pattern, int line) {
+    bool found = pattern != nullptr && *pattern != '\0';
+    return ShowPages(Reading_Begin(screen, found ? pattern : nullptr, line < 0 ? 0 : line, -1));
+}
+
+int Help_ShowScreenAt(HelpScreen* screen, int top) {
+    return ShowPages(Reading_Begin(screen, nullptr, 0, top < 0 ? 0 : top));
 }
 
 bool Help_ReadScreenLines(HelpScreen* screen) {

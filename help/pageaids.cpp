@@ -11,6 +11,7 @@ void Help_FindInPage(const char* const* lines, const char* pattern, std::vector<
 
 void InitHelp_DialogTexts() {
     for (int id = 0; id < UiText_Count; ++id) {
+        if (!UiText_Exists(id)) continue;
         int number = UiText_FirstMessage + id;
         const char* text = number < Lang_MessageSlots ? MessageText.messages[number] : nullptr;
         UiText_Set(static_cast<UiTextId>(id), text);

@@ -12,4 +12,7 @@ set(HELP_SOURCES
     help/find.cpp
     help/pageaids.cpp
     help/findui.cpp
+    help/goto.cpp
+    help/marks.cpp
+    help/reading.cpp
 )

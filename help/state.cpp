@@ -430,6 +430,12 @@ HelpScreen* Help_FindMadeScreen(const char* name, size_t length, bool* shared) {
     return slot == nullptr ? nullptr : ScreenAt(SlotNumber(t, *slot));
 }
 
+namespace {
+uint32_t Releases = 0;
+}
+
+uint32_t Help_Releases() { return Releases; }
+
 void Help_FindMadeScreens(const std::string_view* names, int count, HelpScreen** found) {
     Screens_IndexNames();
     const NameTable& t = Screens.table;
@@ -451,6 +457,7 @@ void Help_FindMadeScreens(const std::string_view* names, int count, HelpScreen**
 }
 
 void Help_Release() {
+    ++Releases;
     Menus_Release();
     HelpState.menuHead = HelpState.menuTail = nullptr;
     Screens_Release();

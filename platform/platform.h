@@ -166,6 +166,15 @@ void Plat_StdinStatus();
 // that no signal waits for the next keystroke.
 void Plat_ServicePoint();
 
+// ---- The clipboard -----------------------------------------------------------
+
+// Asks the terminal to put the UTF-8 text on the clipboard: one OSC 52
+// sequence with the text in base64, so no byte of it reaches the terminal as
+// a control. The only way the program ever sends OSC 52.
+void Plat_SetClipboard(const std::string& text);
+// The sequence Plat_SetClipboard sends: ESC ] 52 ; c ; base64 BEL.
+std::string Plat_ClipboardSequence(const std::string& text);
+
 // ---- Break -----------------------------------------------------------------
 
 using BreakRoutine = void (*)();

@@ -8,6 +8,7 @@ set(PLATFORM_COMMON_SOURCES
     platform/common/cursor.cpp
     platform/common/ports.cpp
     platform/common/dirs.cpp
+    platform/common/clipboard.cpp
     platform/common/console.cpp
 )
 set(PLATFORM_TERMINAL_SOURCES

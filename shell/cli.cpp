@@ -5,6 +5,7 @@
 #include "base/str.h"
 #include "base/text.h"
 #include "help/check.h"
+#include "help/marks.h"
 #include "help/reference.h"
 #include "lang/check.h"
 #include "lang/choose.h"
@@ -155,6 +156,8 @@ void Cli_Start(int argc, char** argv) {
     if (FromStdin()) KeepStdin();
     // Before the screen is first taken, which is when reports are asked for.
     if (Options.noMouse) Plat_SetMouse(false);
+    if (Options.resume) Marks_RequestResume();
+    if (Options.noState) Marks_SetEnabled(false);
     // As manual-page readers do: a page asked for into a pipe or a file is
     // printed, not shown.
     if (Options.mode == OptMode::View && !Options.find && !Options.operands.empty() &&

@@ -35,6 +35,10 @@ constexpr OptRow Table[] = {
      "texts and help in language LL: a code (el, el_GR) or a\nlanguage file's name; before config.dez and the locale"},
     {OptId::NoMouse, "no-mouse", 0, OptArg::None, nullptr, false,
      "leave the mouse to the terminal (no wheel, no clicks)"},
+    {OptId::Resume, "resume", 'r', OptArg::None, nullptr, false,
+     "open the last screen read, at its line, its menus behind"},
+    {OptId::NoState, "no-state", 0, OptArg::None, nullptr, false,
+     "remember nothing of this run (no marks, no positions)"},
     {OptId::Find, "find", 0, OptArg::Value, "TEXT", false,
      "start with the list of the screens that hold TEXT"},
     {OptId::List, "list", 0, OptArg::None, nullptr, false,
@@ -145,6 +149,8 @@ void Scan_Take(Scan& s, const OptRow& row, const char* arg, const char* value) {
         o.language = value;
         break;
     case OptId::NoMouse: o.noMouse = true; break;
+    case OptId::Resume: o.resume = true; break;
+    case OptId::NoState: o.noState = true; break;
     case OptId::Find:
         o.find = true;
         o.findText = value;

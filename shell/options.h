@@ -13,6 +13,8 @@ enum class OptId : uint8_t {
     File,      // -f, --file
     Language,  // -L, --language
     NoMouse,   // --no-mouse
+    Resume,    // -r, --resume
+    NoState,   // --no-state
     Find,      // --find
     List,      // --list
     Dump,      // --dump
@@ -65,6 +67,8 @@ struct OptRecord {
     std::string file;       // as -f named it; empty: tavrino.hlp
     std::string language;   // as -L named it; empty: config.dez's or the locale's
     bool noMouse = false;
+    bool resume = false;
+    bool noState = false;
     bool find = false;
     std::string findText;
     std::string dumpName;

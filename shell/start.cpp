@@ -12,6 +12,7 @@
 #include "base/text.h"
 #include "help/help.h"
 #include "help/loadwarn.h"
+#include "help/marks.h"
 #include "help/notice.h"
 #include "help/pageaids.h"
 #include "help/texts.h"
@@ -125,6 +126,7 @@ void Shell_ResetForTests() {
     VideoState = VideoRecord{};
     Help_Release();
     HelpState = HelpRecord{};
+    Marks_Reset();
     LoadWarn_Begin();
     Help_ResetTexts();
     Options = OptRecord{};

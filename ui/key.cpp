@@ -48,7 +48,9 @@ constexpr KeyCode ControlKeys[32] = {
     Key_Right,     // 12: Ctrl-L
     Key_Enter,     // 13
     Key_End,       // 14: Ctrl-N
-    Key_None,      Key_None, Key_None, Key_None, Key_None, // 15-19
+    Key_None,      // 15
+    Key_CtrlP,     // 16: Ctrl-P, the go-to key
+    Key_None,      Key_None, Key_None, // 17-19
     Key_CtrlHome, // 20: Ctrl-T
     Key_PgUp,      // 21: Ctrl-U
     Key_Ins,       // 22: Ctrl-V

@@ -15,6 +15,7 @@ constexpr KeyCode Key_None = -1;
 constexpr KeyCode Key_Backspace = 8;
 constexpr KeyCode Key_Tab = 9;
 constexpr KeyCode Key_Enter = 13;
+constexpr KeyCode Key_CtrlP = 16; // its own code: no PC key stands for it
 constexpr KeyCode Key_CtrlX = 24;
 constexpr KeyCode Key_Esc = 27;
 constexpr KeyCode Key_Space = 32;

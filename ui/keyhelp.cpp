@@ -18,15 +18,24 @@ struct PlaceTexts {
     UiTextId title;
     UiTextId first; // the lines, from this text to `last`
     UiTextId last;
+    // The keys of the second block, shown before the first block's last line;
+    // `title` in both for none.
+    UiTextId moreFrom;
+    UiTextId moreTo;
 };
 
 PlaceTexts TextsOf(KeyHelpPlace place) {
     switch (place) {
-    case KeyHelpPlace::Page: return {UiText_PageKeysTitle, UiText_PageKeys1, UiText_PageKeys6};
-    case KeyHelpPlace::Menu: return {UiText_MenuKeysTitle, UiText_MenuKeys1, UiText_MenuKeys4};
-    case KeyHelpPlace::List: return {UiText_ListKeysTitle, UiText_ListKeys1, UiText_ListKeys2};
+    case KeyHelpPlace::Menu:
+        return {UiText_MenuKeysTitle, UiText_MenuKeys1, UiText_MenuKeys4, UiText_MenuKeys5,
+                UiText_MenuKeys5};
+    case KeyHelpPlace::List:
+        return {UiText_ListKeysTitle, UiText_ListKeys1, UiText_ListKeys2, UiText_ListKeysTitle,
+                UiText_ListKeysTitle};
+    case KeyHelpPlace::Page: break;
     }
-    return {UiText_PageKeysTitle, UiText_PageKeys1, UiText_PageKeys6};
+    return {UiText_PageKeysTitle, UiText_PageKeys1, UiText_PageKeys6, UiText_PageKeys7,
+            UiText_PageKeys10};
 }
 
 void SplitInto(std::vector<std::string>* out, const char* text) {
@@ -46,6 +55,13 @@ std::vector<std::string> KeyHelp_Lines(KeyHelpPlace place) {
     std::vector<std::string> lines;
     for (int id = texts.first; id <= texts.last; ++id)
         SplitInto(&lines, UiText_Get(static_cast<UiTextId>(id)));
+    if (texts.moreFrom == texts.title) return lines;
+    // The last line of the first block (the key help's own keys) stays last.
+    std::string last = lines.back();
+    lines.pop_back();
+    for (int id = texts.moreFrom; id <= texts.moreTo; ++id)
+        SplitInto(&lines, UiText_Get(static_cast<UiTextId>(id)));
+    lines.push_back(last);
     return lines;
 }
 

@@ -23,6 +23,8 @@ constexpr uint8_t ColourMarkAttr = 0x1E; // yellow on blue
 constexpr uint8_t ColourBarMark = 0x74;  // red on light grey
 constexpr uint8_t MonoMarkAttr = 0x0F;   // bright
 constexpr uint8_t MonoBarMark = 0x70;
+constexpr uint8_t ColourDimAttr = 0x18; // dark grey on blue
+constexpr uint8_t ColourBarDim = 0x78;  // dark grey on light grey
 
 struct Shown {
     ListWin* list;
@@ -65,7 +67,10 @@ void DrawRow(const Shown& s, int index, bool bar) {
         }
         bool marked =
             row.markBytes > 0 && at >= row.markStart && at < row.markStart + row.markBytes;
-        w->textAttr = marked ? MarkAttr(bar) : RowAttr(bar);
+        bool dim = at >= row.dimFrom && Scr_ColoursApplied();
+        w->textAttr = marked ? MarkAttr(bar)
+                      : dim  ? (bar ? ColourBarDim : ColourDimAttr)
+                             : RowAttr(bar);
         if (Plat_CharShape(Plat_ShownChar(ch)) == Char_Wide && w->curCol + 2 > end) break;
         Win_PutChar(w, ch);
     }
@@ -171,4 +176,18 @@ int ListWin_Run(ListWin* list, const char* title) {
     Win_Free(w);
     Win_Close(saved);
     return result;
+}
+
+void ListWin_DrawIn(ListWin* list, Window* w, int visible) {
+    Clamp(list, visible);
+    Shown s{list, w, visible, w->cols - 4};
+    DrawAll(s);
+}
+
+int ListWin_KeyIn(ListWin* list, Window* w, int visible, int key) {
+    if (list->count <= 0) return key == Key_Esc ? Dialog_Esc : ListWin_Stay;
+    Shown s{list, w, visible, w->cols - 4};
+    int result = HandleKey(s, static_cast<KeyCode>(key));
+    Clamp(list, visible);
+    return result == StayOpen ? ListWin_Stay : result;
 }

@@ -5,11 +5,14 @@
 
 #include <string>
 
+struct Window;
+
 // One row's text (UTF-8) and the bytes of it shown in the match attribute.
 struct ListRow {
     std::string text;
     size_t markStart = 0;
     size_t markBytes = 0;
+    size_t dimFrom = std::string::npos; // the bytes from here on are dimmed
 };
 
 struct ListWin {
@@ -25,3 +28,11 @@ int ListWin_Visible(const ListWin& list);
 // Shows the list, titled, over the screen until Enter or a click on a row
 // (the index chosen) or Esc (-1), then restores what it covered.
 int ListWin_Run(ListWin* list, const char* title);
+
+// The list as a part of a dialog of the caller's: drawn into the framed window
+// `w` on its rows 1 to `visible`, and driven a key at a time.
+constexpr int ListWin_Stay = -2;
+void ListWin_DrawIn(ListWin* list, Window* w, int visible);
+// Up, Down, PgUp, PgDn, Home, End and the wheel move the bar; Enter or a click
+// on a row gives the index chosen, Esc Dialog_Esc, any other key ListWin_Stay.
+int ListWin_KeyIn(ListWin* list, Window* w, int visible, int key);

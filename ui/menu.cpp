@@ -5,6 +5,7 @@
 #include "base/text.h"
 
 #include "platform/platform.h"
+#include "screen/cells.h"
 #include "screen/video.h"
 #include "screen/win.h"
 #include "screen/winlist.h"
@@ -16,12 +17,20 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
 // Lengths beyond this are refused by the width check anyway; the cap keeps the
 // arithmetic in range whatever a caller passes.
 constexpr size_t LengthCap = 0x7FFF;
+constexpr size_t NoHotKey = static_cast<size_t>(-1);
+
+// An item's hot key in its own attribute, on the plain row and on the bar.
+constexpr uint8_t ColourHotAttr = 0x1E;    // yellow on blue
+constexpr uint8_t ColourBarHotAttr = 0x74; // red on light grey
+constexpr uint8_t MonoHotAttr = 0x01;      // underlined
+constexpr uint8_t MonoBarHotAttr = 0x78;   // reverse and bright
 
 struct MenuState {
     Window* window;
@@ -33,6 +42,7 @@ struct MenuState {
     int selected;
     int first;
     int last;
+    std::vector<size_t> hot; // each item's hot key as its byte, or NoHotKey
 };
 
 // The columns a title or item takes.
@@ -42,15 +52,42 @@ int CappedWidth(const char* s) {
 }
 
 // One item row: a blank, the text (at most width bytes of it), blanks up to
-// column width + 2.
-void DrawItem(Window* w, const char* item, int windowRow, int width) {
+// column width + 2; the hot key at byte `hot` of the text in its attribute.
+void DrawItem(Window* w, const char* item, int windowRow, int width, size_t hot = NoHotKey,
+              bool bar = false) {
     Win_Goto(w, windowRow, 1);
     Win_PutChar(w, ' ');
     std::string_view text(item, strnlen(item, LengthCap));
     text = text.substr(0, Text_CutToColumns(text, width));
     Show_PutString(w, text);
     for (int col = Text_Width(text); col <= width; ++col) Win_PutChar(w, ' ');
+    if (hot >= text.size()) return;
+    int at = Cells_Index(w, windowRow, 2 + Text_Width(text.substr(0, hot)));
+    if (at < 0 || at >= Cells_Total()) return;
+    bool colour = Scr_ColoursApplied();
+    w->cells[at].attr =
+        bar ? (colour ? ColourBarHotAttr : MonoBarHotAttr) : (colour ? ColourHotAttr : MonoHotAttr);
 }
+
+// Where the item's hot key stands: its first capital or digit that the hot-key
+// rule finds it by (an earlier item holding the same one takes it), as a byte
+// of the item; NoHotKey when every one is taken.
+size_t HotByte(const char* const* items, int index, bool anyScript) {
+    std::string_view item(items[index], strnlen(items[index], LengthCap));
+    for (size_t pos = 0; pos < item.size();) {
+        char32_t ch = 0;
+        size_t at = pos;
+        pos += anyScript ? Text_Decode(item, pos, &ch) : 1;
+        if (!anyScript) ch = static_cast<unsigned char>(item[at]);
+        bool eligible = anyScript ? Text_IsUpper(ch) || Text_IsDigit(ch)
+                                  : (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9');
+        if (eligible && Menu_FindHotChar(items, ch, anyScript) == index) return at;
+    }
+    return NoHotKey;
+}
+
+// With -V the menu keeps the classic look cell for cell.
+bool ShowsHotKeys() { return VideoState.requestedMode == Mode_Unset; }
 
 bool CheckCall(const char* title, const char* const* items, int row, int col) {
     if (title == nullptr || items == nullptr || items[0] == nullptr || col < 0 || row < 0) {
@@ -94,8 +131,13 @@ void BarColours(Window* w) {
     }
 }
 
+size_t HotOf(const MenuState& m, int index) {
+    return m.hot.empty() ? NoHotKey : m.hot[static_cast<size_t>(index)];
+}
+
 void RedrawItems(const MenuState& m) {
-    Menu_DrawItems(m.window, m.items, m.first, m.last, m.width);
+    for (int i = m.first; i <= m.last && m.items[i] != nullptr; ++i)
+        DrawItem(m.window, m.items[i], i - m.first + 1, m.width, HotOf(m, i));
 }
 
 // The bar reaches the screen with the refresh; the cells keep the plain row, so
@@ -103,11 +145,25 @@ void RedrawItems(const MenuState& m) {
 void ShowBar(const MenuState& m) {
     int windowRow = m.selected - m.first + 1;
     BarColours(m.window);
-    DrawItem(m.window, m.items[m.selected], windowRow, m.width);
+    DrawItem(m.window, m.items[m.selected], windowRow, m.width, HotOf(m, m.selected), true);
     Win_Goto(m.window, windowRow, 1);
     Win_Refresh(m.window);
     NormalColours(m.window);
-    DrawItem(m.window, m.items[m.selected], windowRow, m.width);
+    DrawItem(m.window, m.items[m.selected], windowRow, m.width, HotOf(m, m.selected));
+}
+
+// An item chosen by its hot key or a click takes the bar, in view, so the menu
+// left on the screen behind what it opens shows which one it was.
+void ChooseItem(MenuState& m, int index) {
+    if (index == m.selected) return;
+    m.selected = index;
+    if (index < m.first || index > m.last) {
+        m.first = std::clamp(index - m.visible + 1, 0, std::max(m.count - m.visible, 0));
+        if (index < m.first) m.first = index;
+        m.last = m.first + m.visible - 1;
+        RedrawItems(m);
+    }
+    ShowBar(m);
 }
 
 void GoHome(MenuState& m) {
@@ -182,7 +238,7 @@ int HandleMouse(MenuState& m, MenuInput& in) {
     in.place.first = m.first;
     int item = Menu_ItemAt(in.place, e.row, e.col);
     if (item >= 0) {
-        m.selected = item;
+        ChooseItem(m, item);
         return item;
     }
     bool inside = e.row >= in.place.row && e.row < in.place.row + in.place.rows &&
@@ -199,6 +255,8 @@ int HandleMouse(MenuState& m, MenuInput& in) {
 
 int HandleKey(MenuState& m, KeyCode key, MenuInput& in) {
     if (key == Key_Mouse) return HandleMouse(m, in);
+    if (in.hooks != nullptr && in.hooks->key != nullptr && in.hooks->key(in.hooks->context, key))
+        return StayOpen;
     if ((key == '/' || (key == Key_F7 && Key_Extended == 1)) && in.hooks != nullptr &&
         in.hooks->find != nullptr) {
         in.hooks->find(in.hooks->context);
@@ -221,7 +279,9 @@ int HandleKey(MenuState& m, KeyCode key, MenuInput& in) {
         int hot = m.anyScript       ? Menu_FindHotChar(m.items, ch, true)
                   : key == Key_Char ? -1
                                     : Menu_FindHotKey(m.items, key);
-        return hot >= 0 ? hot : StayOpen;
+        if (hot < 0) return StayOpen;
+        ChooseItem(m, hot);
+        return hot;
     }
     }
 }
@@ -325,6 +385,9 @@ MenuOutcome Menu_OpenWith(const char* title, const char* const* items, int initi
     m.items = items;
     m.anyScript = hooks.anyScript;
     if (!CheckPlace(m, initial, row, col)) return out;
+    if (ShowsHotKeys()) {
+        for (int i = 0; i < m.count; ++i) m.hot.push_back(HotByte(items, i, m.anyScript));
+    }
 
     int screenRows = VideoState.rows;
     int rows = row + m.count + 2 <= screenRows ? m.count + 2 : screenRows - row;

@@ -2,6 +2,8 @@
 // save-under window to the pop-up stack.
 #pragma once
 
+#include "ui/key.h"
+
 struct Window;
 
 // Shows the menu at (row, col) with item `initial` under the bar until Enter,
@@ -46,6 +48,9 @@ struct MenuHooks {
     void* context = nullptr;
     bool chooseInitial = false;
     bool anyScript = false; // as for Menu_Open
+    // Asked about each key before the menu's own; true when it took the key
+    // (the menu stays open, its bar shown again).
+    bool (*key)(void* context, KeyCode key) = nullptr;
 };
 struct MenuOutcome {
     MenuChoice choice;

@@ -1,6 +1,7 @@
 #include "ui/pagekeys.h"
 
 #include "base/result.h"
+#include "base/str.h"
 #include "base/text.h"
 #include "screen/cells.h"
 #include "ui/keyhelp.h"
@@ -67,6 +68,18 @@ std::string NoticeText(const PageSearch& s) {
     return "";
 }
 
+std::string ColumnText(const PageView& v) {
+    if (v.shift == 0) return "";
+    const MsgArg args[] = {Msg_Arg(v.shift + 1)};
+    return Msg_Format(UiText_Get(UiText_Column), args, 1);
+}
+
+std::string CopiedText(const PageAids& a) {
+    if (a.copied < 0) return a.notice;
+    const MsgArg args[] = {Msg_Arg(a.copied)};
+    return Msg_Format(UiText_Get(UiText_Copied), args, 1);
+}
+
 std::string PositionText(const PageView& v) {
     if (v.count <= v.pageSize) return "";
     return Format(UiText_Lines, v.first + 1, std::min(v.first + v.pageSize, v.count), v.count);
@@ -85,9 +98,19 @@ std::string Joined(const std::vector<std::string>& parts) {
 // Right of the footer, ending before the last rule cell and the corner; the
 // least needed parts are left out first where the row has no room.
 void DrawLabels(const PageAids& a, const PageView& v) {
-    std::vector<std::string> parts = {NoticeText(a.search), CountText(a.search), PositionText(v)};
+    std::vector<std::string> parts = {CopiedText(a), NoticeText(a.search), CountText(a.search),
+                                      ColumnText(v), PositionText(v)};
     int limit = v.frame->cols - 2;
     int from = FooterEnd(a) + 1;
+    // A word for the last key, as "12 lines copied", goes over the footer
+    // until the next key when the room beside it is too small.
+    std::string notice = " " + parts.front() + " ";
+    if (!parts.front().empty() && limit - Text_Width(notice) < from) {
+        if (Win_Goto(v.frame, BottomRow(v), 2) != 1) return;
+        for (int c = 2; c < limit; ++c) Win_PutChar(v.frame, Blank);
+        if (2 + Text_Width(notice) <= limit) PutAt(v, 2, notice);
+        return;
+    }
     while (!parts.empty()) {
         std::string label = Joined(parts);
         int start = limit - Text_Width(label);
@@ -142,12 +165,27 @@ PageStep Wheel(const PageView& v) {
     return PageStep_Stay(v); // a click on a page does nothing
 }
 
+// The whole text (y) or the lines in view (Y), to the terminal's clipboard.
+PageStep Copy(PageAids* a, const PageView& v, bool whole) {
+    int from = whole ? 0 : v.first;
+    int to = whole ? v.count : std::min(v.first + v.pageSize, v.count);
+    Plat_SetClipboard(PageKeys_CopyText(v.lines, from, to));
+    a->copied = to - from;
+    return PageStep_Stay(v);
+}
+
 PageStep PlainKey(PageAids* a, KeyCode key, const PageView& v) {
+    int half = std::max(v.pageSize / 2, 1);
     switch (key) {
     case 'q': return PageStep_Close(Dialog_Esc);
     case 'g': return PageStep_MoveTo(0);
     case 'G': return PageStep_MoveTo(v.maxFirst);
     case 'b': return PageStep_MoveTo(v.first - v.pageSize);
+    case 'f': return PageStep_MoveTo(v.first + v.pageSize);
+    case 'd': return PageStep_MoveTo(v.first + half);
+    case 'u': return PageStep_MoveTo(v.first - half);
+    case 'y': return Copy(a, v, true);
+    case 'Y': return Copy(a, v, false);
     case 'h':
     case '?': KeyHelp_Show(KeyHelpPlace::Page); return PageStep_Stay(v);
     case '/': PageSearch_Open(&a->search, v.first); return PageStep_Redraw(v.first);
@@ -176,8 +214,38 @@ void PageKeys_Open(PageAids* a, const PageView& v) {
 
 bool PageKeys_Prompting(const PageAids& a) { return a.search.prompting; }
 
+void PageKeys_Notice(PageAids* a, const std::string& text) {
+    a->copied = -1;
+    a->notice = text;
+}
+
+std::string PageKeys_CopyText(const char* const* lines, int from, int to) {
+    std::string out;
+    for (int i = from; i < to; ++i) {
+        std::string_view line(lines[i]);
+        int col = 0;
+        for (size_t pos = 0; pos < line.size();) {
+            char32_t ch = 0;
+            pos += Text_Decode(line, pos, &ch);
+            if (ch == U'\t') {
+                int next = Str_NextColumn(col, '\t');
+                out.append(static_cast<size_t>(next - col), ' ');
+                col = next;
+                continue;
+            }
+            char32_t shown = Plat_ShownChar(ch);
+            Text_AppendUtf8(&out, shown);
+            CharShape shape = Plat_CharShape(shown);
+            col += shape == Char_Wide ? 2 : shape == Char_Narrow ? 1 : 0;
+        }
+        out += '\n';
+    }
+    return out;
+}
+
 PageStep PageKeys_Handle(PageAids* a, KeyCode key, const PageView& v) {
     a->search.notice = PageNotice::None;
+    PageKeys_Notice(a, "");
     if (a->search.prompting) return PageSearch_PromptKey(&a->search, key, v);
     if (key == Key_Mouse) return Wheel(v);
     if (Key_Extended != 0) return ExtendedKey(a, key, v);

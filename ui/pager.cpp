@@ -6,21 +6,28 @@
 #include "base/text.h"
 #include "platform/platform.h"
 
+#include "screen/cells.h"
 #include "screen/video.h"
 #include "screen/win.h"
 #include "ui/key.h"
 #include "ui/pagekeys.h"
 #include "ui/show.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
 constexpr int WorkSize = 32;             // the page label, with its NUL
 constexpr int MinSide = 3;               // a frame around at least one text cell
 constexpr uint8_t FrameHorizontal = 205; // code page 437
+// The last column of a line that goes on past the pane's right edge.
+constexpr char32_t CutMark = 0x00BB;    // », code page 437 175
+constexpr uint8_t CutMarkColour = 0x1E; // yellow on blue
+constexpr uint8_t CutMarkMono = 0x0F;   // bright
 
 struct Pager {
     Window* saved;
@@ -38,6 +45,10 @@ struct Pager {
     int labelEnd;   // one past its last column
     bool fullRedraw;
     int lineToDraw; // -1: none
+    int shift;      // the line column on the pane's first column
+    int longest;
+    std::vector<int> widths; // each line's columns
+    const PagerHooks* hooks;
     char work[WorkSize];
     std::string row; // a line as the pane shows it
     PageAids aids;
@@ -122,18 +133,61 @@ void ShowPageLabel(Pager& p) {
     p.shownPage = page;
 }
 
-void DrawLine(Pager& p, int index) { p.row = FitToPane(p.lines[index], p.cols - 2); }
+// The columns of a line from `shift` on, `width` of them, a tab as the blanks
+// it stands for; a character cut by either edge shows as blanks.
+std::string SidewaysText(std::string_view text, int shift, int width) {
+    std::string out;
+    int end = shift + width;
+    int col = 0;
+    for (size_t pos = 0; pos < text.size() && col < end;) {
+        TextCluster c = Text_NextCluster(text, pos);
+        bool tab = c.ch == U'\t';
+        int next = tab ? Str_NextColumn(col, '\t') : col + c.width;
+        if (!tab && col >= shift && next <= end) {
+            out.append(text.substr(pos, c.bytes));
+        } else if (next > shift) {
+            out.append(static_cast<size_t>(std::min(next, end) - std::max(col, shift)), ' ');
+        }
+        col = next;
+        pos += c.bytes;
+    }
+    return out;
+}
+
+void DrawLine(Pager& p, int index) {
+    int width = p.cols - 2;
+    p.row = p.shift == 0 ? FitToPane(p.lines[index], width)
+                         : SidewaysText(p.lines[index], p.shift, width);
+}
+
+// The mark over the last column of a line that the pane's edge cuts.
+void MarkCut(Pager& p, int index) {
+    int width = p.cols - 2;
+    if (p.widths[static_cast<size_t>(index)] <= p.shift + width) return;
+    int row = index - p.first;
+    int at = Cells_Index(p.pane, row, width - 1);
+    if (at < 0 || at >= Cells_Total()) return;
+    // A double-width character whose right half the mark covers goes as a whole.
+    if (width >= 2 && (p.pane->cells[at].flags & Cell_RightHalf) != 0) {
+        Win_Goto(p.pane, row, width - 2);
+        Win_PutChar(p.pane, ' ');
+    }
+    p.pane->cells[at] = Cell{};
+    p.pane->cells[at].ch = CutMark;
+    p.pane->cells[at].attr = Scr_ColoursApplied() ? CutMarkColour : CutMarkMono;
+}
 
 void RedrawPane(Pager& p) {
     for (int i = 0; i < p.pageSize && p.first + i < p.count; ++i) {
         DrawLine(p, p.first + i);
         Win_Goto(p.pane, i, 0);
         if (Win_PutText(p.pane, p.row.c_str()) == 1) Win_ClearEol(p.pane);
+        MarkCut(p, p.first + i);
     }
 }
 
 PageView View(const Pager& p) {
-    return {p.frame, p.pane, p.lines, p.count, p.pageSize, p.maxFirst, p.first};
+    return {p.frame, p.pane, p.lines, p.count, p.pageSize, p.maxFirst, p.first, p.shift, p.longest};
 }
 
 void Show(Pager& p) {
@@ -142,6 +196,7 @@ void Show(Pager& p) {
     if (p.lineToDraw >= 0) {
         DrawLine(p, p.lineToDraw);
         Win_PutText(p.pane, p.row.c_str());
+        MarkCut(p, p.lineToDraw);
     }
     PageKeys_Paint(p.aids, View(p));
     Win_Refresh(p.frame);
@@ -175,6 +230,17 @@ void MoveTo(Pager& p, int first) {
     p.fullRedraw = true;
 }
 
+// Half a pane's width at a time, until the widest line's end is in view.
+void Sideways(Pager& p, int direction) {
+    int width = p.cols - 2;
+    int step = std::max(width / 2, 1);
+    int most = std::max(p.longest - width, 0);
+    int shift = std::clamp(p.shift + direction * step, 0, most);
+    if (shift == p.shift) return;
+    p.shift = shift;
+    p.fullRedraw = true;
+}
+
 // Acts on one key; returns the pager's result, or 1 while it stays open.
 // Whole key codes are compared, so accented characters never navigate.
 constexpr int StayOpen = 1;
@@ -188,12 +254,17 @@ int Apply(Pager& p, PageStep step) {
 
 int HandleKey(Pager& p, KeyCode key) {
     if (PageKeys_Prompting(p.aids)) return Apply(p, PageKeys_Handle(&p.aids, key, View(p)));
+    PageKeys_Notice(&p.aids, "");
     switch (key) {
     case Key_Down:
         if (Key_Extended == 0) return Dialog_Ok; // Ctrl-J, Ctrl-Enter
         LineDown(p);
         return StayOpen;
-    case Key_Up: LineUp(p); return StayOpen;
+    case Key_Up:
+    case 'k': LineUp(p); return StayOpen;
+    case 'j': LineDown(p); return StayOpen;
+    case Key_Left: Sideways(p, -1); return StayOpen;
+    case Key_Right: Sideways(p, 1); return StayOpen; // also Ctrl-L
     case Key_PgDn: MoveTo(p, p.first + p.pageSize); return StayOpen;
     case Key_PgUp: MoveTo(p, p.first - p.pageSize); return StayOpen;
     case Key_Home: MoveTo(p, 0); return StayOpen;
@@ -201,9 +272,18 @@ int HandleKey(Pager& p, KeyCode key) {
     case Key_Enter:
     case Key_Space: return Dialog_Ok;
     case Key_Esc: return Dialog_Esc;
-    default: return Apply(p, PageKeys_Handle(&p.aids, key, View(p)));
+    default: {
+        PageStep step{};
+        if (p.hooks != nullptr && p.hooks->key != nullptr &&
+            p.hooks->key(p.hooks->context, key, View(p), &step))
+            return Apply(p, step);
+        return Apply(p, PageKeys_Handle(&p.aids, key, View(p)));
+    }
     }
 }
+
+// The pager open now, the innermost of those open, for Pager_Notice.
+Pager* Running = nullptr;
 
 int CountLines(const char* const* lines) {
     int n = 0;
@@ -215,12 +295,26 @@ int CountLines(const char* const* lines) {
 
 int Pager_Show(const char* title, const char* const* lines, const char* footer, int rows,
                int cols) {
-    return Pager_ShowFound(title, lines, footer, rows, cols, nullptr, 0);
+    return Pager_Run(title, lines, footer, rows, cols, PagerOpen{}).result;
 }
 
 int Pager_ShowFound(const char* title, const char* const* lines, const char* footer, int rows,
                     int cols, const char* pattern, int line) {
+    PagerOpen open;
+    open.pattern = pattern;
+    open.line = line;
+    return Pager_Run(title, lines, footer, rows, cols, open).result;
+}
+
+void Pager_Notice(const std::string& text) {
+    if (Running != nullptr) PageKeys_Notice(&Running->aids, text);
+}
+
+PagerClosed Pager_Run(const char* title, const char* const* lines, const char* footer, int rows,
+                      int cols, const PagerOpen& open) {
     Pager p{};
+    Pager* outer = Running;
+    Running = &p;
     p.rows = Fit(rows, VideoState.rows);
     p.cols = Fit(cols, VideoState.cols);
     int top = 2 * ((VideoState.rows - p.rows) / 3);
@@ -234,8 +328,16 @@ int Pager_ShowFound(const char* title, const char* const* lines, const char* foo
     p.maxFirst = p.count >= p.pageSize ? p.count - p.pageSize : 0;
     p.fullRedraw = true;
     p.lineToDraw = -1;
+    p.hooks = open.hooks;
+    p.widths.reserve(static_cast<size_t>(p.count));
+    for (int i = 0; i < p.count; ++i) {
+        p.widths.push_back(Text_ColumnsFrom(lines[i], 0));
+        p.longest = std::max(p.longest, p.widths.back());
+    }
+    p.first = std::clamp(open.top, 0, p.maxFirst);
     PageKeys_Open(&p.aids, View(p));
-    if (pattern != nullptr) Apply(p, PageSearch_Start(&p.aids.search, pattern, line, View(p)));
+    if (open.pattern != nullptr)
+        Apply(p, PageSearch_Start(&p.aids.search, open.pattern, open.line, View(p)));
 
     int result = StayOpen;
     while (result == StayOpen) {
@@ -245,5 +347,6 @@ int Pager_ShowFound(const char* title, const char* const* lines, const char* foo
     Win_Free(p.pane);
     Win_Free(p.frame);
     Win_Close(p.saved);
-    return result;
+    Running = outer;
+    return {result, p.first};
 }

@@ -1,6 +1,11 @@
 // The text pager used for every help screen and the intro page.
 #pragma once
 
+#include "ui/key.h"
+#include "ui/pageview.h"
+
+#include <string>
+
 // Pages through the lines in a frame of rows x cols (0 or too large: the
 // screen's) until Enter, Space or Ctrl-J (Dialog_Ok) or Esc (Dialog_Esc).
 int Pager_Show(const char* title, const char* const* lines, const char* footer, int rows, int cols);
@@ -9,3 +14,28 @@ int Pager_Show(const char* title, const char* const* lines, const char* footer, 
 // n and N stepping from there.
 int Pager_ShowFound(const char* title, const char* const* lines, const char* footer, int rows,
                     int cols, const char* pattern, int line);
+
+// What a caller adds to a page: keys of its own, asked about every key the
+// pager's own keys leave alone; true when taken, `*step` then saying what the
+// pager does (PageStep_Close with Pager_Leave when the caller opens another
+// page in place of this one).
+struct PagerHooks {
+    bool (*key)(void* context, KeyCode key, const PageView& v, PageStep* step) = nullptr;
+    void* context = nullptr;
+};
+constexpr int Pager_Leave = 2;
+
+struct PagerOpen {
+    const char* pattern = nullptr; // a search already made, as Pager_ShowFound
+    int line = 0;
+    int top = 0; // the line on the pane's first row, kept within the page
+    const PagerHooks* hooks = nullptr;
+};
+struct PagerClosed {
+    int result; // Dialog_Ok, Dialog_Esc or the result of a hook's close
+    int top;    // the line on the pane's first row when it closed
+};
+// Shows `text` on the bottom frame row of the page open now, until its next key.
+void Pager_Notice(const std::string& text);
+PagerClosed Pager_Run(const char* title, const char* const* lines, const char* footer, int rows,
+                      int cols, const PagerOpen& open);

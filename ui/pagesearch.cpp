@@ -154,8 +154,9 @@ void PageSearch_Paint(const PageSearch& s, const PageView& v) {
         int row = m.line - v.first;
         if (row < 0) break; // the search went round to the start
         if (row >= v.pageSize) break;
-        int end = std::min(m.col + m.cols, static_cast<int>(v.pane->cols));
-        for (int c = std::max(m.col, 0); c < end; ++c) {
+        int start = m.col - v.shift;
+        int end = std::min(start + m.cols, static_cast<int>(v.pane->cols));
+        for (int c = std::max(start, 0); c < end; ++c) {
             int at = Cells_Index(v.pane, row, c);
             if (at >= 0 && at < total) v.pane->cells[at].attr = PageSearch_MatchAttr;
         }

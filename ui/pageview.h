@@ -11,7 +11,9 @@ struct PageView {
     int count;    // lines in all
     int pageSize; // pane rows
     int maxFirst;
-    int first; // the line on the pane's first row
+    int first;       // the line on the pane's first row
+    int shift = 0;   // the column of each line on the pane's first column, from 0
+    int longest = 0; // the widest line's columns
 };
 
 // Close with `result`, or stay with `first` on top (the pager keeps it within

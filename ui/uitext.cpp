@@ -7,7 +7,7 @@
 namespace {
 
 // clang-format off
-const char* const English[UiText_Count] = {
+const char* const English[UiText_FirstBlockEnd] = {
     "Find:",
     "not found",
     "search wrapped around",
@@ -40,18 +40,41 @@ const char* const English[UiText_Count] = {
     "Enter, a click          open the screen of the row\n"
     "Esc; F1, ?              close the list; these keys",
 };
+static_assert(sizeof English / sizeof English[0] == UiText_FirstBlockEnd);
+// The second block, from UiText_Column on.
+const char* const EnglishMore[UiText_Count - UiText_Column] = {
+    "col %d",
+    "%d lines copied",
+    "mark %s set",
+    "no mark %s",
+    "j, k                    a line down, up\n"
+    "d, u, f                 half a page down, up; a page forward",
+    "Right, Left, Ctrl-L     half a page sideways (a cut line ends in a mark)\n"
+    "m, then a letter        mark the screen at its top line",
+    "', then a letter        go to that mark; '' back to before the jump\n"
+    ":, Ctrl-P               go to any screen by its name",
+    "y, Y                    copy the screen, the lines in view\n"
+    "                        (OSC 52; tmux needs set-clipboard on)",
+    ":, Ctrl-P               go to any screen by its name\n"
+    "', then a letter        go to a mark",
+};
 // clang-format on
 
 std::string Set[UiText_Count];
 bool IsSet[UiText_Count];
 
-bool Valid(UiTextId id) { return id >= 0 && id < UiText_Count; }
+bool Valid(UiTextId id) { return UiText_Exists(id); }
 
 } // namespace
 
+bool UiText_Exists(int id) {
+    return (id >= 0 && id < UiText_FirstBlockEnd) || (id >= UiText_Column && id < UiText_Count);
+}
+
 const char* UiText_Get(UiTextId id) {
     if (!Valid(id)) return "";
-    return IsSet[id] ? Set[id].c_str() : English[id];
+    if (IsSet[id]) return Set[id].c_str();
+    return id < UiText_FirstBlockEnd ? English[id] : EnglishMore[id - UiText_Column];
 }
 
 void UiText_Set(UiTextId id, const char* text) {

@@ -25,13 +25,29 @@ enum UiTextId : int {
     UiText_ListKeysTitle, // the key help of a list (the find results)
     UiText_ListKeys1,     // the key help of a list, likewise
     UiText_ListKeys2,
+    UiText_FirstBlockEnd,
+    // MESSAGES 81 to 89, after the language notice.
+    UiText_Column = 51, // %d the line column on the pane's left edge, counted from 1
+    UiText_Copied,      // %d the lines copied
+    UiText_MarkSet,     // %s the mark's letter
+    UiText_NoMark,      // %s the letter of a mark not set
+    UiText_PageKeys7,   // more of the key help of a page
+    UiText_PageKeys8,
+    UiText_PageKeys9,
+    UiText_PageKeys10,
+    UiText_MenuKeys5, // more of the key help of a menu
     UiText_Count,
 };
 
-// MESSAGES numbers 30 to 49 belong to these texts.
+// MESSAGES numbers 30 to 49 and 81 to 89 belong to these texts: the language
+// file's number of a text is UiText_FirstMessage + id.
 constexpr int UiText_FirstMessage = 30;
 constexpr int UiText_LastMessage = 49;
-static_assert(UiText_FirstMessage + UiText_Count - 1 <= UiText_LastMessage);
+static_assert(UiText_FirstMessage + UiText_FirstBlockEnd - 1 == UiText_LastMessage);
+static_assert(UiText_FirstMessage + UiText_Column == 81);
+static_assert(UiText_FirstMessage + UiText_Count - 1 == 89);
+// False for the ids between the two blocks, which name no text.
+bool UiText_Exists(int id);
 
 // The text in use: the one set, else the built-in English.
 const char* UiText_Get(UiTextId id);

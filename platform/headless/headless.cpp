@@ -37,6 +37,7 @@ struct HeadlessState {
     std::vector<Cell> page;
     std::deque<QueuedKey> keys;
     int dryReads = 0;
+    std::vector<std::string> terminalBytes; // what Plat_SetClipboard sent
     bool endlessKeys = false;
     bool breakPending = false;
     BreakRoutine breakRoutine = nullptr;
@@ -157,6 +158,7 @@ void PushMouse(MouseAction action, int row, int col) {
 }
 void PushChar(char32_t ch) { S.keys.push_back({{0, Plat_CharScan}, false, false, {}, ch}); }
 bool MouseWanted() { return Mouse_Wanted(); }
+const std::vector<std::string>& ClipboardSent() { return S.terminalBytes; }
 void PlantSignal(int sig, long nth) {
     S.plantedSignal = sig;
     S.plantedAt = S.servicePoints + nth;
@@ -335,6 +337,9 @@ void Record(std::string* to, const char* text) {
 
 void Plat_ConsoleOut(const char* text) { Record(&S.consoleOut, text); }
 void Plat_ConsoleErr(const char* text) { Record(&S.consoleErr, text); }
+void Plat_SetClipboard(const std::string& text) {
+    S.terminalBytes.push_back(Plat_ClipboardSequence(text));
+}
 
 bool Plat_StdoutIsTerminal() { return S.stdoutTerminal; }
 

@@ -40,6 +40,8 @@ void PushMouse(MouseAction action, int row, int col);
 // A typed character code page 437 lacks, as a UTF-8 terminal delivers it.
 void PushChar(char32_t ch);
 bool MouseWanted(); // what the core last asked with Plat_SetMouse
+// Each sequence Plat_SetClipboard would have written to the terminal, in order.
+const std::vector<std::string>& ClipboardSent();
 // A signal that arrives just before the nth service point from now (1 = the
 // next): SIGINT is a break, which runs the installed routine; any other ends
 // the program with that signal, the console text written first.

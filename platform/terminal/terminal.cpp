@@ -122,6 +122,15 @@ void WriteTerminal(const char* bytes, size_t n) {
     }
 }
 
+} // namespace
+
+void Plat_SetClipboard(const std::string& text) {
+    std::string bytes = Plat_ClipboardSequence(text);
+    WriteTerminal(bytes.data(), bytes.size());
+}
+
+namespace {
+
 void MouseReportsOn() {
     if (MouseReporting || !Mouse_Wanted()) return;
     WriteTerminal(MouseOnBytes, sizeof MouseOnBytes - 1);

@@ -1,6 +1,7 @@
 // The docs held to the program: every key the key help lists (of a page and of
-// a menu) does something there, and the bundled manual's footer leaves room
-// for the position on its longest page at 80 columns.
+// a menu) does something there, and the bundled manuals' footers, English and
+// Greek, leave room for the position on their longest page at 80 columns, as
+// the widths the manuals give say.
 //
 // A key is driven twice on the same dialog from the same state: once ending in
 // the closing keys alone, once with the key before them. It does something
@@ -9,6 +10,10 @@
 #include "support/fixture.h"
 
 #include "help/help.h"
+#include "help/marks.h"
+#include "help/pageaids.h"
+#include "help/reading.h"
+#include "lang/lang.h"
 #include "screen/winlist.h"
 #include "ui/key.h"
 #include "ui/keyhelp.h"
@@ -60,6 +65,34 @@ const std::map<std::string, std::function<void()>>& Typing() {
         {"n", [] { Char('n'); }},
         {"N", [] { Char('N'); }},
         {"q", [] { Char('q'); }},
+        {"j", [] { Char('j'); }},
+        {"k", [] { Char('k'); }},
+        {"d", [] { Char('d'); }},
+        {"u", [] { Char('u'); }},
+        {"f", [] { Char('f'); }},
+        {"y", [] { Char('y'); }},
+        {"Y", [] { Char('Y'); }},
+        {":", [] { Char(':'); }},
+        {"Right", [] { Pc(0, 77); }},
+        {"Left",
+         [] {
+             Pc(0, 77); // from a column past the first
+             Pc(0, 75);
+         }},
+        {"Ctrl-L", [] { Pc(12, 38); }},
+        {"Ctrl-P", [] { Pc(16, 25); }},
+        {"m, then a letter",
+         [] {
+             Char('m');
+             Char('a');
+         }},
+        // A mark set on the page, at another line than the one in view.
+        {"', then a letter",
+         [] {
+             Marks_Set('a', Help_FindScreen("Numbers"), 5);
+             Char('\'');
+             Char('a');
+         }},
         // The menu's rows that name no key: the menu below holds "Gamma" and
         // "Room 7" on rows 10 and 11.
         {"a click", [] { Headless::PushMouse(MouseAction::LeftClick, 10, 12); }},
@@ -78,7 +111,7 @@ const std::map<std::string, std::function<void()>>& Typing() {
 }
 
 // The names in the key column of the key help: the text before the first gap
-// of two blanks, parted at ", ".
+// of two blanks, parted at ", "; "X, then a letter" is one key.
 std::vector<std::string> ListedKeys(KeyHelpPlace place) {
     std::vector<std::string> keys;
     for (const std::string& line : KeyHelp_Lines(place)) {
@@ -86,7 +119,10 @@ std::vector<std::string> ListedKeys(KeyHelpPlace place) {
         for (size_t at = 0; at <= column.size();) {
             size_t comma = column.find(", ", at);
             std::string key = column.substr(at, comma == std::string::npos ? comma : comma - at);
-            if (!key.empty()) keys.push_back(key);
+            if (key == "then a letter" && !keys.empty())
+                keys.back() += ", " + key;
+            else if (!key.empty())
+                keys.push_back(key);
             if (comma == std::string::npos) break;
             at = comma + 2;
         }
@@ -121,17 +157,46 @@ Outcome Record(int result) {
     return o;
 }
 
+// A help file of one page of 100 lines, one of them wider than the page, so
+// that the keys the viewer adds to a page and a menu (marks, go to, copy,
+// sideways) have the help state they work on.
+std::string NumbersFile() {
+    std::string text = "::MENU\nTop\nLeave\nNumbers\n::SCREEN\nNumbers\n";
+    for (int i = 1; i <= 100; ++i) {
+        text += "line " + std::to_string(i);
+        if (i == 3) text += " " + std::string(120, 'w');
+        text += "\n";
+    }
+    return text + "::END\n";
+}
+
 class KeyHelpTest : public HeadlessTest {
 protected:
     void SetUp() override {
         HeadlessTest::SetUp();
         StartScreen(3);
+        dir_.Write("keys.hlp", NumbersFile());
+        std::string path = dir_.File("keys.hlp");
+        std::snprintf(HelpState.helpPath, sizeof HelpState.helpPath, "%s", path.c_str());
+        Headless::SetEndlessKeys(true); // whatever the load tells is passed over
+        ASSERT_EQ(Help_Load(path.c_str()), 0);
+        Headless::SetEndlessKeys(false);
+        HelpState.loaded = 1;
+        while (Headless::KeysLeft() > 0) Key_Get();
     }
 
-    // A page of 100 lines, moved to its middle and searched, so that every
+    // Each run starts from nothing remembered.
+    static void ForgetAll() {
+        Marks_Reset();
+        Marks_SetEnabled(false);
+    }
+
+    TempDir dir_;
+
+    // The page of 100 lines, moved to its middle and searched, so that every
     // key that moves, steps through matches or closes has something to do.
     Outcome OnPage(const std::function<void()>& key) {
-        TextList lines = NumberedLines(100);
+        ForgetAll();
         Pc(0, 81);
         Pc(0, 81);
         Char('/');
@@ -141,14 +206,16 @@ protected:
         for (int i = 0; i < Closers; ++i) Pc(27, 1);
         Headless::ClearRefreshes();
         Finds = 0;
-        return Record(Pager_Show("Title", lines.get(), "footer", 0, 0));
+        return Record(Help_ShowScreen(Help_FindScreen("Numbers")));
     }
 
     // A menu with the bar on a middle item and a find hook.
     Outcome InMenu(const std::function<void()>& key) {
+        ForgetAll();
         TextList items({"Leave", "Alpha", "Beta", "Gamma", "Room 7", "Zeta"});
         MenuHooks hooks;
         hooks.find = CountFind;
+        hooks.key = Reading_MenuKey;
         if (key) key();
         for (int i = 0; i < Closers; ++i) Pc(27, 1);
         Headless::ClearRefreshes();
@@ -197,33 +264,98 @@ protected:
         HeadlessTest::SetUp();
         StartScreen(3);
     }
+
+    // The footer of a copy of the shipped help file, read as the viewer reads it.
+    std::string LoadFooter(const char* name) {
+        std::string help = dir.File(name);
+        std::filesystem::copy_file(std::string(TAVRINO_SOURCE_DIR) + "/data/" + name, help);
+        Headless::PushKey(13, 28); // past the intro page
+        std::snprintf(HelpState.helpPath, sizeof HelpState.helpPath, "%s", help.c_str());
+        EXPECT_EQ(Help_Load(HelpState.helpPath), 0);
+        return HelpState.lastLine != nullptr ? HelpState.lastLine : "";
+    }
+
+    // The dialogs' texts of a shipped language file, as the start-up sets them.
+    static void UseTexts(const char* language) {
+        std::string path = std::string(TAVRINO_SOURCE_DIR) + "/data/" + language;
+        char section[] = "Tavrino";
+        ASSERT_EQ(Lang_Load(path.c_str(), section), 0);
+        InitHelp_DialogTexts();
+    }
+
+    // The bottom border of the longest page a help file can show, at its end,
+    // after a search for the pattern unless it is empty.
+    static std::string BottomAtEnd(const std::string& footer, const char* pattern) {
+        TextList lines = NumberedLines(736);
+        Pc(0, 79); // End
+        if (*pattern != '\0') {
+            Char('/');
+            Headless::PushText(pattern);
+            Pc(13, 28);
+        }
+        Pc(27, 1);
+        Headless::ClearRefreshes();
+        Pager_Show("Title", lines.get(), footer.c_str(), 0, 0);
+        return Headless::RowOf(Shown(1), 24); // before Esc closed it
+    }
+
+    TempDir dir;
 };
 
 // The longest page shows 736 lines; at its end the position takes the most
 // columns a page of the manual can need, and the count of a search beside it.
 TEST_F(ManualFooterTest, LeavesRoomForThePositionAndTheCount) {
-    TempDir dir;
-    std::string help = dir.File("tavrino.hlp");
-    std::string source = std::string(TAVRINO_SOURCE_DIR) + "/data/tavrino.hlp";
-    std::filesystem::copy_file(source, help);
-    Headless::PushKey(13, 28); // past the intro page
-    std::snprintf(HelpState.helpPath, sizeof HelpState.helpPath, "%s", help.c_str());
-    ASSERT_EQ(Help_Load(HelpState.helpPath), 0);
-    ASSERT_NE(HelpState.lastLine, nullptr);
-    std::string footer = HelpState.lastLine;
-
-    TextList lines = NumberedLines(736);
-    Pc(0, 79); // End
-    Char('/');
-    Headless::PushText("line 73");
-    Pc(13, 28);
-    Pc(27, 1);
-    Headless::ClearRefreshes();
-    Pager_Show("Title", lines.get(), footer.c_str(), 0, 0);
-    std::string bottom = Headless::RowOf(Shown(1), 24); // before Esc closed it
+    std::string footer = LoadFooter("tavrino.hlp");
+    ASSERT_NE(footer, "");
+    std::string bottom = BottomAtEnd(footer, "line 73");
     EXPECT_NE(bottom.find(footer), std::string::npos) << bottom;
     EXPECT_NE(bottom.find(" lines 714-736 of 736 "), std::string::npos) << bottom;
     EXPECT_NE(bottom.find(" 2/7 "), std::string::npos) << bottom;
+}
+
+// The Greek manual's footer with the Greek texts: the position shows on its
+// longest page, and a search's count shows where the position no longer fits.
+TEST_F(ManualFooterTest, TheGreekManualLeavesRoomForTheGreekPosition) {
+    UseTexts("greek.ost");
+    std::string footer = LoadFooter("tavrino.el.hlp");
+    ASSERT_NE(footer, "");
+    std::string bottom = BottomAtEnd(footer, "");
+    EXPECT_NE(bottom.find(footer), std::string::npos) << bottom;
+    EXPECT_NE(bottom.find(" γραμμές 714-736 από 736 "), std::string::npos) << bottom;
+    bottom = BottomAtEnd(footer, "line 73");
+    EXPECT_NE(bottom.find(footer), std::string::npos) << bottom;
+    EXPECT_NE(bottom.find(" 2/7 "), std::string::npos) << bottom;
+}
+
+// The widths both manuals give for a footer that leaves room: the position
+// alone, and a count as wide as 3/12 beside it (eleven matches of "line 72",
+// the second current), with each shipped language's texts.
+TEST_F(ManualFooterTest, TheFooterWidthsTheManualsGiveHold) {
+    struct Case {
+        const char* language;
+        const char* position;
+        int positionCols; // the widest footer beside the position
+        int bothCols;     // the widest footer beside the count and the position
+    };
+    const Case cases[] = {
+        {"english.ost", " lines 714-736 of 736 ", 51, 45},
+        {"greek.ost", " γραμμές 714-736 από 736 ", 48, 42},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.language);
+        UseTexts(c.language);
+        auto shows = [&](int cols, bool search) {
+            std::string footer(static_cast<size_t>(cols), 'x');
+            std::string bottom = BottomAtEnd(footer, search ? "line 72" : "");
+            bool position = bottom.find(c.position) != std::string::npos;
+            bool count = bottom.find(" 2/11 ") != std::string::npos;
+            return search ? position && count : position;
+        };
+        EXPECT_TRUE(shows(c.positionCols, false));
+        EXPECT_FALSE(shows(c.positionCols + 1, false));
+        EXPECT_TRUE(shows(c.bothCols, true));
+        EXPECT_FALSE(shows(c.bothCols + 1, true));
+    }
 }
 
 } // namespace

@@ -80,7 +80,8 @@ attempt() {
     e2e_tmux pipe-pane -t e2e
     local box menu
     box=$(offset_of "$message")
-    menu=$(offset_of "Page 1")
+    # The item's hot key P has an attribute of its own: the rest follows it.
+    menu=$(offset_of "age 1")
     [ -n "$box" ] || e2e_fail "the load message is not in what the program wrote"
     [ -n "$menu" ] || e2e_fail "the menu is not in what the program wrote"
     [ "$box" -lt "$menu" ] || e2e_fail "the load message came after the menu ($box, $menu)"

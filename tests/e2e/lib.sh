@@ -55,6 +55,8 @@ e2e_init() {
     E2E_TMP=$(mktemp -d "${TMPDIR:-/tmp}/tavrino-e2e.XXXXXX")
     # The servers' sockets live in the test's own folder and go with it.
     export TMUX_TMPDIR="$E2E_TMP"
+    # Whatever the test starts remembers its reading in the test's folder.
+    export XDG_STATE_HOME="$E2E_TMP/xdg-state"
     E2E_SOCK="tavrino-e2e-$$-$RANDOM-0"
     E2E_SOCKS+=("$E2E_SOCK")
     printf 'set -g status off\nset -s escape-time 0\nset -g remain-on-exit on\n' >"$E2E_TMP/tmux.conf"
@@ -78,6 +80,9 @@ e2e_run() {
         # An index the program cannot keep beside its help file goes to the
         # user's cache: the test's own, never the real one.
         echo "export XDG_CACHE_HOME='$E2E_TMP/xdg-cache'"
+        # What the viewer remembers of a help file: a directory of each run's
+        # own, unless the test keeps one over its runs in E2E_STATE.
+        echo "export XDG_STATE_HOME='${E2E_STATE:-$E2E_TMP/xdg-state-$((E2E_RUNS + 1))}'"
         # The language follows the locale: a run sees English unless the test
         # names a language itself (the encoding of the locale is kept).
         echo 'case "${LC_ALL:-}" in ""|C|C.*|POSIX|POSIX.*|en|en_*|en.*) ;; *) export LC_ALL=C.UTF-8 ;; esac'

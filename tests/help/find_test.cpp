@@ -335,6 +335,10 @@ TEST_F(FindTest, LooseNames) {
         {"colours", "nocase Colours"},
         {"colour", "list Colours Colour table Screen colours"},
         {"table", "list Colour table"},
+        {"setup", "list Print setup"},           // a word's start
+        {"clrs", "list Colours Screen colours"}, // letters in order
+        {"olo", "list Colours Colour table Screen colours"},
+        {"s colour", "list Screen colours"},
         {"σύνοψη", "nocase Σύνοψη"},
         {"ΣΎΝ", "start Σύνοψη"},
         {"zebra", "none"},

@@ -369,7 +369,7 @@ TEST_F(FindUiTest, ClickOnAMenuFurtherBackClosesTheMenusInFrontAndChooses) {
         EXPECT_NE(RawRow(Peeks[0].picture, 0).find(c.page), std::string::npos) << c.name;
         const Page& menu = Peeks[1].picture;
         EXPECT_FALSE(PageShows(menu, MenuTitle("Beta"))) << c.name;
-        EXPECT_EQ(AttrOf(menu, c.menuRow + 1 + c.bar, c.menuCol + 2), BarAttr) << c.name;
+        EXPECT_EQ(AttrOf(menu, c.menuRow + 1 + c.bar, c.menuCol + 1), BarAttr) << c.name;
         EXPECT_EQ(Headless::KeysLeft(), 0u) << c.name;
         EXPECT_EQ(PopupStack, nullptr) << c.name;
     }

@@ -126,8 +126,9 @@ int RefreshesShowingMenuAt(int row, int col, const std::string& title) {
 }
 
 // Item i of a menu at (row, col) carries the bar.
+// The blank before the item's text: its first character may be its hot key.
 bool BarOn(const Headless::Snapshot& s, int row, int col, int item) {
-    return AttrOf(s, row + 1 + item, col + 2) == BarAttr;
+    return AttrOf(s, row + 1 + item, col + 1) == BarAttr;
 }
 
 const char* const MessageTexts[] = {
@@ -248,6 +249,28 @@ TEST_F(NavTest, CascadeOpensEachLevelFurtherDownAndRightAndEscClosesThemAll) {
     EXPECT_TRUE(MenuAt(shown, 7, 15, "Alpha"));
     EXPECT_TRUE(MenuAt(shown, 8, 20, "Beta"));
     ExpectAllKeysUsedAndScreenRestored(before);
+}
+
+// An item opened with its hot key or a click takes the bar: the menu behind
+// the one it opened shows it, and so does the menu when it comes back.
+TEST_F(NavTest, ItemChosenByHotKeyOrClickTakesTheBar) {
+    std::string path = HelpFile(WalkFile);
+    Headless::PushKey('a', 30);                          // Alpha, by its hot key
+    PeekKey();                                           // 0: Alpha open over Top
+    Enter();                                             // Back
+    PeekKey();                                           // 1: Top again
+    Headless::PushMouse(MouseAction::LeftClick, 11, 12); // Both
+    PeekKey();                                           // 2: Both open over Top
+    Esc();
+    EXPECT_EQ(Help_Run(path.c_str(), 0), 0);
+    ASSERT_EQ(Peeks.size(), 3u);
+    EXPECT_TRUE(MenuAt(Peeks[0].picture, 7, 15, "Alpha"));
+    EXPECT_TRUE(BarOn(Peeks[0].picture, 6, 10, 1)) << "the menu behind";
+    EXPECT_FALSE(BarOn(Peeks[0].picture, 6, 10, 0));
+    EXPECT_TRUE(BarOn(Peeks[1].picture, 6, 10, 1)) << "the menu come back";
+    EXPECT_TRUE(MenuAt(Peeks[2].picture, 7, 15, "Both"));
+    EXPECT_TRUE(BarOn(Peeks[2].picture, 6, 10, 4));
+    EXPECT_FALSE(BarOn(Peeks[2].picture, 6, 10, 1));
 }
 
 // ---- A help file that changes while it is shown ------------------------------

@@ -30,6 +30,7 @@ TEST_F(DialogTextsTest, ShippedEnglishIsTheBuiltInEnglish) {
     char section[] = "Tavrino";
     ASSERT_EQ(Lang_Load(file.c_str(), section), 0);
     for (int id = 0; id < UiText_Count; ++id) {
+        if (!UiText_Exists(id)) continue;
         const char* shipped = MessageText.messages[UiText_FirstMessage + id];
         ASSERT_NE(shipped, nullptr) << "MESSAGES " << UiText_FirstMessage + id;
         EXPECT_EQ(std::string(shipped), builtIn[static_cast<size_t>(id)])
@@ -48,6 +49,7 @@ TEST_F(DialogTextsTest, MissingTextsKeepTheBuiltInOnes) {
     EXPECT_STREQ(UiText_Get(UiText_FindPrompt), "Suche:");
     EXPECT_STREQ(UiText_Get(UiText_Lines), "Zeilen %d-%d von %d");
     for (int id = 0; id < UiText_Count; ++id) {
+        if (!UiText_Exists(id)) continue;
         if (id == UiText_FindPrompt || id == UiText_Lines) continue;
         EXPECT_EQ(UiText_Get(static_cast<UiTextId>(id)), builtIn[static_cast<size_t>(id)]) << id;
     }

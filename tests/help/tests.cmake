@@ -11,6 +11,7 @@ tavrino_add_test(test_help
     help/part_test.cpp
     help/pageaids_test.cpp
     help/findui_test.cpp
+    help/goto_test.cpp
 )
 
 tavrino_add_e2e(help_walk.sh)
@@ -20,4 +21,5 @@ tavrino_add_e2e(help_index.sh)
 tavrino_add_e2e(help_load.sh)
 tavrino_add_e2e(help_load_message.sh)
 tavrino_add_e2e(help_find.sh)
+tavrino_add_e2e(help_goto.sh)
 tavrino_add_e2e(help_changed.sh)

@@ -66,8 +66,17 @@ std::vector<Needed> NeededTexts() {
         {LangTable::Messages, 17, "ss", {Msg_Arg(Name), Msg_Arg(HelpPath)}},
         {LangTable::Messages, 18, "ss", {Msg_Arg(Name), Msg_Arg(HelpPath)}},
         {LangTable::Messages, 19, "dsd", {Msg_Arg(32767), Msg_Arg(HelpPath), Msg_Arg(78)}},
+        // The go-to box's texts.
+        {LangTable::Messages, 70, "", {}},
+        {LangTable::Messages, 71, "dd", {Msg_Arg(400000), Msg_Arg(400000)}},
+        {LangTable::Messages, 72, "", {}},
         // The notice above the English help for another language.
         {LangTable::Messages, 80, "s", {Msg_Arg("el_GR.ISO-8859-7")}},
+        // The page's column and copy notices, the marks'.
+        {LangTable::Messages, 81, "d", {Msg_Arg(32767)}},
+        {LangTable::Messages, 82, "d", {Msg_Arg(736)}},
+        {LangTable::Messages, 83, "s", {Msg_Arg("a")}},
+        {LangTable::Messages, 84, "s", {Msg_Arg("Z")}},
     };
 }
 

@@ -248,6 +248,47 @@ TEST_F(OptionsTest, LanguageTakesItsValueInEveryForm) {
     }
 }
 
+// --resume (-r, also among other letters) and --no-state are flags; their
+// shortened forms are shared with the options that start alike.
+TEST_F(OptionsTest, ResumeAndNoStateAreFlags) {
+    struct FlagCase {
+        std::vector<std::string> args;
+        bool resume;
+        bool noState;
+    };
+    const FlagCase cases[] = {
+        {{"--resume"}, true, false},        {{"-r"}, true, false},
+        {{"--res"}, true, false},           {{"-r", "-V3"}, true, false},
+        {{"--no-state"}, false, true},      {{"--no-s"}, false, true},
+        {{"-r", "--no-state"}, true, true}, {{"NAME"}, false, false},
+    };
+    for (const auto& c : cases) {
+        Argv a(c.args);
+        int argc = a.argc();
+        ASSERT_EQ(Opt_Parse(&argc, a.pointers.data()), 0) << Label(c.args);
+        EXPECT_EQ(Options.resume, c.resume) << Label(c.args);
+        EXPECT_EQ(Options.noState, c.noState) << Label(c.args);
+    }
+    struct BadFlag {
+        std::vector<std::string> args;
+        std::string err;
+    };
+    const BadFlag bad[] = {
+        {{"--re"},
+         "tavrino: option '--re' is ambiguous; possibilities: '--resume' '--reference'\n"},
+        {{"--no"},
+         "tavrino: option '--no' is ambiguous; possibilities: '--no-mouse' '--no-state'\n"},
+        {{"--resume=1"}, "tavrino: option '--resume' doesn't allow an argument\n"},
+    };
+    for (const auto& c : bad) {
+        Argv a(c.args);
+        int argc = a.argc();
+        Headless::ClearConsole();
+        EXPECT_EQ(Opt_Parse(&argc, a.pointers.data()), Opt_BadOther) << Label(c.args);
+        EXPECT_EQ(Headless::ConsoleErr(), c.err + Try) << Label(c.args);
+    }
+}
+
 // --help and --version are answered whatever else the line holds, the first
 // of them given; as a value they are only a value.
 TEST_F(OptionsTest, HelpAndVersionAreSeenPastAFault) {

@@ -12,6 +12,7 @@ void HeadlessTest::SetUp() {
     // No test writes an index into the real cache directory; one that tests
     // the cache names a directory of its own.
     setenv("XDG_CACHE_HOME", "/dev/null/no-cache", 1);
+    setenv("XDG_STATE_HOME", "/dev/null/no-state", 1);
     Headless::Reset();
     Shell_ResetForTests();
 }

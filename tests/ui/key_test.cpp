@@ -84,6 +84,7 @@ const std::vector<KeyCase> CharacterCases = {
     {13, 28, 13, 0, "Enter"},
     {14, 49, 0xFF8C, 0, "Ctrl-N"},
     {20, 20, 0xFFAA, 0, "Ctrl-T"},
+    {16, 25, 0x0010, 0, "Ctrl-P"},
     {21, 22, 0xFF9A, 0, "Ctrl-U"},
     {22, 47, 0xFF9D, 0, "Ctrl-V"},
     {24, 45, 24, 0, "Ctrl-X"},
@@ -93,16 +94,15 @@ const std::vector<KeyCase> CharacterCases = {
 
 // Keystrokes without meaning.
 const std::vector<KeyCase> NoneCases = {
-    {0, 3, 0xFFFF, 0, "Ctrl-2"},       {1, 30, 0xFFFF, 0, "Ctrl-A"},
-    {6, 33, 0xFFFF, 0, "Ctrl-F"},      {15, 24, 0xFFFF, 0, "Ctrl-O"},
-    {16, 25, 0xFFFF, 0, "Ctrl-P"},     {17, 16, 0xFFFF, 0, "Ctrl-Q"},
-    {18, 19, 0xFFFF, 0, "Ctrl-R"},     {19, 31, 0xFFFF, 0, "Ctrl-S"},
-    {23, 17, 0xFFFF, 0, "Ctrl-W"},     {25, 21, 0xFFFF, 0, "Ctrl-Y"},
-    {26, 44, 0xFFFF, 0, "Ctrl-Z"},     {28, 43, 0xFFFF, 0, "Ctrl-\\"},
-    {29, 27, 0xFFFF, 0, "Ctrl-]"},     {30, 7, 0xFFFF, 0, "Ctrl-6"},
-    {31, 12, 0xFFFF, 0, "Ctrl-minus"}, {0, 1, 0xFFFF, 0, "scan 1, no key"},
-    {0, 26, 0xFFFF, 0, "scan 26"},     {0, 133, 0xFFFF, 0, "scan 133"},
-    {0, 255, 0xFFFF, 0, "scan 255"},
+    {0, 3, 0xFFFF, 0, "Ctrl-2"},         {1, 30, 0xFFFF, 0, "Ctrl-A"},
+    {6, 33, 0xFFFF, 0, "Ctrl-F"},        {15, 24, 0xFFFF, 0, "Ctrl-O"},
+    {17, 16, 0xFFFF, 0, "Ctrl-Q"},       {18, 19, 0xFFFF, 0, "Ctrl-R"},
+    {19, 31, 0xFFFF, 0, "Ctrl-S"},       {23, 17, 0xFFFF, 0, "Ctrl-W"},
+    {25, 21, 0xFFFF, 0, "Ctrl-Y"},       {26, 44, 0xFFFF, 0, "Ctrl-Z"},
+    {28, 43, 0xFFFF, 0, "Ctrl-\\"},      {29, 27, 0xFFFF, 0, "Ctrl-]"},
+    {30, 7, 0xFFFF, 0, "Ctrl-6"},        {31, 12, 0xFFFF, 0, "Ctrl-minus"},
+    {0, 1, 0xFFFF, 0, "scan 1, no key"}, {0, 26, 0xFFFF, 0, "scan 26"},
+    {0, 133, 0xFFFF, 0, "scan 133"},     {0, 255, 0xFFFF, 0, "scan 255"},
 };
 
 std::vector<KeyCase> FunctionKeyCases() {
@@ -257,9 +257,9 @@ TEST_F(KeyTest, ReadBiosWritesTheScanOnlyForExtendedKeys) {
 }
 
 // Over every possible keystroke the result is one of the documented classes:
-// never 0 and never a control character other than 8, 9, 13, 24 and 27.
+// never 0 and never a control character other than 8, 9, 13, 16, 24 and 27.
 TEST_F(KeyTest, NoKeystrokeGivesZeroOrAnUnlistedControlCharacter) {
-    const std::set<int> allowedControls = {8, 9, 13, 24, 27};
+    const std::set<int> allowedControls = {8, 9, 13, 16, 24, 27}; // 16: Ctrl-P, the go-to key
     for (int ch = 1; ch < 256; ++ch) Headless::PushKey(static_cast<uint8_t>(ch), 0);
     for (int scan = 1; scan < 256; ++scan) Headless::PushKey(0, static_cast<uint8_t>(scan));
     while (Headless::KeysLeft() > 0) {

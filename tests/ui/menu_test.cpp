@@ -49,8 +49,10 @@ protected:
                 std::string(static_cast<size_t>(width) - items.texts[i].size(), ' ');
             if (padded == first) v.firstItem = static_cast<int>(i);
         }
+        // The blank before the text: the item's first character may be its
+        // hot key, in an attribute of its own.
         for (int r = 1; r <= visible; ++r) {
-            if (AttrAt(s, row + r, col + 2) == 0x70) {
+            if (AttrAt(s, row + r, col + 1) == 0x70) {
                 EXPECT_EQ(v.selected, -1) << "a second bar on window row " << r;
                 v.selected = v.firstItem + r - 1;
             }
@@ -59,7 +61,18 @@ protected:
     }
 };
 
+// The classic look, which -V keeps cell for cell.
+void RestartWithV(int mode) {
+    Scr_Close();
+    VideoState = VideoRecord{};
+    VideoState.requestedMode = static_cast<int16_t>(mode);
+    Headless::SetStartMode(mode, 0);
+    ASSERT_EQ(Scr_Init(), 1);
+    Headless::ClearRefreshes();
+}
+
 TEST_F(MenuTest, ThreeItemsFrameLayoutAndColours) {
+    RestartWithV(3);
     PaintBackdrop();
     TextList items({"Alpha", "Be", "Gamma ray"});
     Esc();
@@ -88,9 +101,7 @@ TEST_F(MenuTest, ThreeItemsFrameLayoutAndColours) {
 }
 
 TEST_F(MenuTest, OtherModesMarkTheBarWithTheHighlightAttribute) {
-    Scr_Close();
-    VideoState = VideoRecord{};
-    StartScreen(2);
+    RestartWithV(2);
     TextList items({"One", "Two"});
     Down();
     Esc();
@@ -265,7 +276,74 @@ TEST_F(MenuTest, HotKeyClosesWithoutEnterAndOtherKeysDoNothing) {
     Enter();
     EXPECT_EQ(Menu_Popup("Main", items.get(), 1, 6, 10), 2);
     EXPECT_EQ(Headless::KeysLeft(), 1u);
-    EXPECT_EQ(Read(Shown(), items, 6, 10, 11, 3).selected, 1);
+    EXPECT_EQ(Read(Shown(1), items, 6, 10, 11, 3).selected, 1);
+    EXPECT_EQ(Read(Shown(0), items, 6, 10, 11, 3).selected, 2)
+        << "the menu left on the screen shows the item chosen";
+}
+
+// Without -V each item's hot key stands out, on the bar too; an item whose
+// capitals an earlier item holds shows the first one that is its own, and one
+// with none shows none.
+TEST_F(MenuTest, HotKeysShownInTheirOwnAttribute) {
+    TextList items({"Get Started", "Setup", "Go ON", "GS"});
+    Esc();
+    Menu_Popup("Main", items.get(), 0, 6, 10);
+    const Headless::Snapshot& s = Shown();
+    const struct {
+        int row;
+        int col; // the hot key's screen column, -1 for none
+        uint8_t hot;
+        uint8_t rest;
+    } rows[] = {
+        {7, 12, 0x74, 0x70},  // G, on the bar
+        {8, -1, 0x1E, 0x17},  // its S is the first item's
+        {9, 15, 0x1E, 0x17},  // O: G is taken
+        {10, -1, 0x1E, 0x17}, // G and S are taken
+    };
+    for (const auto& r : rows) {
+        for (int c = 11; c <= 23; ++c) {
+            uint8_t want = c == r.col ? r.hot : r.rest;
+            EXPECT_EQ(AttrAt(s, r.row, c), want) << r.row << "," << c;
+        }
+    }
+}
+
+TEST_F(MenuTest, HotKeysShownInMonochrome) {
+    Scr_Close();
+    VideoState = VideoRecord{};
+    StartScreen(7);
+    TextList items({"One", "Two"});
+    Down();
+    Esc();
+    Menu_Popup("M", items.get(), 0, 3, 3);
+    const Headless::Snapshot& s = Shown();
+    EXPECT_EQ(AttrAt(s, 4, 5), 0x01) << "underlined";
+    EXPECT_EQ(AttrAt(s, 4, 6), VideoState.textAttr);
+    EXPECT_EQ(AttrAt(s, 5, 5), 0x78) << "reverse and bright on the bar";
+    EXPECT_EQ(AttrAt(s, 5, 6), 0x70);
+}
+
+// In UTF-8 items the hot key of any script is shown.
+TEST_F(MenuTest, HotKeysShownInAnyScript) {
+    TextList items({"\xCE\xB1\xCE\x92\xCE\xB3", "x"});
+    Esc();
+    Menu_Open("M", items.get(), 1, 3, 3, true);
+    EXPECT_EQ(AttrAt(Shown(), 4, 6), 0x1E) << "the capital beta";
+    EXPECT_EQ(AttrAt(Shown(), 4, 5), 0x17);
+}
+
+// A hot key that chooses an item out of view brings it into view under the bar.
+TEST_F(MenuTest, HotKeyOutOfViewScrollsTheChoiceIn) {
+    std::vector<std::string> texts;
+    for (int i = 0; i < 30; ++i) texts.push_back("item" + std::to_string(i));
+    texts[25] = "Zed";
+    TextList items(texts);
+    Headless::PushKey('z', 44);
+    EXPECT_EQ(Menu_Popup("M", items.get(), 0, 6, 10), 25);
+    View v = Read(Shown(0), items, 6, 10, 6, 17);
+    EXPECT_EQ(v.selected, 25);
+    EXPECT_EQ(v.firstItem, 9);
+    Popup_Pop();
 }
 
 TEST_F(MenuTest, RefusedCallsShowAMessageAndPushNothing) {

@@ -128,6 +128,41 @@ const MoveCase MoveCases[] = {
          Headless::PushMouse(MouseAction::LeftClick, 3, 3);
      },
      23},
+    {"j", [] { Key('j'); }, 1},
+    {"jjk",
+     [] {
+         Key('j');
+         Key('j');
+         Key('k');
+     },
+     1},
+    {"kAtTop", [] { Key('k'); }, 0},
+    {"jAtTheEnd",
+     [] {
+         End();
+         Key('j');
+     },
+     77},
+    {"dHalfAPage", [] { Key('d'); }, 11},
+    {"dd",
+     [] {
+         Key('d');
+         Key('d');
+     },
+     22},
+    {"GthenuHalfAPageBack",
+     [] {
+         Key('G');
+         Key('u');
+     },
+     66},
+    {"uAtTop", [] { Key('u'); }, 0},
+    {"fAPageForward", [] { Key('f'); }, 23},
+    {"fUpToTheEnd",
+     [] {
+         for (int i = 0; i < 5; ++i) Key('f');
+     },
+     77},
     {"OtherLetters",
      [] {
          Key('x');

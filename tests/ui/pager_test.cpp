@@ -306,14 +306,15 @@ TEST_F(PagerTest, SevenRowsShowFiveLinesAPage) {
     EXPECT_EQ(TextAt(Shown(1), 18, 0, 1), "╘");
 }
 
+// A line the pane cuts ends in the cut mark.
 TEST_F(PagerTest, LinesAreCutToThePaneAndTabsAlign) {
     TextList lines({std::string(100, 'L'), "a\tb", std::string(300, 'x')});
     Enter();
     Pager_Show("T", lines.get(), nullptr, 0, 0);
     const Headless::Snapshot& s = Shown(1);
-    EXPECT_EQ(Headless::RowOf(s, 1), "│" + std::string(78, 'L') + "│");
+    EXPECT_EQ(Headless::RowOf(s, 1), "│" + std::string(77, 'L') + "»│");
     EXPECT_EQ(TextAt(s, 2, 1, 10), "a       b ");
-    EXPECT_EQ(Headless::RowOf(s, 3), "│" + std::string(78, 'x') + "│");
+    EXPECT_EQ(Headless::RowOf(s, 3), "│" + std::string(77, 'x') + "»│");
     EXPECT_EQ(Headless::RowOf(s, 4), "│" + std::string(78, ' ') + "│");
 }
 
@@ -328,7 +329,7 @@ TEST_F(PagerTest, TabAtTheEdgeStaysOnItsRow) {
     Enter();
     Pager_Show("T", lines.get(), nullptr, 0, 0);
     const Headless::Snapshot& s = Shown(1);
-    EXPECT_EQ(Headless::RowOf(s, 1), "│" + std::string(76, 'T') + "  │");
+    EXPECT_EQ(Headless::RowOf(s, 1), "│" + std::string(76, 'T') + " »│");
     EXPECT_EQ(TextAt(s, 2, 0, 7), "│LINE1 ");
 }
 

@@ -8,6 +8,7 @@ tavrino_add_test(test_ui
     ui/mouse_test.cpp
     ui/pagekeys_test.cpp
     ui/listwin_test.cpp
+    ui/pagewide_test.cpp
     ui/ui_support.cpp
 )
 
