@@ -142,6 +142,7 @@ shell_seed check '\x00\x00\x00\x00\x00' '--check' "$sample" ''
 shell_seed check-reference '\x00\x00\x00\x00\x00' $'--check\n--reference\noriginal.hlp\ntavrino.hlp' \
     "$root/data/tavrino.el.hlp" ''
 shell_seed check-mismatch '\x00\x00\x00\x00\x00' $'--check\n--reference=original.hlp' "$sample" ''
+shell_seed resume '\x00\x00\x00\x00\x00' '--resume' "$manual" '\x00\x03\x00\x01\x01'
 shell_seed bad-short-option '\x00\x00\x00\x00\x00' '-Zq' "$sample" ''
 shell_seed check-lang '\x00\x00\x00\x00\x00' $'--check\ngreek.ost\n--reference\nenglish.ost' "$sample" ''
 shell_seed stdin '\x00\x00\x00\x00\x00' $'-f\n-' "$sample" '\x00\x03\x00\x01\x01'
