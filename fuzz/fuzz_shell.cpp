@@ -10,7 +10,9 @@
 // 80), two bytes of an allocation number (low byte first), then the arguments
 // one a line, a line "@@HELP@@", the help file (also what
 // standard input holds, for -f -), a line "@@KEYS@@" and the keys
-// (Fuzz_PushKeys, FD a break; the first 2048 bytes). Flags:
+// (Fuzz_PushKeys, FD a break; the first 2048 bytes), and after a line
+// "@@STATE@@" the lines of the reader's state file for the help file (its last
+// screen, places and marks), as an earlier run would have left it. Flags:
 //   1    no english.ost beside the program
 //   6    config.dez: none, "@locale", naming greek (there), naming a missing file
 //   8    the allocation of that number fails; with 16, every one after it too;
@@ -25,6 +27,7 @@
 // passed (for the numbers of planted breaks) and its console text.
 // Arguments stay inside the scratch directory: one that starts with '/' is
 // taken under it and ".." is broken up, so no run reads or writes elsewhere.
+#include "base/cache.h"
 #include "help/help.h"
 #include "lang/choose.h"
 #include "platform/common/textfile.h"
@@ -109,7 +112,18 @@ void SetLocale(bool reader) {
     setenv("LANG", "de_DE.UTF-8", 1);
 }
 
-Run Prepare(uint8_t flags, std::string_view help) {
+// The reader's places as an earlier run left them for this help file: the
+// state file's header, then the lines given.
+void WriteState(const std::string& state, const std::string& help, std::string_view lines) {
+    char name[256];
+    if (!Cache_FileName(help.c_str(), name, sizeof name, ".state")) return;
+    std::string dir = state + "/tavrino";
+    std::filesystem::create_directories(dir);
+    std::filesystem::permissions(dir, std::filesystem::perms::owner_all);
+    WriteAt(dir + "/" + name, "tavrino state 1\n" + std::string(lines));
+}
+
+Run Prepare(uint8_t flags, std::string_view help, std::string_view state, bool hasState) {
     static const std::string english = Fuzz_SourceFile("data/english.ost");
     static const std::string greek = Fuzz_SourceFile("data/greek.ost");
     static const std::string japanese = Fuzz_SourceFile("data/japanese.ost");
@@ -119,13 +133,14 @@ Run Prepare(uint8_t flags, std::string_view help) {
     bool cached = (flags & 64) != 0;
     r.home = Fuzz_Dir() + (cached ? "/" + std::string(230, 'd') : "/shell");
     r.cache = Fuzz_Dir() + "/cache";
-    std::string state = Fuzz_Dir() + "/state"; // the places --resume goes back to
+    std::string stateHome = Fuzz_Dir() + "/state"; // the places --resume goes back to
     std::filesystem::remove_all(r.home);
     std::filesystem::remove_all(r.cache);
-    std::filesystem::remove_all(state);
-    setenv("XDG_STATE_HOME", state.c_str(), 1);
+    std::filesystem::remove_all(stateHome);
+    setenv("XDG_STATE_HOME", stateHome.c_str(), 1);
     std::filesystem::create_directories(r.home);
     WriteAt(r.home + "/tavrino.hlp", help);
+    if (hasState) WriteState(stateHome, r.home + "/tavrino.hlp", state);
     if ((flags & 1) == 0) WriteAt(r.home + "/english.ost", english);
     WriteAt(r.home + "/greek.ost", greek);
     WriteAt(r.home + "/japanese.ost", japanese);
@@ -188,11 +203,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string_view all(reinterpret_cast<const char*>(data + 5), size - 5);
     std::string_view rest;
     std::string_view args = Fuzz_Split(all, "@@HELP@@", &rest);
-    std::string_view keys;
-    std::string_view help = Fuzz_Split(rest, "@@KEYS@@", &keys);
+    std::string_view keysAndState;
+    std::string_view help = Fuzz_Split(rest, "@@KEYS@@", &keysAndState);
+    std::string_view state;
+    bool hasState = false;
+    std::string_view keys = Fuzz_Split(keysAndState, "@@STATE@@", &state, &hasState);
 
     std::set<int> before = OpenDescriptors();
-    Run run = Prepare(flags, help);
+    Run run = Prepare(flags, help, state, hasState);
     SetLocale((mode & 128) != 0);
     int savedCwd = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     int savedStdin = dup(STDIN_FILENO); // -1 when the fuzzer runs with no standard input

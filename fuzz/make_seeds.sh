@@ -120,8 +120,9 @@ printf '\x07\x02\x02\x00\x00\x05\x05\x14\x0a\x07\x00\x00\x04\x00\x02\x05\x00\x07
 # fuzz_shell: flags, the start mode, the terminal's size, an allocation
 # number, the command line, the help file, the keys. In the keys FF 00 r c is
 # a click at row r-4, column c-4, FF 01 / FF 02 the wheel there, FD a break.
-shell_seed() { # name header args help keys
-    { printf "$2"; printf '%s\n@@HELP@@\n' "$3"; cat "$4"; printf '\n@@KEYS@@\n'; printf "$5"; } >"$seeds/shell/$1"
+shell_seed() { # name header args help keys [state]
+    { printf "$2"; printf '%s\n@@HELP@@\n' "$3"; cat "$4"; printf '\n@@KEYS@@\n'; printf "$5"
+      [ $# -lt 6 ] || printf '\n@@STATE@@\n%s' "$6"; } >"$seeds/shell/$1"
 }
 sample=$root/tests/fixtures/help/sample.hlp
 manual=$root/data/tavrino.hlp
@@ -143,6 +144,8 @@ shell_seed check-reference '\x00\x00\x00\x00\x00' $'--check\n--reference\norigin
     "$root/data/tavrino.el.hlp" ''
 shell_seed check-mismatch '\x00\x00\x00\x00\x00' $'--check\n--reference=original.hlp' "$sample" ''
 shell_seed resume '\x00\x00\x00\x00\x00' '--resume' "$manual" '\x00\x03\x00\x01\x01'
+shell_seed resume-marks '\x00\x00\x00\x00\x00' '--resume' "$manual" "\\x05'a\\x05''\\x01mb'b\\x01\\x01" \
+    $'last Page keys\npos 3 Page keys\npos 1 Menu keys\nmark a 2 Menu keys\nmark Z 0 Gone\nbogus line\n'
 shell_seed bad-short-option '\x00\x00\x00\x00\x00' '-Zq' "$sample" ''
 shell_seed check-lang '\x00\x00\x00\x00\x00' $'--check\ngreek.ost\n--reference\nenglish.ost' "$sample" ''
 shell_seed stdin '\x00\x00\x00\x00\x00' $'-f\n-' "$sample" '\x00\x03\x00\x01\x01'
