@@ -87,6 +87,9 @@ const TextRow Texts[] = {
     {CheckText::LangNoClosingQuote, "text without its closing quote: the file does not load"},
     {CheckText::LangPlusAtEnd,
      "the last line ends in '+' but no addition line follows: the file does not load"},
+    {CheckText::LangSearchStopped,
+     "the line begins with the byte 05h, where the search for a section stops: section %s "
+     "after it is never found"},
     {CheckText::LangUnknownKey,
      "\"%s\" is no key: the texts after it are ignored up to the next key"},
     {CheckText::LangTextWithoutKey, "text before any key line is ignored"},
@@ -140,7 +143,7 @@ const char* Check_TextOf(CheckText id) {
 void Diag_Add(DiagList* list, int64_t line, DiagLevel level, CheckText id, ...) {
     va_list args;
     va_start(args, id);
-    list->entries.push_back({line, level, FormatList(id, args)});
+    list->entries.push_back({line, level, FormatList(id, args), id});
     va_end(args);
     if (level == DiagLevel::Error) {
         ++list->errors;

@@ -65,6 +65,7 @@ enum class CheckText : uint8_t {
     LangJoinTooLong,
     LangNoClosingQuote,
     LangPlusAtEnd,
+    LangSearchStopped,
     LangUnknownKey,
     LangTextWithoutKey,
     LangMissing,
@@ -90,6 +91,7 @@ struct DiagEntry {
     int64_t line;
     DiagLevel level;
     std::string text;
+    CheckText id;
 };
 
 struct DiagList {

@@ -347,11 +347,25 @@ SizeFigures Bench_MeasureSize(const std::string& dir, int screens, int reps) {
     return f;
 }
 
-// The UTF-8 variant of the file: the first start and the index start only.
+// One search of every screen of the loaded file for a pattern one screen holds,
+// and grep's counts of it with and without case, in ms; false when a result
+// is not the one expected.
+bool Bench_Search(const char* pattern, double* ours, double* grepF, double* grepI) {
+    std::string out;
+    *grepF = Bench_Spawn({"grep", "-c", "-F", pattern, HelpPath}, &out);
+    *grepI = Bench_Spawn({"grep", "-c", "-i", "-F", pattern, HelpPath}, &out);
+    double t0 = Bench_NowMs();
+    FindResults res = Find_AllScreens(pattern, nullptr, nullptr);
+    *ours = Bench_NowMs() - t0;
+    return *grepF >= 0 && *grepI >= 0 && res.complete && res.hits.size() == 1;
+}
+
+// The UTF-8 variant of the file: the first start, the index start and a search.
 struct Utf8Figures {
     int screens = 0;
     long long bytes = 0;
-    double fullPass = 0, indexStart = 0, cat = 0;
+    double fullPass = 0, indexStart = 0, cat = 0, wc = 0;
+    double find = 0, grepF = 0, grepI = 0;
     std::string error;
 };
 
@@ -362,21 +376,42 @@ Utf8Figures Bench_MeasureUtf8(const std::string& dir, int screens, int reps) {
     std::printf("generating %d screens of %d UTF-8 lines ...\n", screens, LinesPerScreen);
     std::fflush(stdout);
     f.bytes = Gen_WriteHelp(HelpPath, screens, LinesPerScreen, true).bytes;
-    std::vector<double> full, index, cat;
+    std::vector<double> full, index, cat, wc;
     bool ok = true;
     for (int r = -1; r < reps && ok; ++r) {
         double tf = Bench_TimeFullPass(&ok);
         double tc = Bench_Spawn({"cat", HelpPath}, nullptr);
+        double tw = Bench_Spawn({"wc", "-l", HelpPath}, nullptr);
         double ti = Bench_TimeIndexStart(&ok);
         if (r < 0) continue;
         full.push_back(tf);
         cat.push_back(tc);
+        wc.push_back(tw);
         index.push_back(ti);
     }
     if (!ok) f.error = "a load of the UTF-8 file did not go through silently";
     f.fullPass = Bench_Median(full);
     f.indexStart = Bench_Median(index);
     f.cat = Bench_Median(cat);
+    f.wc = Bench_Median(wc);
+    // Every screen searched: the screens hold high bytes, which only the
+    // characters that fold onto ASCII keep from a search by bytes.
+    bool found = ok && Bench_Silent(Bench_Load());
+    const char* pattern = "topic 054321";
+    std::vector<double> ours, grepF, grepI;
+    for (int r = -1; r < reps && found; ++r) {
+        double tf = 0, ti = 0, t = 0;
+        found = Bench_Search(pattern, &t, &tf, &ti);
+        if (r < 0) continue;
+        grepF.push_back(tf);
+        grepI.push_back(ti);
+        ours.push_back(t);
+    }
+    if (!found && f.error.empty()) f.error = "the search of the UTF-8 file did not find its screen";
+    Bench_Release();
+    f.find = Bench_Median(ours);
+    f.grepF = Bench_Median(grepF);
+    f.grepI = Bench_Median(grepI);
     std::filesystem::remove(Bench_IndexPath());
     std::filesystem::remove(HelpPath);
     return f;
@@ -445,10 +480,11 @@ void Bench_PrintSize(const SizeFigures& f, const ScrollBytes& term) {
     Row("path", "now", "floor", "ratio", "goal", "");
     double full = f.fullPass / f.wc;
     Row("full pass (first start, index written)", Fmt("%.2f ms", f.fullPass),
-        Fmt("wc -l %.2f ms", f.wc), Fmt("%.2fx", full), "<= 2.5x", Verdict(full <= 2.5));
+        Fmt("wc -l %.2f ms", f.wc), Fmt("%.2fx", full), "<= 2x", Verdict(full <= 2.0));
     double index = f.indexStart / f.cat;
     Row("start with a valid index", Fmt("%.2f ms", f.indexStart),
-        Fmt("cat > /dev/null %.2f ms", f.cat), Fmt("%.2fx", index), "<= 2x", Verdict(index <= 2.0));
+        Fmt("cat > /dev/null %.2f ms", f.cat), Fmt("%.2fx", index), "<= 1.5x",
+        Verdict(index <= 1.5));
     Row("tavrino NAME to the page, over index start", Fmt("%+.2f ms", f.topicAdded),
         Fmt("(whole: %.2f ms)", f.topic), "", "<= +1 ms", Verdict(f.topicAdded <= 1.0));
     Row("first page from a menu after a start", Fmt("%.2f ms", f.firstPage),
@@ -456,7 +492,7 @@ void Bench_PrintSize(const SizeFigures& f, const ScrollBytes& term) {
         "<= 1 ms", Verdict(f.firstPage <= 1.0));
     double check = f.check / f.wc;
     Row("tavrino --check (whole file)", Fmt("%.2f ms", f.check), Fmt("wc -l %.2f ms", f.wc),
-        Fmt("%.2fx", check), "<= 3x", Verdict(check <= 3.0));
+        Fmt("%.2fx", check), "<= 2x", Verdict(check <= 2.0));
     struct {
         const char* what;
         double peak;
@@ -508,11 +544,18 @@ void Bench_PrintUtf8(const Utf8Figures& f) {
     std::printf("\nUTF-8 pages (accented Latin and CJK), %d screens, %.1f MB\n", f.screens,
                 static_cast<double>(f.bytes) / 1e6);
     if (!f.error.empty()) std::printf("  %s\n", f.error.c_str());
-    Row("path", "now", "floor", "ratio", "", "");
+    Row("path", "now", "floor", "ratio", "goal", "");
+    double full = f.fullPass / f.wc;
     Row("full pass (first start, index written)", Fmt("%.2f ms", f.fullPass),
-        Fmt("cat > /dev/null %.2f ms", f.cat), Fmt("%.2fx", f.fullPass / f.cat), "", "");
+        Fmt("wc -l %.2f ms", f.wc), Fmt("%.2fx", full), "<= 2.5x", Verdict(full <= 2.5));
     Row("start with a valid index", Fmt("%.2f ms", f.indexStart),
         Fmt("cat > /dev/null %.2f ms", f.cat), Fmt("%.2fx", f.indexStart / f.cat), "", "");
+    Row("find in every screen (lower case)", Fmt("%.2f ms", f.find),
+        Fmt("grep -c -F %.2f ms", f.grepF), Fmt("%.2fx", f.find / f.grepF), "<= 1x",
+        Verdict(f.find / f.grepF <= 1.0));
+    Row("find in every screen (case ignored)", Fmt("%.2f ms", f.find),
+        Fmt("grep -c -i -F %.2f ms", f.grepI), Fmt("%.2fx", f.find / f.grepI), "<= 1x",
+        Verdict(f.find / f.grepI <= 1.0));
 }
 
 void Bench_PrintMillion(const MillionFigures& f) {
@@ -566,20 +609,16 @@ void Bench_Find(const std::string& dir, int reps) {
     const char* pattern = "topic 054321";
     std::vector<double> ours, grepF, grepI, loose;
     for (int r = -1; r < reps && ok; ++r) {
-        std::string out;
-        double tf = Bench_Spawn({"grep", "-c", "-F", pattern, HelpPath}, &out);
-        double ti = Bench_Spawn({"grep", "-c", "-i", "-F", pattern, HelpPath}, &out);
-        double t0 = Bench_NowMs();
-        FindResults res = Find_AllScreens(pattern, nullptr, nullptr);
+        double tf = 0, ti = 0, t = 0;
+        ok = Bench_Search(pattern, &t, &tf, &ti);
         double t1 = Bench_NowMs();
         LooseName l = Find_ScreenByLooseName("topic 0999");
         double t2 = Bench_NowMs();
-        ok =
-            tf >= 0 && ti >= 0 && res.complete && res.hits.size() == 1 && l.kind == FindLoose::List;
+        ok = ok && l.kind == FindLoose::List;
         if (r < 0) continue;
         grepF.push_back(tf);
         grepI.push_back(ti);
-        ours.push_back(t1 - t0);
+        ours.push_back(t);
         loose.push_back(t2 - t1);
     }
     FindResults all = Find_AllScreens("some text", nullptr, nullptr);
@@ -632,9 +671,9 @@ void Bench_Find(const std::string& dir, int reps) {
         std::printf("!! a search did not give its expected results: do not trust the figures\n");
     double f = Bench_Median(ours), gf = Bench_Median(grepF), gi = Bench_Median(grepI);
     Row("find in every screen (lower case)", Fmt("%.2f ms", f), Fmt("grep -c -F %.2f ms", gf),
-        Fmt("%.2fx", f / gf), "<= 1.5x", Verdict(f / gf <= 1.5));
+        Fmt("%.2fx", f / gf), "<= 1x", Verdict(f / gf <= 1.0));
     Row("find in every screen (case ignored)", Fmt("%.2f ms", f), Fmt("grep -c -i -F %.2f ms", gi),
-        Fmt("%.2fx", f / gi), "<= 1.5x", Verdict(f / gi <= 1.5));
+        Fmt("%.2fx", f / gi), "<= 1x", Verdict(f / gi <= 1.0));
     double pc = Bench_Median(perChar);
     Row("find in a 736-line page, per typed char", Fmt("%.3f ms", pc), "(matching only)", "",
         "<= 1 ms", Verdict(pc <= 1.0));

@@ -2,10 +2,13 @@
 
 #include "base/str.h"
 #include "base/text.h"
+#include "help/cascade.h"
 #include "help/help.h"
-#include "help/part.h"
+#include "help/scan.h"
 #include "platform/platform.h"
+#include "ui/menu.h"
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <string_view>
@@ -13,27 +16,19 @@
 
 namespace {
 
-// The loader's reads: 254 characters at most, the line end included.
-constexpr int ReadSize = Help_LineSize - 1;
-constexpr size_t PieceMax = ReadSize - 1;
 constexpr int ItemCap = Help_MenuItems - 1;
 constexpr int IntroLineCap = Help_IntroLines - 1;
 constexpr int CounterCap = 1000;
 
-// Where the walk cascades its menus on the 80x25 screen: the top menu at row 6,
-// column 10, each level one row down and five columns right. A menu's title is
-// shown with a blank on each side and cut to what the title buffer holds.
+// Where the walk cascades its menus on the 80x25 screen: the top menu one
+// step on from the home position, each level one step further.
 constexpr int CascadeRows = 25;
 constexpr int CascadeCols = 80;
-constexpr int TopRow = 6;
-constexpr int TopCol = 10;
-constexpr int RowStep = 1;
-constexpr int ColStep = 5;
-constexpr int TitleRoom = 125;
+constexpr int TopRow = Cascade_HomeRow + Cascade_RowStep;
+constexpr int TopCol = Cascade_HomeCol + Cascade_ColStep;
 // Below this depth every menu is refused for its place alone.
 constexpr int DepthCap = CascadeRows - 3 - TopRow + 1;
 
-enum class Phase { Header, Menus, Screens, AfterEnd };
 enum class HeaderPart { None, LoadMessage, Footer, Intro };
 
 struct Keyword {
@@ -50,69 +45,40 @@ const Keyword MenuKeywords[] = {{"::MENU", "a menu line"}, {"::SCREEN", "a menu 
 const Keyword ScreenKeywords[] = {
     {"::SCREEN", "screen text"}, {"::MENU", "screen text"}, {"::END", "screen text"}};
 
-// A line that may be too wide, measured both ways until its part is decided.
-struct WideLine {
-    int64_t lineNo;
-    int cp437Columns;
-    int utf8Columns;
-};
-
-// The part being read (the header and menus, or one screen): whether it is
-// UTF-8 is known only at its end, as the viewer decides it.
-struct Part {
-    bool high = false;       // a byte of 0x80 or more
-    bool invalid = false;    // a line that is not UTF-8
-    int64_t firstMulti = -1; // the first line holding a UTF-8 sequence
-    std::vector<WideLine> wide;
-};
-
-struct Scanner {
+struct Checker {
     const HelpCheckOptions* options = nullptr;
     HelpOutline* out = nullptr;
     DiagList* diag = nullptr;
-    TextFile* file = nullptr;
-    // The piece as the loader's copy holds it, its line feed removed; it lies
-    // in the file's buffer until the next read.
-    std::string_view line;
-    bool tab = false;
-    bool lineEnded = true; // the piece before ended its line
-    int64_t lineNo = 0;
+    HelpScan scan;
+    HelpEvent e;
     int64_t lastPieced = -1;
     int64_t lastWide = -1;
-    Phase phase = Phase::Header;
     HeaderPart part = HeaderPart::None;
     int headerCounter = 0;
     bool introWarned = false;
-    int menuIndex = 0;
     bool menuWarned = false;
-    bool expectName = false;
-    int64_t nameOffset = 0;
-    int64_t screenLine = 0; // the ::SCREEN line waiting for its name
+    int64_t screenLine = 0; // the last ::SCREEN line
     bool inScreen = false;
     int64_t screenLines = 0; // of the open screen
-    bool utf8 = false;       // a byte-order mark: every part is UTF-8
     bool looksWarned = false;
-    Part text; // the part being read, for its encoding
-    // The last intro's title, measured both ways until the header's part is
-    // decided; the intro shows only when it has a line.
+    int64_t firstMulti = -1; // the part's first line holding a UTF-8 sequence
+    int64_t partScreen = -1; // the outline's screen whose part is being read
+    // The last intro's title as it shows; the intro shows only when it has a line.
     int64_t introTitleLine = -1;
-    int introTitleCp437 = 0;
-    int introTitleUtf8 = 0;
+    int introTitleWidth = 0;
     bool introHasLine = false;
 };
 
-void Warn(Scanner& s, int64_t line, CheckText id, auto... args) {
+void Warn(Checker& s, int64_t line, CheckText id, auto... args) {
     if (s.diag != nullptr) Diag_Add(s.diag, line, DiagLevel::Warning, id, args...);
 }
 
-void Fail(Scanner& s, int64_t line, CheckText id, auto... args) {
+void Fail(Checker& s, int64_t line, CheckText id, auto... args) {
     if (s.diag != nullptr) Diag_Add(s.diag, line, DiagLevel::Error, id, args...);
 }
 
-bool Is(const Scanner& s, std::string_view keyword) { return s.line == keyword; }
-
 // The piece as a string, for a message that quotes it.
-std::string Quoted(const Scanner& s) { return std::string(s.line); }
+std::string Quoted(const Checker& s) { return std::string(s.e.raw); }
 
 bool IsBlank(std::string_view text) {
     for (char c : text) {
@@ -121,105 +87,68 @@ bool IsBlank(std::string_view text) {
     return true;
 }
 
-// One piece as the loader reads it; the line number counts the file's lines,
-// so a line longer than a piece keeps one number.
-bool ReadPiece(Scanner& s) {
-    FileLine piece{};
-    if (!File_ReadLineIn(s.file, ReadSize, &piece)) return false;
-    s.line = std::string_view(piece.text, piece.length);
-    s.tab = piece.tab;
-    if (s.lineEnded) ++s.lineNo;
-    if (!piece.ended && piece.length == PieceMax && s.lastPieced != s.lineNo) {
-        s.lastPieced = s.lineNo;
-        Warn(s, s.lineNo, CheckText::LinePieces);
-    }
-    s.lineEnded = piece.ended || piece.length < PieceMax;
-    return true;
+// A line longer than a piece is said once, at its first piece.
+void CheckPieces(Checker& s) {
+    if (!s.e.cut || s.lastPieced == s.e.line) return;
+    s.lastPieced = s.e.line;
+    Warn(s, s.e.line, CheckText::LinePieces);
 }
 
-void CheckBytes(Scanner& s) {
-    if (!Part_HasHigh(s.line.data(), s.line.size())) return;
-    // Past the check above the line holds a byte of 0x80 or more: valid, it
-    // holds a sequence of several bytes.
-    int kind = Text_IsValidUtf8(s.line) ? 1 : -1;
-    if (s.utf8) {
-        if (kind < 0) Warn(s, s.lineNo, CheckText::InvalidUtf8);
+// With a byte-order mark every part is UTF-8 and its bad bytes are said at
+// their line; otherwise a part that is not UTF-8 though some of it reads so is
+// shown as code page 437, which is said at the part's end.
+void CheckBytes(Checker& s) {
+    if (!s.e.high) return;
+    if (s.scan.bom) {
+        if (!s.e.valid) Warn(s, s.e.line, CheckText::InvalidUtf8);
         return;
     }
-    s.text.high = true;
-    if (kind < 0) s.text.invalid = true;
-    if (kind > 0 && s.text.firstMulti < 0) s.text.firstMulti = s.lineNo;
+    if (s.e.valid && s.firstMulti < 0) s.firstMulti = s.e.line;
 }
 
-int Cp437Columns(std::string_view line) {
-    int col = 0;
-    for (char c : line) col = Str_NextColumn(col, c);
-    return col;
-}
-
-void ReportWide(Scanner& s, int64_t lineNo, int width) {
-    int allowed = s.options->width - 2;
-    if (width > allowed) Warn(s, lineNo, CheckText::LineTooWide, width, allowed, s.options->width);
-}
-
-// A line is never narrower than its length, and only a tab makes it wider; in
-// columns a UTF-8 line is never wider than in bytes but for its tabs.
-void CheckWidth(Scanner& s) {
-    int allowed = s.options->width - 2;
-    if (s.line.size() <= static_cast<size_t>(allowed) && !s.tab) return;
-    if (s.lastWide == s.lineNo) return; // a line read in pieces is reported once
-    int cp437 = Cp437Columns(s.line);
-    int utf8 = Part_HasHigh(s.line.data(), s.line.size()) ? Text_ColumnsFrom(s.line, 0) : cp437;
-    if (cp437 <= allowed && utf8 <= allowed) return;
-    s.lastWide = s.lineNo;
-    if (s.utf8) {
-        ReportWide(s, s.lineNo, utf8);
-    } else {
-        s.text.wide.push_back({s.lineNo, cp437, utf8});
-    }
-}
-
-// The end of a part: it is UTF-8 when it holds a high byte and is UTF-8
-// throughout, and its wide lines are measured so. A part that is not, though
-// some of it reads as UTF-8, is shown as code page 437: said once a file.
-void ClosePart(Scanner& s) {
-    bool utf8 = s.text.high && !s.text.invalid;
-    if ((s.phase == Phase::Header || s.phase == Phase::Menus) && s.introTitleLine >= 0 &&
-        s.introHasLine) {
+void ClosePart(Checker& s) {
+    if (s.e.section != HelpSection::Screens && s.introTitleLine >= 0 && s.introHasLine) {
         // The pager's frame shows the title with a blank on each side and
         // refuses one that does not leave a column free.
-        int width = s.utf8 || utf8 ? s.introTitleUtf8 : s.introTitleCp437;
         int room = s.options->width - 3;
-        if (width > room)
-            Warn(s, s.introTitleLine, CheckText::IntroTitleTooWide, width, room, s.options->width);
+        if (s.introTitleWidth > room)
+            Warn(s, s.introTitleLine, CheckText::IntroTitleTooWide, s.introTitleWidth, room,
+                 s.options->width);
         s.introTitleLine = -1;
     }
-    bool ofScreen = (s.phase == Phase::Screens || s.phase == Phase::AfterEnd) && !s.expectName;
-    if (ofScreen && !s.out->screens.empty()) s.out->screens.back().utf8 = s.utf8 || utf8;
-    for (const WideLine& w : s.text.wide)
-        ReportWide(s, w.lineNo, utf8 ? w.utf8Columns : w.cp437Columns);
-    if (s.text.invalid && s.text.firstMulti >= 0 && !s.looksWarned) {
+    if (s.partScreen >= 0) s.out->screens[static_cast<size_t>(s.partScreen)].utf8 = s.e.utf8;
+    s.partScreen = -1;
+    if (!s.e.utf8 && s.firstMulti >= 0 && !s.looksWarned) {
         s.looksWarned = true;
-        Warn(s, s.text.firstMulti, CheckText::LooksUtf8);
+        Warn(s, s.firstMulti, CheckText::LooksUtf8);
     }
-    s.text = Part{};
+    s.firstMulti = -1;
+}
+
+// In the columns the page shows the line in; a line read in pieces is reported once.
+void CheckWidth(Checker& s) {
+    int allowed = s.options->width - 2;
+    if (s.lastWide == s.e.line || !HelpScan_Wider(&s.e, allowed)) return;
+    s.lastWide = s.e.line;
+    Warn(s, s.e.line, CheckText::LineTooWide, HelpScan_Cols(&s.e), allowed, s.options->width);
 }
 
 // A line that is one of the keywords but for its case or blanks after it.
-template <size_t N> void CheckKeywordCase(Scanner& s, const Keyword (&keywords)[N]) {
-    if (s.line.size() < 2 || s.line[0] != ':' || s.line[1] != ':' || s.line.size() > 40) return;
+template <size_t N> void CheckKeywordCase(Checker& s, const Keyword (&keywords)[N]) {
+    std::string_view line = s.e.raw;
+    if (line.size() < 2 || line[0] != ':' || line[1] != ':' || line.size() > 40) return;
     char folded[48];
-    size_t n = s.line.size();
-    while (n > 0 && (s.line[n - 1] == ' ' || s.line[n - 1] == '\t')) --n;
+    size_t n = line.size();
+    while (n > 0 && (line[n - 1] == ' ' || line[n - 1] == '\t')) --n;
     for (size_t i = 0; i < n; ++i) {
-        char c = s.line[i];
+        char c = line[i];
         folded[i] = c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c;
     }
     std::string_view upper(folded, n);
     for (const Keyword& k : keywords) {
-        if (upper == k.text && s.line != k.text) {
+        if (upper == k.text && line != k.text) {
             std::string keyword(k.text);
-            Warn(s, s.lineNo, CheckText::KeywordCase, Quoted(s).c_str(), keyword.c_str(), k.readAs);
+            Warn(s, s.e.line, CheckText::KeywordCase, Quoted(s).c_str(), keyword.c_str(), k.readAs);
             return;
         }
     }
@@ -233,7 +162,7 @@ bool HasControl(const std::string& text) {
     return false;
 }
 
-void CloseScreen(Scanner& s) {
+void CloseScreen(Checker& s) {
     if (!s.inScreen) return;
     s.inScreen = false;
     OutlineScreen& screen = s.out->screens.back();
@@ -243,145 +172,122 @@ void CloseScreen(Scanner& s) {
              static_cast<long long>(screen.lines));
 }
 
-void StartScreenPart(Scanner& s) {
-    ClosePart(s);
-    s.phase = Phase::Screens;
-    s.expectName = true;
-    s.screenLine = s.lineNo;
-    s.nameOffset = File_Tell(s.file);
-}
-
-void HeaderLine(Scanner& s) {
-    if (Is(s, "::MENU")) {
-        s.phase = Phase::Menus;
-        s.menuIndex = 0;
-        return;
-    }
-    if (Is(s, "::SCREEN")) {
-        Fail(s, s.lineNo, CheckText::ScreenBeforeMenu);
-        StartScreenPart(s);
-        return;
-    }
-    if (Is(s, "::LOAD_MESSAGE") || Is(s, "::LAST_LINE")) {
-        s.part = Is(s, "::LOAD_MESSAGE") ? HeaderPart::LoadMessage : HeaderPart::Footer;
+void KeywordLine(Checker& s) {
+    switch (s.e.keyword) {
+    case HelpKeyword::LoadMessage:
+    case HelpKeyword::LastLine:
+        s.part =
+            s.e.keyword == HelpKeyword::LoadMessage ? HeaderPart::LoadMessage : HeaderPart::Footer;
         s.headerCounter = 0;
-        return;
-    }
-    if (Is(s, "::INTRO")) {
+        break;
+    case HelpKeyword::Intro:
         s.part = HeaderPart::Intro;
         s.headerCounter = -1; // the title line, then the intro lines from 0
         s.introWarned = false;
-        return;
+        break;
+    case HelpKeyword::Screen:
+        CloseScreen(s);
+        if (s.e.section == HelpSection::Header) Fail(s, s.e.line, CheckText::ScreenBeforeMenu);
+        s.screenLine = s.e.line;
+        break;
+    case HelpKeyword::Menu:
+        if (s.e.section != HelpSection::Screens) break;
+        CloseScreen(s);
+        Fail(s, s.e.line, CheckText::MenuAmongScreens);
+        break;
+    case HelpKeyword::End: CloseScreen(s); break;
+    case HelpKeyword::None: break;
     }
+}
+
+void HeaderLine(Checker& s) {
     CheckKeywordCase(s, HeaderKeywords);
     if (s.part == HeaderPart::Intro && s.headerCounter == -1) {
-        s.introTitleLine = s.lineNo;
-        s.introTitleCp437 = static_cast<int>(s.line.size());
-        s.introTitleUtf8 = Text_Width(s.line);
+        s.introTitleLine = s.e.line;
+        s.introTitleWidth = Text_Width(HelpScan_Shown(&s.e));
         s.introHasLine = false;
     } else if (s.part == HeaderPart::Intro && s.headerCounter == 0) {
         s.introHasLine = true;
     }
     if (s.part == HeaderPart::Intro && s.headerCounter >= IntroLineCap && !s.introWarned &&
-        !IsBlank(s.line)) {
+        !IsBlank(s.e.raw)) {
         s.introWarned = true;
-        Warn(s, s.lineNo, CheckText::TooManyIntroLines);
+        Warn(s, s.e.line, CheckText::TooManyIntroLines);
     }
     if (s.headerCounter < CounterCap) ++s.headerCounter;
 }
 
-void MenuLine(Scanner& s) {
-    if (Is(s, "::SCREEN")) {
-        StartScreenPart(s);
-        return;
-    }
-    if (Is(s, "::MENU")) {
-        s.menuIndex = 0;
-        return;
-    }
+void MenuLine(Checker& s) {
     CheckKeywordCase(s, MenuKeywords);
-    if (s.menuIndex == 0) {
-        s.out->menus.push_back({Quoted(s), s.lineNo, {}});
+    std::string shown(HelpScan_Shown(&s.e));
+    if (s.e.kind == HelpEventKind::MenuTitle) {
+        int width = Menu_TextWidth(Cascade_Title(shown).c_str());
+        s.out->menus.push_back({Quoted(s), s.e.line, {}, width});
         s.menuWarned = false;
         if (HasControl(s.out->menus.back().title))
-            Warn(s, s.lineNo, CheckText::ItemControl, s.out->menus.back().title.c_str());
-    } else if (s.menuIndex <= ItemCap) {
-        s.out->menus.back().items.push_back({Quoted(s), s.lineNo});
+            Warn(s, s.e.line, CheckText::ItemControl, s.out->menus.back().title.c_str());
+    } else if (s.e.index <= ItemCap) {
+        s.out->menus.back().items.push_back({Quoted(s), s.e.line, Menu_TextWidth(shown.c_str())});
         if (HasControl(s.out->menus.back().items.back().text))
-            Warn(s, s.lineNo, CheckText::ItemControl,
+            Warn(s, s.e.line, CheckText::ItemControl,
                  s.out->menus.back().items.back().text.c_str());
     } else if (!s.menuWarned) {
         s.menuWarned = true;
-        Warn(s, s.lineNo, CheckText::TooManyItems, s.out->menus.back().title.c_str());
+        Warn(s, s.e.line, CheckText::TooManyItems, s.out->menus.back().title.c_str());
     }
-    if (s.menuIndex < CounterCap) ++s.menuIndex;
 }
 
-void ScreenLine(Scanner& s) {
-    if (s.expectName) {
-        s.expectName = false;
-        s.out->screens.push_back({Quoted(s), s.lineNo, s.nameOffset, 0, false});
-        s.inScreen = true;
-        s.screenLines = 0;
-        return;
-    }
-    if (!s.line.empty() && s.line[0] == ':' && Help_EndsScreenText(s.line.data(), s.line.size())) {
-        CloseScreen(s);
-        if (Is(s, "::SCREEN")) {
-            StartScreenPart(s);
-        } else if (Is(s, "::END")) {
-            s.phase = Phase::AfterEnd;
-        } else {
-            Fail(s, s.lineNo, CheckText::MenuAmongScreens);
-        }
-        return;
-    }
-    CheckKeywordCase(s, ScreenKeywords);
-    if (s.inScreen) ++s.screenLines;
-}
-
-void Finish(Scanner& s) {
-    ClosePart(s);
-    int64_t last = s.lineNo > 0 ? s.lineNo : 1;
-    switch (s.phase) {
-    case Phase::Header:
-    case Phase::Menus: Fail(s, last, CheckText::NoScreenPart); break;
-    case Phase::Screens:
-        if (s.expectName) {
+void Finish(Checker& s) {
+    int64_t last = s.e.line > 0 ? s.e.line : 1;
+    switch (s.e.section) {
+    case HelpSection::Header:
+    case HelpSection::Menus: Fail(s, last, CheckText::NoScreenPart); break;
+    case HelpSection::Screens:
+        if (s.e.noName) {
             Fail(s, s.screenLine, CheckText::ScreenWithoutName);
         } else {
             CloseScreen(s);
             Warn(s, last, CheckText::NoEnd);
         }
         break;
-    case Phase::AfterEnd: break;
+    case HelpSection::AfterEnd: break;
     }
 }
 
-void Scan(Scanner& s) {
-    bool first = true;
-    while (ReadPiece(s)) {
-        if (first) {
-            first = false;
-            s.utf8 = s.line.starts_with("\xEF\xBB\xBF");
+void Scan(Checker& s) {
+    while (HelpScan_Next(&s.scan, &s.e)) {
+        switch (s.e.kind) {
+        case HelpEventKind::End: Finish(s); return;
+        case HelpEventKind::PartEnd: ClosePart(s); continue;
+        case HelpEventKind::AfterEnd:
+            if (IsBlank(s.e.raw)) continue;
+            Warn(s, s.e.line, CheckText::TextAfterEnd);
+            return;
+        default: break;
         }
-        if (s.phase == Phase::AfterEnd) {
-            if (!IsBlank(s.line)) {
-                Warn(s, s.lineNo, CheckText::TextAfterEnd);
-                return;
-            }
-            continue;
-        }
+        CheckPieces(s);
         CheckBytes(s);
         CheckWidth(s);
-        switch (s.phase) {
-        case Phase::Header: HeaderLine(s); break;
-        case Phase::Menus: MenuLine(s); break;
-        case Phase::Screens: ScreenLine(s); break;
-        case Phase::AfterEnd: break;
+        switch (s.e.kind) {
+        case HelpEventKind::Keyword: KeywordLine(s); break;
+        case HelpEventKind::HeaderText: HeaderLine(s); break;
+        case HelpEventKind::MenuTitle:
+        case HelpEventKind::MenuItem: MenuLine(s); break;
+        case HelpEventKind::ScreenName:
+            s.out->screens.push_back(
+                {Quoted(s), s.e.line, s.e.offset, 0, false, std::string(HelpScan_Shown(&s.e))});
+            s.partScreen = static_cast<int64_t>(s.out->screens.size()) - 1;
+            s.inScreen = true;
+            s.screenLines = 0;
+            break;
+        case HelpEventKind::ScreenText:
+            CheckKeywordCase(s, ScreenKeywords);
+            ++s.screenLines;
+            break;
+        case HelpEventKind::OutsideText: CheckKeywordCase(s, ScreenKeywords); break;
+        default: break;
         }
     }
-    Finish(s);
 }
 
 // ---- The checks over the outline ------------------------------------------------
@@ -442,11 +348,10 @@ uint64_t HotKeys(const std::string& item) {
     return keys;
 }
 
+// As the menu layer measures it: the widest of the shown title and items.
 int MenuWidth(const OutlineMenu& m) {
-    int width = static_cast<int>(m.title.size() > TitleRoom ? TitleRoom : m.title.size()) + 2;
-    for (const OutlineItem& item : m.items) {
-        if (static_cast<int>(item.text.size()) > width) width = static_cast<int>(item.text.size());
-    }
+    int width = m.width;
+    for (const OutlineItem& item : m.items) width = std::max(width, item.width);
     return width;
 }
 
@@ -462,11 +367,11 @@ void CheckCascade(const HelpOutline& o, const std::vector<std::vector<size_t>>& 
     for (int depth = 0; depth < DepthCap && !level.empty(); ++depth) {
         next.clear();
         for (size_t m : level) {
-            int row = TopRow + RowStep * depth;
-            int col = TopCol + ColStep * depth;
+            int row = TopRow + Cascade_RowStep * depth;
+            int col = TopCol + Cascade_ColStep * depth;
             int width = MenuWidth(o.menus[m]);
-            bool right = width + col + 4 > CascadeCols;
-            bool bottom = !right && row > CascadeRows - 3;
+            bool right = !Menu_FitsRight(width, col, CascadeCols);
+            bool bottom = !right && !Menu_FitsBelow(row, CascadeRows);
             if (right || bottom) {
                 if (!reported[m]) {
                     reported[m] = 1;
@@ -548,14 +453,15 @@ void CheckCycles(const HelpOutline& o, const std::vector<std::vector<size_t>>& e
 
 bool HelpCheck_Scan(const char* path, const HelpCheckOptions& options, HelpOutline* outline,
                     DiagList* diag) {
-    Scanner s;
+    Checker s;
     s.options = &options;
     s.out = outline;
     s.diag = diag;
-    s.file = File_OpenRead(path);
-    if (s.file == nullptr) return false;
+    TextFile* file = File_OpenRead(path);
+    if (file == nullptr) return false;
+    HelpScan_Begin(&s.scan, file);
     Scan(s);
-    File_Close(s.file);
+    File_Close(file);
     return true;
 }
 
@@ -632,14 +538,16 @@ bool HelpCheck_ScreenText(const char* path, const OutlineScreen& screen,
                           std::vector<std::string>* lines) {
     TextFile* f = File_OpenRead(path);
     if (f == nullptr) return false;
-    char buf[Help_LineSize];
-    bool ok = File_Seek(f, screen.offset) && File_ReadLine(f, buf, ReadSize);
-    while (ok && lines->size() < static_cast<size_t>(Help_ScreenLineCap) &&
-           File_ReadLine(f, buf, ReadSize)) {
-        Str_CutLineEnd(buf);
-        if (Help_EndsScreen(buf)) break;
-        lines->push_back(buf);
+    HelpScan scan;
+    HelpScan_BeginScreen(&scan, f, screen.offset, HelpScan_HasBom(f));
+    HelpEvent e;
+    bool named = false;
+    while (HelpScan_Next(&scan, &e) && e.kind != HelpEventKind::PartEnd) {
+        named = named || e.kind == HelpEventKind::ScreenName;
+        if (e.kind == HelpEventKind::ScreenText &&
+            lines->size() < static_cast<size_t>(Help_ScreenLineCap))
+            lines->emplace_back(HelpScan_Shown(&e));
     }
     File_Close(f);
-    return ok;
+    return named;
 }

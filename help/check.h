@@ -14,22 +14,25 @@ struct HelpCheckOptions {
 };
 
 struct OutlineItem {
-    std::string text;
+    std::string text; // as the file holds it
     int64_t line;
+    int width = 0; // in the menu's columns, as shown
 };
 
 struct OutlineMenu {
     std::string title;
     int64_t line;                   // the title line
     std::vector<OutlineItem> items; // the first 39; the first one is the way back
+    int width = 0;                  // of the title as the menu shows it, its blanks included
 };
 
 struct OutlineScreen {
     std::string name;
-    int64_t line;   // the name line
-    int64_t offset; // where the name line begins
-    int64_t lines;  // its text lines
-    bool utf8;      // its part is UTF-8, else code page 437
+    int64_t line;           // the name line
+    int64_t offset;         // where the name line begins
+    int64_t lines;          // its text lines
+    bool utf8 = false;      // its part is UTF-8, else code page 437
+    std::string shown = {}; // the name as it shows
 };
 
 // The menus and screens as the loader's full pass finds them.
@@ -47,7 +50,7 @@ void HelpCheck_Outline(const HelpOutline& outline, DiagList* diag);
 // Both: the whole check of one help file; false when it cannot be read.
 bool HelpCheck_File(const char* path, const HelpCheckOptions& options, DiagList* diag);
 
-// A screen's text lines as the pager gets them (at most 736), read from the
+// A screen's text lines as the pager shows them (at most 736, UTF-8), read from the
 // file at the screen's name line; false when the file cannot be read there.
 bool HelpCheck_ScreenText(const char* path, const OutlineScreen& screen,
                           std::vector<std::string>* lines);

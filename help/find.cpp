@@ -4,6 +4,7 @@
 
 #include "base/rank.h"
 #include "base/text.h"
+#include "help/scan.h"
 #include "platform/platform.h"
 
 #include <algorithm>
@@ -240,230 +241,19 @@ int Find_Step(const std::vector<FindMatch>& matches, int current, bool forward, 
     return next;
 }
 
-// ---- Reading the help file in blocks ------------------------------------------
+// ---- Searching one screen -------------------------------------------------------
 
 namespace {
 
-constexpr size_t BlockSize = size_t{4} << 20;
-// More than any one line piece needs: 254 characters, a CR LF and the byte
-// after a CR.
-constexpr size_t PieceLookahead = 512;
-constexpr int PieceChars = Help_LineSize - 2; // 254, as the loader reads them
-constexpr unsigned char CtrlZ = 0x1A;
 constexpr int ScreensPerService = 1024;
-
-// A window of the file held in memory, moved on as the search goes. It reads
-// the help file the pages are read from, through the same open file, so a
-// search never reports what another file (one renamed over it) holds.
-struct BlockReader {
-    TextFile* file = nullptr;
-    std::vector<char> buf;
-    int64_t start = 0; // file offset of buf[0]
-    size_t len = 0;
-    bool atEnd = false; // the file has no bytes past the window
-    int64_t size = 0;
-};
-
-bool Reader_Open(BlockReader* r, TextFile* file) {
-    if (file == nullptr) return false;
-    r->file = file;
-    r->size = File_Size(file);
-    if (r->size < 0) return false;
-    r->buf.resize(BlockSize);
-    return true;
-}
-
-void Reader_Close(BlockReader* r) { r->file = nullptr; }
-
-bool Reader_SeekTo(BlockReader* r, int64_t pos) {
-    if (pos < 0) return false;
-    Plat_ServicePoint();
-    r->start = pos;
-    r->len = 0;
-    r->atEnd = false;
-    return true;
-}
-
-// Makes the bytes from `pos` on available, `need` of them where the file has
-// so many: the window (the bytes from pos, `*avail` of them, all there are when
-// the reader is at its end), or null when pos cannot be reached.
-const char* Reader_At(BlockReader* r, int64_t pos, size_t need, size_t* avail) {
-    *avail = 0;
-    if (pos < r->start || pos > r->start + static_cast<int64_t>(r->len)) {
-        if (!Reader_SeekTo(r, pos)) return nullptr;
-    }
-    size_t skip = static_cast<size_t>(pos - r->start);
-    if (r->len - skip < need && !r->atEnd) {
-        std::memmove(r->buf.data(), r->buf.data() + skip, r->len - skip);
-        r->start = pos;
-        r->len -= skip;
-        skip = 0;
-        if (need > r->buf.size()) r->buf.resize(need);
-        Plat_ServicePoint();
-        while (r->len < r->buf.size()) {
-            size_t got = File_ReadAt(r->file, r->start + static_cast<int64_t>(r->len),
-                                     r->buf.data() + r->len, r->buf.size() - r->len);
-            r->len += got;
-            if (got == 0) {
-                r->atEnd = true;
-                break;
-            }
-        }
-    }
-    *avail = r->len - skip;
-    return r->buf.data() + skip;
-}
-
-// One line as the help file's text reader gives it (at most 254 characters,
-// CR LF and LF ending it, a lone CR kept, Ctrl-Z ending the file, the text
-// cut at its first NUL): its text lies at `text`, in the reader's window.
-struct Piece {
-    const char* text;
-    size_t length;
-};
-
-struct LineCursor {
-    BlockReader* reader;
-    int64_t pos;
-    bool ended = false; // a Ctrl-Z or the end of the file was met
-};
-
-bool Cursor_Next(LineCursor* c, Piece* out) {
-    if (c->ended) return false;
-    size_t avail = 0;
-    const char* p = Reader_At(c->reader, c->pos, PieceLookahead, &avail);
-    if (p == nullptr || avail == 0) {
-        c->ended = true;
-        return false;
-    }
-    size_t i = 0, chars = 0, textEnd = 0;
-    bool any = false;
-    while (chars < static_cast<size_t>(PieceChars) && i < avail) {
-        auto b = static_cast<unsigned char>(p[i]);
-        if (b == CtrlZ) {
-            c->ended = true;
-            break;
-        }
-        any = true;
-        if (b == '\r' && i + 1 < avail && p[i + 1] == '\n') {
-            textEnd = i;
-            i += 2;
-            chars = SIZE_MAX; // the line is complete
-            break;
-        }
-        if (b == '\n') {
-            textEnd = i;
-            ++i;
-            chars = SIZE_MAX;
-            break;
-        }
-        ++i;
-        ++chars;
-        textEnd = i;
-    }
-    if (!any) {
-        c->ended = true;
-        return false;
-    }
-    c->pos += static_cast<int64_t>(i);
-    const void* nul = std::memchr(p, '\0', textEnd);
-    out->text = p;
-    out->length = nul == nullptr ? textEnd : static_cast<size_t>(static_cast<const char*>(nul) - p);
-    return true;
-}
-
-// ---- Searching one screen -------------------------------------------------------
 
 struct Search {
     FindPattern pattern;
     ByteKey key;
     bool bom = false;
-    BlockReader reader;
+    TextFile* file = nullptr;
+    int64_t size = 0;
 };
-
-// Whether the part (name line and text) is UTF-8, read from `from` to `end`
-// in pieces that never split a character.
-bool PartIsUtf8(Search& s, int64_t from, int64_t end) {
-    if (s.bom) return true;
-    bool high = false, valid = true;
-    std::string carry;
-    for (int64_t pos = from; pos < end;) {
-        size_t want = static_cast<size_t>(std::min<int64_t>(end - pos, int64_t{1} << 20));
-        size_t avail = 0;
-        const char* p = Reader_At(&s.reader, pos, want, &avail);
-        if (p == nullptr || avail == 0) break;
-        size_t n = std::min(avail, want);
-        if (!HasHighByte(p, n) && carry.empty()) {
-            pos += static_cast<int64_t>(n);
-            continue;
-        }
-        high = true;
-        carry.append(p, n);
-        size_t cut = Text_SafeCut(carry.data(), carry.size());
-        valid = valid && Text_IsValidUtf8(std::string_view(carry.data(), cut));
-        carry.erase(0, cut);
-        pos += static_cast<int64_t>(n);
-        if (!valid) break;
-    }
-    if (!carry.empty()) valid = false;
-    return high && valid;
-}
-
-// Where the text from `textStart` ends: at its keyword line, a Ctrl-Z or the
-// end of the file.
-int64_t TextEnd(Search& s, int64_t textStart) {
-    LineCursor c{&s.reader, textStart};
-    Piece piece{};
-    for (int64_t at = c.pos;; at = c.pos) {
-        if (!Cursor_Next(&c, &piece)) return c.pos;
-        if (Help_EndsScreenText(piece.text, piece.length)) return at;
-    }
-}
-
-// The first line of the text from `textStart` on that holds the pattern, into
-// `hit`. Without `decode` only lines of ASCII are matched (they read alike
-// whichever way the part is decoded), and the first other line stops the pass
-// with `*needsDecode` set; with it every line is decoded as the part is (`utf8`).
-void MatchText(Search& s, int64_t textStart, bool decode, bool utf8, FindHit* hit,
-               bool* needsDecode) {
-    LineCursor c{&s.reader, textStart};
-    Piece piece{};
-    std::string decoded;
-    for (int32_t line = 0; Cursor_Next(&c, &piece); ++line) {
-        if (Help_EndsScreenText(piece.text, piece.length)) return;
-        std::string_view text(piece.text, piece.length);
-        if (HasHighByte(piece.text, piece.length)) {
-            if (!decode) {
-                *needsDecode = true;
-                return;
-            }
-            decoded = Text_FromPart(text, utf8);
-            text = decoded;
-        }
-        FindMatch m{};
-        if (Find_InLine(s.pattern, text, 0, &m)) {
-            hit->line = line;
-            hit->col = m.col;
-            hit->cols = m.cols;
-            hit->byte = m.byte;
-            return;
-        }
-    }
-}
-
-void MatchName(Search& s, const HelpScreen* screen, int64_t textStart, FindHit* hit) {
-    std::string_view name(screen->name);
-    std::string decoded;
-    if (HasHighByte(name.data(), name.size())) {
-        decoded = Text_FromPart(name, PartIsUtf8(s, screen->offset, TextEnd(s, textStart)));
-        name = decoded;
-    }
-    FindMatch m{};
-    if (Find_InLine(s.pattern, name, 0, &m)) {
-        hit->nameCol = static_cast<int16_t>(std::min(m.col, int{INT16_MAX}));
-        hit->nameCols = static_cast<int16_t>(std::min(m.cols, int{INT16_MAX}));
-    }
-}
 
 // True when the text of the screen ends at `regionEnd` or before it: the bytes
 // just before are a keyword line, or regionEnd is the end of the file.
@@ -481,45 +271,94 @@ bool EndsByRegion(const char* textBegin, size_t regionLen, bool fileEnd) {
     return false;
 }
 
+// Under the case folding only three characters outside ASCII fold onto ASCII
+// letters: U+0130, U+017F and U+212A. Where none of them is, an ASCII key
+// matches the bytes exactly where it matches the text as shown.
+bool MayFoldOntoAscii(const char* p, size_t n) {
+    // One search for each lead byte (C4 B0, C5 BF, E2 84 AA), which the
+    // library makes as fast as the bytes can be read.
+    static const std::string_view Folding[] = {"\xC4\xB0", "\xC5\xBF", "\xE2\x84\xAA"};
+    for (std::string_view seq : Folding) {
+        for (const char* at = p; at < p + n;) {
+            const void* hit = std::memchr(at, seq[0], static_cast<size_t>(p + n - at));
+            if (hit == nullptr) break;
+            at = static_cast<const char*>(hit);
+            if (static_cast<size_t>(p + n - at) >= seq.size() &&
+                std::memcmp(at, seq.data(), seq.size()) == 0)
+                return true;
+            ++at;
+        }
+    }
+    return false;
+}
+
 // Bytes alone tell that the text holds no match: the stretch up to the next
-// recorded screen is in memory, the text ends within it, it has no match in
-// its bytes (which hold every match its lines could have), and no character
-// outside ASCII that could fold onto the key.
+// recorded screen is in one view of the file, the text ends within it, it has
+// no match in its bytes (which hold every match its lines could have), and no
+// character outside ASCII that could fold onto the key.
 bool NoMatchInBytes(Search& s, int64_t textStart, int64_t nextOffset) {
     if (!s.pattern.ascii || nextOffset < textStart) return false;
+    if (nextOffset - textStart > static_cast<int64_t>(File_ViewMax)) return false;
     size_t region = static_cast<size_t>(nextOffset - textStart);
-    if (region > BlockSize / 2) return false;
     size_t avail = 0;
-    const char* p = Reader_At(&s.reader, textStart, region, &avail);
+    const char* p = File_View(s.file, textStart, region, &avail);
     if (p == nullptr || avail < region) return false;
-    bool fileEnd = s.reader.atEnd && avail == region;
-    if (s.pattern.foldCase && HasHighByte(p, region)) return false;
+    bool fileEnd = nextOffset >= s.size;
+    if (s.pattern.foldCase && MayFoldOntoAscii(p, region)) return false;
     return EndsByRegion(p, region, fileEnd) && ByteKey_Find(s.key, p, region, 0) == SIZE_MAX;
+}
+
+void PlaceName(const FindPattern& p, std::string_view name, FindHit* hit) {
+    FindMatch m{};
+    if (!Find_InLine(p, name, 0, &m)) return;
+    hit->nameCol = static_cast<int16_t>(std::min(m.col, int{INT16_MAX}));
+    hit->nameCols = static_cast<int16_t>(std::min(m.cols, int{INT16_MAX}));
+}
+
+// The name and the text as the page shows them, read through the scanner: the
+// first text line that holds the pattern. False when the name line is not the
+// record's.
+bool MatchShown(Search& s, const HelpScreen* screen, FindHit* hit) {
+    HelpScan scan;
+    HelpScan_BeginScreen(&scan, s.file, screen->offset, s.bom);
+    HelpEvent e;
+    if (!HelpScan_Next(&scan, &e) || e.kind != HelpEventKind::ScreenName ||
+        e.raw != std::string_view(screen->name))
+        return false;
+    PlaceName(s.pattern, HelpScan_Shown(&e), hit);
+    for (int32_t line = 0; HelpScan_Next(&scan, &e) && e.kind != HelpEventKind::PartEnd;) {
+        if (e.kind != HelpEventKind::ScreenText) continue;
+        FindMatch m{};
+        if (Find_InLine(s.pattern, HelpScan_Shown(&e), 0, &m)) {
+            hit->line = line;
+            hit->col = m.col;
+            hit->cols = m.cols;
+            hit->byte = m.byte;
+            break;
+        }
+        ++line;
+    }
+    return true;
 }
 
 enum class Outcome { Skipped, Searched };
 
 // One screen: its name line checked at its offset, then its text searched by
-// its bytes where they tell, else line by line as the text reader reads it.
+// its bytes where they tell, else line by line as the page shows it.
 Outcome SearchScreen(Search& s, const HelpScreen* screen, int64_t nextOffset, FindHit* hit) {
-    LineCursor c{&s.reader, screen->offset};
-    Piece name{};
+    FileLine name{};
     size_t nameLen = std::strlen(screen->name);
-    if (screen->offset < 0 || !Cursor_Next(&c, &name) || name.length != nameLen ||
+    if (screen->offset < 0 || !File_Seek(s.file, screen->offset) ||
+        !File_ReadLineIn(s.file, HelpScan_ReadSize, &name) || name.length != nameLen ||
         std::memcmp(name.text, screen->name, nameLen) != 0)
         return Outcome::Skipped;
-    const int64_t textStart = c.pos;
+    const int64_t textStart = File_Tell(s.file);
     *hit = FindHit{screen, -1, -1, -1, -1, -1, -1};
-    if (!NoMatchInBytes(s, textStart, nextOffset)) {
-        bool needsDecode = false;
-        MatchText(s, textStart, false, false, hit, &needsDecode);
-        if (needsDecode) {
-            bool utf8 = PartIsUtf8(s, screen->offset, TextEnd(s, textStart));
-            MatchText(s, textStart, true, utf8, hit, &needsDecode);
-        }
+    if (!HasHighByte(screen->name, nameLen) && NoMatchInBytes(s, textStart, nextOffset)) {
+        PlaceName(s.pattern, screen->name, hit);
+        return Outcome::Searched;
     }
-    MatchName(s, screen, textStart, hit);
-    return Outcome::Searched;
+    return MatchShown(s, screen, hit) ? Outcome::Searched : Outcome::Skipped;
 }
 
 // The screens in the order their offsets lie in the file (file order, unless
@@ -583,31 +422,38 @@ void ToListOrder(std::vector<FindHit>* hits, std::vector<uint32_t>* at) {
 } // namespace
 
 FindResults Find_AllScreens(std::string_view pattern, FindProgress progress, void* context) {
+    return Find_AllScreensPrepared(Find_Prepare(pattern), progress, context);
+}
+
+FindResults Find_AllScreensPrepared(const FindPattern& pattern, FindProgress progress,
+                                    void* context) {
     FindResults r;
     Search s;
-    s.pattern = Find_Prepare(pattern);
+    s.pattern = pattern;
     if (Find_IsEmpty(s.pattern) || HelpState.screenHead == nullptr) return r;
     ByteKey_Init(&s.key, s.pattern.bytes, s.pattern.foldCase);
-    if (!Reader_Open(&s.reader, HelpState.helpFile)) {
+    // The file the pages are read from, also when another was renamed over its path.
+    s.file = HelpState.helpFile;
+    s.size = s.file != nullptr ? File_Size(s.file) : -1;
+    if (s.file == nullptr || s.size < 0) {
         r.readable = false;
         return r;
     }
-    size_t avail = 0;
-    const char* head = Reader_At(&s.reader, 0, Text_BomSize, &avail);
-    s.bom = head != nullptr && Text_HasBom(std::string_view(head, avail));
+    File_Forget(s.file); // the file as it is now, not as the pages last read it
+    s.bom = HelpScan_HasBom(s.file);
 
     std::vector<const HelpScreen*> list;
     for (const HelpScreen* sc = HelpState.screenHead; sc != nullptr; sc = sc->next)
         list.push_back(sc);
     std::vector<uint32_t> order = OffsetOrder(list);
-    std::vector<int64_t> nexts = NextOffsets(list, order, s.reader.size);
+    std::vector<int64_t> nexts = NextOffsets(list, order, s.size);
     std::vector<FindHit> names, texts;
     std::vector<uint32_t> nameAt, textAt;
     for (size_t k = 0; k < order.size(); ++k) {
         if (k % ScreensPerService == 0) {
             Plat_ServicePoint();
             int64_t done = list[order[k]]->offset;
-            if (progress != nullptr && !progress(context, done, s.reader.size)) {
+            if (progress != nullptr && !progress(context, done, s.size)) {
                 r.complete = false;
                 break;
             }
@@ -622,7 +468,6 @@ FindResults Find_AllScreens(std::string_view pattern, FindProgress progress, voi
         ++r.searched;
         AddHit(hit, order[k], &names, &nameAt, &texts, &textAt);
     }
-    Reader_Close(&s.reader);
     ToListOrder(&names, &nameAt);
     ToListOrder(&texts, &textAt);
     r.nameHits = names.size();
@@ -633,6 +478,21 @@ FindResults Find_AllScreens(std::string_view pattern, FindProgress progress, voi
 }
 
 size_t Find_ResultsBytes(const FindResults& r) { return r.hits.capacity() * sizeof(FindHit); }
+
+// The pattern made to ignore case whatever it holds.
+void Find_FoldAlways(FindPattern* p) {
+    if (p->foldCase) return;
+    p->foldCase = true;
+    p->ascii = true;
+    p->bytes.clear();
+    for (char32_t& ch : p->key) {
+        ch = Text_Fold(ch);
+        if (ch >= 0x80) p->ascii = false;
+    }
+    if (p->ascii) {
+        for (char32_t ch : p->key) p->bytes.push_back(static_cast<char>(ch));
+    }
+}
 
 // ---- Loose names ------------------------------------------------------------------
 

@@ -26,6 +26,9 @@ struct FindPattern {
 };
 
 FindPattern Find_Prepare(std::string_view pattern);
+// Makes a prepared pattern ignore case in every script whatever it holds, as
+// screen names are matched loosely.
+void Find_FoldAlways(FindPattern* p);
 // True for a pattern that matches nothing (nothing left of it to match).
 bool Find_IsEmpty(const FindPattern& p);
 
@@ -89,6 +92,10 @@ using FindProgress = bool (*)(void* context, int64_t done, int64_t total);
 // checked there, up to the keyword line (or end of file) that ends it.
 // `progress` may be null.
 FindResults Find_AllScreens(std::string_view pattern, FindProgress progress, void* context);
+// The same for a pattern already prepared, which the caller keeps for marking
+// the matches it shows.
+FindResults Find_AllScreensPrepared(const FindPattern& pattern, FindProgress progress,
+                                    void* context);
 // The extra memory the results hold, in bytes.
 size_t Find_ResultsBytes(const FindResults& r);
 

@@ -132,7 +132,7 @@ struct ResultRows {
     const FindResults* results = nullptr;
     const std::vector<const HelpScreen*>* names = nullptr;
     FindPattern pattern;
-    FindPattern namePattern; // case ignored, as names are matched loosely
+    FindPattern namePattern; // the search's own, or case ignored for names matched loosely
     size_t nameWidth = 0;
     int lineRoom = 0;
     std::unordered_map<int, ListRow> cache;
@@ -230,12 +230,11 @@ size_t WidestName(const std::vector<const HelpScreen*>& screens) {
     return w;
 }
 
-std::string Lowered(const char* text) {
-    std::string s = text;
-    for (char& c : s) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
-    }
-    return s;
+// Names are matched ignoring case in every script, as the loose look-up does.
+FindPattern NamePattern(const char* text) {
+    FindPattern p = Find_Prepare(text);
+    Find_FoldAlways(&p);
+    return p;
 }
 
 std::string ListTitle(FindText number, const char* text, size_t count) {
@@ -279,11 +278,12 @@ const HelpScreen* NameScreen(const ResultRows& r, int i) {
     return (*r.names)[static_cast<size_t>(i)];
 }
 
-bool ShowResults(const char* text, const FindResults& results) {
+bool ShowResults(const char* text, const FindPattern& pattern, const FindResults& results) {
     ResultRows rows;
     rows.results = &results;
-    rows.pattern = Find_Prepare(text);
-    rows.namePattern = Find_Prepare(Lowered(text));
+    rows.pattern = pattern;
+    // The names marked where the search found the pattern in them.
+    rows.namePattern = pattern;
     std::vector<const HelpScreen*> screens;
     screens.reserve(std::min<size_t>(results.hits.size(), 4096));
     for (size_t i = 0; i < results.hits.size() && i < 4096; ++i)
@@ -300,8 +300,9 @@ bool SearchAndShow(const char* text, FindBox* box) {
     Help_NoticeChange();
     if (HelpState.loaded == 0) return false;
     Progress progress{box, Plat_TickCount(), -1};
-    FindResults results = Find_AllScreens(text, box != nullptr ? ShowProgress : nullptr,
-                                          box != nullptr ? &progress : nullptr);
+    FindPattern pattern = Find_Prepare(text);
+    FindResults results = Find_AllScreensPrepared(pattern, box != nullptr ? ShowProgress : nullptr,
+                                                  box != nullptr ? &progress : nullptr);
     if (box != nullptr) Box_Status(*box, "");
     if (!results.readable) {
         Msg_Show(Help_Text(HT_CannotOpen), HelpState.helpPath);
@@ -316,7 +317,7 @@ bool SearchAndShow(const char* text, FindBox* box) {
         return false;
     }
     if (box != nullptr) Box_Close(*box);
-    if (ShowResults(text, results)) SearchAndShow(text, nullptr);
+    if (ShowResults(text, pattern, results)) SearchAndShow(text, nullptr);
     return true;
 }
 
@@ -366,7 +367,7 @@ void FindUI_ShowLoose(const char* name) {
     }
     ResultRows rows;
     rows.names = &loose.candidates;
-    rows.namePattern = Find_Prepare(Lowered(name));
+    rows.namePattern = NamePattern(name);
     rows.nameWidth = 0;
     if (RunList(rows, static_cast<int>(std::min<size_t>(loose.candidates.size(), INT32_MAX)),
                 ListTitle(FindText_Names, name, loose.candidates.size()), NameScreen) &&

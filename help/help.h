@@ -60,8 +60,6 @@ struct HelpRecord {
     // Navigation
     int16_t loaded = 0;
     char loadedPath[Help_PathSize] = {};
-    int16_t cascadeRow = 0;
-    int16_t cascadeCol = 0;
     char* screenLines[Help_ScreenLineCap + 1] = {};
 };
 

@@ -9,7 +9,7 @@
 #include "base/text.h"
 #include "help/loadwarn.h"
 #include "help/notice.h"
-#include "help/part.h"
+#include "help/scan.h"
 #include "platform/platform.h"
 #include "screen/video.h"
 #include "screen/win.h"
@@ -40,17 +40,12 @@ constexpr int CounterCap = 1000;
 
 bool IsLine(const char* line, const char* keyword) { return std::strcmp(line, keyword) == 0; }
 
-// The lines of the passes are read in place, their line ends already gone.
-template <size_t N> bool IsLine(const FileLine& line, const char (&keyword)[N]) {
-    return line.length == N - 1 && std::memcmp(line.text, keyword, N - 1) == 0;
-}
-
-// A heap copy, as Str_Dup makes it, of a line read in place.
-char* CopyOrDie(const FileLine& line) {
-    auto* copy = static_cast<char*>(Plat_Alloc(line.length + 1));
+// A heap copy, as Str_Dup makes it; memory running short ends the program.
+char* CopyOrDie(std::string_view text) {
+    auto* copy = static_cast<char*>(Plat_Alloc(text.size() + 1));
     if (copy == nullptr) Fatal_Exit();
-    if (line.length > 0) std::memcpy(copy, line.text, line.length);
-    copy[line.length] = '\0';
+    if (!text.empty()) std::memcpy(copy, text.data(), text.size());
+    copy[text.size()] = '\0';
     return copy;
 }
 
@@ -72,33 +67,6 @@ bool ReadLineIn(FileLine* line) {
     return true;
 }
 
-// The header and menus part, decided as the loader reads it.
-PartScan MenuPart;
-
-bool ReadPartLine(FileLine* line) {
-    if (!ReadLineIn(line)) return false;
-    Part_Line(&MenuPart, line->text, line->length, line->ended);
-    return true;
-}
-
-// A header text kept as read becomes the text it shows.
-void ConvertText(char*& text) {
-    if (text == nullptr) return;
-    std::string shown = Text_FromPart(text, HelpState.menusUtf8);
-    Str_Free(text);
-    text = CopyOrDie(FileLine{shown.c_str(), shown.size(), false, false});
-}
-
-// The header and menus part has ended: its encoding is known.
-void DecideMenuPart() {
-    HelpState.menusUtf8 = Part_IsUtf8(MenuPart);
-    if (!MenuPart.high && !HelpState.menusUtf8) return; // ASCII reads the same either way
-    ConvertText(HelpState.loadMessage);
-    ConvertText(HelpState.lastLine);
-    ConvertText(HelpState.introTitle);
-    for (char*& l : HelpState.introLines) ConvertText(l);
-}
-
 int ScreenCols() { return VideoState.cols; }
 
 // ---- Header -------------------------------------------------------------------
@@ -110,97 +78,68 @@ struct Header {
     int counter = 0;
 };
 
-void Header_Store(const Header& h, const FileLine& line) {
+// The header's texts are kept as they show.
+void Header_Store(const Header& h, std::string_view shown) {
     switch (h.section) {
     case Section::LoadMessage:
-        if (h.counter == 0) HelpState.loadMessage = CopyOrDie(line);
+        if (h.counter == 0) HelpState.loadMessage = CopyOrDie(shown);
         break;
     case Section::Footer:
-        if (h.counter == 0) HelpState.lastLine = CopyOrDie(line);
+        if (h.counter == 0) HelpState.lastLine = CopyOrDie(shown);
         break;
     case Section::Intro:
         if (h.counter == -1) {
-            HelpState.introTitle = CopyOrDie(line);
+            HelpState.introTitle = CopyOrDie(shown);
         } else if (h.counter >= 0 && h.counter < IntroLineCap) {
-            HelpState.introLines[h.counter] = CopyOrDie(line);
+            HelpState.introLines[h.counter] = CopyOrDie(shown);
         }
         break;
     case Section::None: break;
     }
 }
 
-void Header_Line(Header& h, const FileLine& line) {
-    if (IsLine(line, "::LOAD_MESSAGE")) {
+void Header_Line(Header& h, HelpEvent& e) {
+    if (e.keyword == HelpKeyword::LoadMessage) {
         Str_Free(HelpState.loadMessage);
         h = {Section::LoadMessage, -1};
-    } else if (IsLine(line, "::LAST_LINE")) {
+    } else if (e.keyword == HelpKeyword::LastLine) {
         Str_Free(HelpState.lastLine);
         h = {Section::Footer, -1};
-    } else if (IsLine(line, "::INTRO")) {
+    } else if (e.keyword == HelpKeyword::Intro) {
         Str_Free(HelpState.introTitle);
         for (char*& l : HelpState.introLines) Str_Free(l);
         h = {Section::Intro, -2};
     } else {
-        Header_Store(h, line);
+        Header_Store(h, HelpScan_Shown(&e));
     }
     if (h.counter < CounterCap) h.counter++;
 }
 
-// Reads the header; true with the line that ended it (::MENU or ::SCREEN) in
-// `line`, false when the file ended first.
-bool ReadHeader(FileLine* line) {
-    Header h;
-    while (ReadPartLine(line)) {
-        if (IsLine(*line, "::MENU") || IsLine(*line, "::SCREEN")) return true;
-        Header_Line(h, *line);
-    }
-    return false;
-}
-
 // ---- Menus ----------------------------------------------------------------------
 
-void AddMenuLine(const FileLine& line, int index) {
+void AddMenuLine(std::string_view line, int index) {
     if (index == 0) {
         Help_AppendMenu(Help_NewMenu(""));
-        HelpState.menuTail->title = Help_CopyMenuText(line.text, line.length);
+        HelpState.menuTail->title = Help_CopyMenuText(line.data(), line.size());
     } else if (index >= 1 && index <= MenuItemCap && HelpState.menuTail != nullptr) {
-        HelpState.menuTail->items[index - 1] = Help_CopyMenuText(line.text, line.length);
+        HelpState.menuTail->items[index - 1] = Help_CopyMenuText(line.data(), line.size());
     }
 }
 
-// From the line that ended the header up to the first ::SCREEN line; false when
-// the file ends first.
-bool ReadMenus(FileLine* line) {
-    int index = 0;
-    while (!IsLine(*line, "::SCREEN")) {
-        if (IsLine(*line, "::MENU")) {
-            index = 0;
-        } else {
-            AddMenuLine(*line, index);
-            if (index < CounterCap) index++;
-        }
-        if (!ReadPartLine(line)) return false;
-    }
-    return true;
-}
+// ---- The pass -------------------------------------------------------------------
 
-// ---- Full pass over the screens ----------------------------------------------
+// How the header and menus part ended.
+enum class MenusEnd { Screens, ScreenFirst, FileEnd };
 
-// A line is never narrower in columns than its length in bytes allows, and only
-// a TAB makes it wider: a character of two columns takes three or four bytes.
-// So the full pass measures only the lines that might be too wide.
-bool MightBeTooWide(const FileLine& line, int allowed) {
-    return line.length > static_cast<size_t>(allowed) || line.tab;
-}
-
-// The columns of a line as its part shows it: code page 437 a column a byte,
-// tabs going on to the next tab stop.
-int LineColumns(std::string_view text, bool utf8) {
-    if (utf8) return Text_ColumnsFrom(Text_FromPart(text, true), 0);
-    int width = 0;
-    for (char c : text) width = Str_NextColumn(width, c);
-    return width;
-}
+struct Pass {
+    HelpScan scan;
+    HelpEvent e;
+    int64_t fileSize = 0;
+    // Lines of the header and menus too wide for the page, said only by the
+    // full pass over the screens, which the index spares.
+    std::vector<int64_t> wideMenuLines;
+    bool lateMenu = false; // a ::MENU among the screens: its title comes next
+};
 
 void WarnTooWide(int64_t lineNo, int allowed) {
     int shown = lineNo > INT_MAX ? INT_MAX : static_cast<int>(lineNo);
@@ -208,188 +147,119 @@ void WarnTooWide(int64_t lineNo, int allowed) {
                   static_cast<const char*>(HelpState.helpPath), allowed);
 }
 
-// A line of the header and menus part, whose encoding the loader already knows.
-void CheckWidth(const FileLine& line, int64_t lineNo) {
-    int allowed = Help_WidthAllowed();
-    if (!MightBeTooWide(line, allowed)) return;
-    if (LineColumns(std::string_view(line.text, line.length), HelpState.menusUtf8) > allowed)
-        WarnTooWide(lineNo, allowed);
-}
+// Lines are numbered by the pieces they are read in, as the loader always has.
+bool TooWide(HelpEvent& e) { return HelpScan_Wider(&e, Help_WidthAllowed()); }
 
-// The lines of the screen part being read that might be too wide: a part's
-// encoding is known only at its end, and so is how wide they are. As code page
-// 437 a line without a tab is as wide as its length; as UTF-8 it takes at most
-// a column for a character of one or two bytes and two for a longer one, so
-// only a line past that bound keeps its text to be measured (as does a tab
-// line, a piece of a long line, and any line of a file with a byte-order
-// mark, whose invalid bytes count a column each).
-struct WideLine {
-    int64_t lineNo;
-    size_t length;
-    bool tab;
-    bool measure; // as UTF-8 it may be too wide: `text` holds it
-    std::string text;
-};
-
-struct ScreenPart {
-    PartScan scan;
-    std::vector<WideLine> candidates;
-};
-
-size_t Utf8ColumnsAtMost(const char* text, size_t length) {
-    size_t cols = 0;
-    for (size_t i = 0; i < length; ++i) {
-        auto b = static_cast<unsigned char>(text[i]);
-        if ((b & 0xC0) != 0x80) cols += b >= 0xE0 ? 2 : 1;
-    }
-    return cols;
-}
-
-void ScreenPart_Line(ScreenPart& part, const FileLine& line, int64_t lineNo) {
-    Part_Line(&part.scan, line.text, line.length, line.ended);
-    int allowed = Help_WidthAllowed();
-    if (!MightBeTooWide(line, allowed)) return;
-    bool measure = line.tab || part.scan.bom || !line.ended ||
-                   Utf8ColumnsAtMost(line.text, line.length) > static_cast<size_t>(allowed);
-    part.candidates.push_back({lineNo, line.length, line.tab, measure,
-                               measure ? std::string(line.text, line.length) : std::string()});
-}
-
-// The part has ended: its lines too wide are reported, and a new part begins.
-void ScreenPart_End(ScreenPart& part) {
-    int allowed = Help_WidthAllowed();
-    bool utf8 = Part_IsUtf8(part.scan);
-    for (const WideLine& l : part.candidates) {
-        bool wide = false;
-        if (l.measure) {
-            wide = LineColumns(l.text, utf8) > allowed;
-        } else if (!utf8) {
-            wide = !l.tab && l.length > static_cast<size_t>(allowed);
+// The header and the menus up to the ::SCREEN line that ends them.
+MenusEnd ReadMenuPart(Pass& p) {
+    Header h;
+    while (HelpScan_Next(&p.scan, &p.e)) {
+        HelpEvent& e = p.e;
+        switch (e.kind) {
+        case HelpEventKind::End: return MenusEnd::FileEnd;
+        case HelpEventKind::PartEnd: HelpState.menusUtf8 = e.utf8; continue;
+        case HelpEventKind::Keyword:
+            if (e.keyword == HelpKeyword::Screen)
+                return e.section == HelpSection::Header ? MenusEnd::ScreenFirst : MenusEnd::Screens;
+            if (e.section == HelpSection::Header && e.keyword != HelpKeyword::Menu)
+                Header_Line(h, e);
+            break;
+        case HelpEventKind::HeaderText: Header_Line(h, e); break;
+        case HelpEventKind::MenuTitle:
+        case HelpEventKind::MenuItem: AddMenuLine(e.raw, e.index); break;
+        default: break;
         }
-        if (wide) WarnTooWide(l.lineNo, allowed);
+        if (TooWide(e)) p.wideMenuLines.push_back(e.piece);
     }
-    part.candidates.clear();
-    part.scan = Part_Begin(HelpState.bom);
+    return MenusEnd::FileEnd;
 }
 
-enum class Block { None, Screen, Menu };
-
-struct Scan {
-    int64_t fileSize = 0;
-    int64_t lineNo = 0;
-    Block block = Block::None;
-    int64_t counter = 1;
-    ScreenPart part;
-};
-
-// The text lines of the open screen: the lines since its ::SCREEN line, less
-// the name line. A screen longer than its 16-bit count can say keeps the most
-// it can say.
-void Scan_CloseScreen(const Scan& s) {
-    if (s.block != Block::Screen || HelpState.screenTail == nullptr) return;
-    int64_t lines = s.counter - 1;
-    HelpState.screenTail->lines = static_cast<int16_t>(lines > INT16_MAX ? INT16_MAX : lines);
+// The text lines of the open screen. A screen longer than its 16-bit count can
+// say keeps the most it can say.
+void CountLine(HelpScreen* screen) {
+    if (screen != nullptr && screen->lines < INT16_MAX) ++screen->lines;
 }
 
-// Reads from the start up to the ::SCREEN line that ended the menus, checking
-// widths; false when the file ends first. Only the whole keyword line counts,
-// as everywhere else: a header comment such as "::SCREENS" must not start the
-// screen part early and have the menus reported as misplaced.
-bool Scan_MenuPart(Scan& s, FileLine* line) {
-    while (ReadLineIn(line)) {
-        s.lineNo++;
-        if (IsLine(*line, "::SCREEN")) return true;
-        CheckWidth(*line, s.lineNo);
+// The screen record of a name line; near the end of the file the name line's
+// place is checked, as a short file may have lost bytes before it.
+void AddScreen(Pass& p) {
+    HelpScreen* screen = Help_NewScreen(p.e.raw.data(), p.e.raw.size());
+    screen->offset = p.e.offset;
+    screen->lines = 0;
+    if (p.fileSize - p.e.offset < 255) {
+        HelpScan_Detach(&p.scan);
+        int64_t resume = File_Tell(HelpState.helpFile);
+        screen->offset = Help_CheckOffset(screen->name, p.e.offset);
+        File_Seek(HelpState.helpFile, resume);
     }
-    return false;
+    Help_AppendScreen(screen);
 }
 
-enum class Step { Next, End, Fail };
+void MenuAmongScreens(const HelpEvent& e) {
+    std::string title(e.raw);
+    LoadWarn_Show(LoadWarning::MenuAmongScreens, Help_Text(HT_MenuAmongScreens), title.c_str(),
+                  static_cast<const char*>(HelpState.helpPath));
+}
 
-// One line of the screen part.
-Step Scan_Line(Scan& s, const FileLine& line) {
-    bool ends = Help_EndsScreenText(line.text, line.length);
-    if (ends) ScreenPart_End(s.part);
-    ScreenPart_Line(s.part, line, s.lineNo);
-    if (ends) {
-        if (IsLine(line, "::SCREEN")) {
-            Scan_CloseScreen(s);
-            s.counter = 0;
-            s.block = Block::Screen;
-        } else if (IsLine(line, "::END")) {
-            return Step::End;
-        } else if (IsLine(line, "::MENU")) {
-            // The screen's text ends here, as it would at a ::SCREEN line.
-            Scan_CloseScreen(s);
-            s.block = Block::Menu;
-            s.counter = 0;
+// Every screen from the name line after the first ::SCREEN on, up to ::END or
+// the end of the file.
+int ReadScreens(Pass& p) {
+    int allowed = Help_WidthAllowed();
+    for (int64_t line : p.wideMenuLines) WarnTooWide(line, allowed);
+    HelpScreen* open = nullptr;
+    while (HelpScan_Next(&p.scan, &p.e)) {
+        HelpEvent& e = p.e;
+        switch (e.kind) {
+        case HelpEventKind::End:
+            if (!e.noName) break;
+            Msg_Show(Help_Text(HT_EndInMenus), static_cast<const char*>(HelpState.helpPath));
+            return Help_EndInMenus;
+        case HelpEventKind::PartEnd: continue;
+        case HelpEventKind::ScreenName:
+            AddScreen(p);
+            open = HelpState.screenTail;
+            continue;
+        case HelpEventKind::ScreenText: CountLine(open); break;
+        case HelpEventKind::Keyword:
+            open = nullptr;
+            p.lateMenu = e.keyword == HelpKeyword::Menu;
+            break;
+        case HelpEventKind::OutsideText:
+            if (p.lateMenu) MenuAmongScreens(e);
+            p.lateMenu = false;
+            break;
+        default: break;
         }
+        if (TooWide(e)) WarnTooWide(e.piece, allowed);
+        if (e.keyword == HelpKeyword::End) break;
     }
-    if (s.counter == 0 && s.block == Block::Screen) {
-        if (Help_AddScreen(s.fileSize) == Help_EndInMenus) return Step::Fail;
-        // The name line is the first of the screen's part.
-        const char* name = HelpState.screenTail->name;
-        size_t length = std::strlen(name);
-        Part_Line(&s.part.scan, name, length, length + 1 < static_cast<size_t>(ReadSize));
-        s.lineNo++;
-    }
-    if (s.counter == 1 && s.block == Block::Menu) {
-        char title[Help_LineSize];
-        std::memcpy(title, line.text, line.length);
-        title[line.length] = '\0';
-        LoadWarn_Show(LoadWarning::MenuAmongScreens, Help_Text(HT_MenuAmongScreens),
-                      static_cast<const char*>(title),
-                      static_cast<const char*>(HelpState.helpPath));
-    }
-    s.counter++;
-    s.lineNo++;
-    return Step::Next;
-}
-
-int ScanScreens() {
-    Scan s;
-    s.part.scan = Part_Begin(HelpState.bom);
-    FileLine line{};
-    s.fileSize = File_Size(HelpState.helpFile);
-    File_Seek(HelpState.helpFile, 0);
-    if (Scan_MenuPart(s, &line)) {
-        for (;;) {
-            Step step = Scan_Line(s, line);
-            if (step == Step::Fail) {
-                Msg_Show(Help_Text(HT_EndInMenus), static_cast<const char*>(HelpState.helpPath));
-                return Help_EndInMenus;
-            }
-            if (step == Step::End || !ReadLineIn(&line)) break;
-        }
-    }
-    ScreenPart_End(s.part);
-    Scan_CloseScreen(s);
-    Index_Write(HelpState.menuHead, HelpState.screenHead, s.fileSize, HelpState.helpPath);
+    Index_Write(HelpState.menuHead, HelpState.screenHead, p.fileSize, HelpState.helpPath);
     return Help_Ok;
 }
 
 // Everything after the header, while the load message's area is saved.
 // The menus are read before the intro shows, as the header's texts are
 // converted only once the whole header and menus part has been seen.
-int LoadBody(FileLine* line, bool headerEnded) {
-    bool screenFirst = headerEnded && IsLine(*line, "::SCREEN");
-    bool menusEnded = headerEnded && ReadMenus(line);
-    DecideMenuPart();
+int LoadBody(Pass& p, MenusEnd end) {
     if (!HelpState.reloading && Help_ShowIntro() == Dialog_Esc) return Help_IntroEsc;
-    if (screenFirst) {
+    if (end == MenusEnd::ScreenFirst) {
         Msg_Show(Help_Text(HT_ScreenFirst), static_cast<const char*>(HelpState.helpPath));
         return Help_ScreenFirst;
     }
-    if (!menusEnded) {
+    if (end == MenusEnd::FileEnd) {
         Msg_Show(Help_Text(HT_EndInMenus), static_cast<const char*>(HelpState.helpPath));
         return Help_EndInMenus;
     }
+    // The index check reads the help file; the pass goes on after the ::SCREEN line.
+    HelpScan_Detach(&p.scan);
+    int64_t resume = File_Tell(HelpState.helpFile);
     HelpScreen* indexed = Index_Load(HelpState.menuHead, HelpState.helpFile, HelpState.helpPath);
     if (indexed != nullptr) {
         Help_AdoptScreens(indexed);
         return Help_Ok;
     }
-    return ScanScreens();
+    File_Seek(HelpState.helpFile, resume);
+    return ReadScreens(p);
 }
 
 } // namespace
@@ -406,17 +276,16 @@ int Help_Load(const char* path) {
         Msg_Show(Help_Text(HT_CannotOpen), path);
         return Help_CannotOpen;
     }
-    HelpState.bom = false;
-    FileLine first{};
-    if (File_ReadLineIn(HelpState.helpFile, ReadSize, &first))
-        HelpState.bom = Text_HasBom(std::string_view(first.text, first.length));
-    File_Seek(HelpState.helpFile, 0);
-    MenuPart = Part_Begin(HelpState.bom);
-    FileLine line{};
-    bool headerEnded = ReadHeader(&line);
+    auto* pass = new (std::nothrow) Pass;
+    if (pass == nullptr) Fatal_Exit();
+    pass->fileSize = File_Size(HelpState.helpFile);
+    HelpScan_Begin(&pass->scan, HelpState.helpFile);
+    HelpState.bom = pass->scan.bom;
+    MenusEnd end = ReadMenuPart(*pass);
     Window* saveUnder = Win_OpenOver(LoadBoxRows, ScreenCols() - 8, LoadBoxTop, LoadBoxLeft);
     if (saveUnder == nullptr) Fatal_Exit();
-    int result = LoadBody(&line, headerEnded);
+    int result = LoadBody(*pass, end);
+    delete pass;
     LoadWarn_Finish();
     Win_Close(saveUnder);
     if (result != Help_Ok) {
@@ -462,7 +331,7 @@ int Help_ShowIntro() {
 }
 
 int Help_AddMenuLine(const char* line, int index) {
-    AddMenuLine(FileLine{line, std::strlen(line), false, false}, index);
+    AddMenuLine(std::string_view(line), index);
     return 0;
 }
 
@@ -506,6 +375,5 @@ bool Help_EndsScreen(const char* line) { return Help_EndsScreenText(line, std::s
 
 bool Help_EndsScreenText(const char* text, size_t length) {
     if (length < 5 || text[0] != ':') return false;
-    FileLine line{text, length, false, false};
-    return IsLine(line, "::SCREEN") || IsLine(line, "::MENU") || IsLine(line, "::END");
+    return HelpScan_EndsText(HelpScan_Keyword(std::string_view(text, length)));
 }

@@ -8,10 +8,11 @@
 #include "base/result.h"
 #include "base/str.h"
 #include "base/text.h"
+#include "help/cascade.h"
 #include "help/goto.h"
 #include "help/marks.h"
-#include "help/part.h"
 #include "help/reading.h"
+#include "help/scan.h"
 #include "platform/platform.h"
 #include "screen/video.h"
 #include "screen/winlist.h"
@@ -35,17 +36,9 @@ constexpr int FileChangedText = 56;
 constexpr const char* FileChangedEnglish =
     "The help file \"%s\" has changed since it was read; it is read again.";
 
-constexpr int TitleSize = 128;
-// A line read from the help file holds 254 characters with its line end, as
-// the loader reads them, so line counts agree with the loader's.
-constexpr int ReadSize = Help_LineSize - 1;
-
 // " " + name + " ", the name (shown text) cut to the columns the title's
 // buffer of 128 bytes held.
-std::string Decorate(const std::string& name) {
-    std::string cut = name.substr(0, Text_CutToColumns(name, TitleSize - 3));
-    return " " + cut + " ";
-}
+std::string Decorate(const std::string& name) { return Cascade_Title(name); }
 
 // Copies a path into one of the path fields; false only for a path longer than
 // any the system can open.
@@ -92,38 +85,24 @@ int EnsureLoaded(const char* name, int* result) {
 // Reads a screen's text from just after its name line, where the full pass
 // would read it: up to the keyword line or the end of the file that ends it,
 // never by the count the record holds, which a stale index may have got wrong.
-// Keeps the first lines the page can hold; returns the count the full pass
-// would have stored.
-int16_t ReadScreenText(TextFile* f, PartScan* part) {
-    FileLine line{};
+// Keeps the first lines the page can hold, as they show; returns the count the
+// full pass would have stored.
+int16_t ReadScreenText(HelpScan* scan) {
     int16_t count = 0;
-    bool ended[Help_ScreenLineCap] = {};
-    while (count < INT16_MAX && File_ReadLineIn(f, ReadSize, &line)) {
-        if (Help_EndsScreenText(line.text, line.length)) break;
-        Part_Line(part, line.text, line.length, line.ended);
+    HelpEvent e;
+    while (HelpScan_Next(scan, &e) && e.kind != HelpEventKind::PartEnd) {
+        if (e.kind != HelpEventKind::ScreenText) continue;
         if (count < Help_ScreenLineCap) {
-            auto* copy = static_cast<char*>(Plat_Alloc(line.length + 1));
+            std::string_view shown = HelpScan_Shown(&e);
+            auto* copy = static_cast<char*>(Plat_Alloc(shown.size() + 1));
             if (copy == nullptr) Fatal_Exit();
-            if (line.length > 0) std::memcpy(copy, line.text, line.length);
-            copy[line.length] = '\0';
+            if (!shown.empty()) std::memcpy(copy, shown.data(), shown.size());
+            copy[shown.size()] = '\0';
             HelpState.screenLines[count] = copy;
-            ended[count] = line.ended;
         }
-        ++count;
+        if (count < INT16_MAX) ++count;
     }
-    // The lines were read as the file holds them; the page shows them decided.
-    HelpState.screenUtf8 = Part_IsUtf8(*part);
-    if (!part->high && !HelpState.screenUtf8) return count;
-    std::string carry;
-    for (int i = 0; i < Help_ScreenLineCap && HelpState.screenLines[i] != nullptr; ++i) {
-        std::string shown =
-            Part_Convert(&carry, HelpState.screenLines[i], ended[i], HelpState.screenUtf8);
-        Str_Free(HelpState.screenLines[i]);
-        auto* copy = static_cast<char*>(Plat_Alloc(shown.size() + 1));
-        if (copy == nullptr) Fatal_Exit();
-        std::memcpy(copy, shown.c_str(), shown.size() + 1);
-        HelpState.screenLines[i] = copy;
-    }
+    if (e.kind == HelpEventKind::PartEnd) HelpState.screenUtf8 = e.utf8;
     return count;
 }
 
@@ -193,21 +172,26 @@ void ShowNamed(const char* name, bool utf8) {
 // unwinds (Esc, or a menu that cannot be drawn) leaves the position alone: the
 // walk is ending, or a nested copy of the top menu returns and its parent shows
 // one step further on.
-constexpr int CascadeRowStep = 1;
-constexpr int CascadeColStep = 5;
-// The top menu opens one step on from here, at row 6, column 10.
-constexpr int CascadeHomeRow = 5;
-constexpr int CascadeHomeCol = 5;
+constexpr int CascadeRowStep = Cascade_RowStep;
+constexpr int CascadeColStep = Cascade_ColStep;
+constexpr int CascadeHomeRow = Cascade_HomeRow;
+constexpr int CascadeHomeCol = Cascade_HomeCol;
+
+// Where the menu before opened; the walk's own, not the loaded file's.
+struct {
+    int16_t row = 0;
+    int16_t col = 0;
+} Cascade;
 
 void Cascade_Home() {
-    HelpState.cascadeRow = CascadeHomeRow;
-    HelpState.cascadeCol = CascadeHomeCol;
+    Cascade.row = CascadeHomeRow;
+    Cascade.col = CascadeHomeCol;
 }
 
 // Moves the position on by `steps` steps, or back for a negative count.
 void Cascade_Move(int steps) {
-    HelpState.cascadeRow = static_cast<int16_t>(HelpState.cascadeRow + steps * CascadeRowStep);
-    HelpState.cascadeCol = static_cast<int16_t>(HelpState.cascadeCol + steps * CascadeColStep);
+    Cascade.row = static_cast<int16_t>(Cascade.row + steps * CascadeRowStep);
+    Cascade.col = static_cast<int16_t>(Cascade.col + steps * CascadeColStep);
 }
 
 // One level of the walk. `windows` counts the save-under windows this level
@@ -275,8 +259,8 @@ int ShowMenu(WalkLevel& level) {
     hooks.chooseInitial = level.clicked;
     hooks.anyScript = utf8;
     level.clicked = false;
-    MenuOutcome out = Menu_OpenWith(title.c_str(), items.data(), level.selection,
-                                    HelpState.cascadeRow, HelpState.cascadeCol, hooks);
+    MenuOutcome out = Menu_OpenWith(title.c_str(), items.data(), level.selection, Cascade.row,
+                                    Cascade.col, hooks);
     // A refused menu pushes nothing; counting it would pop a parent's window.
     if (out.choice.pushed) ++level.windows;
     if (out.choice.pushed) {
@@ -322,8 +306,8 @@ int Unwind(WalkLevel& level) {
 bool TakeClick(WalkLevel& level) {
     if (ClickTarget != &level) return false;
     ClickTarget = nullptr;
-    HelpState.cascadeRow = static_cast<int16_t>(level.place.row);
-    HelpState.cascadeCol = static_cast<int16_t>(level.place.col);
+    Cascade.row = static_cast<int16_t>(level.place.row);
+    Cascade.col = static_cast<int16_t>(level.place.col);
     Cascade_Move(-1);
     KeepBottomWindow(level);
     return true;
@@ -574,17 +558,16 @@ int Help_ShowScreenAt(HelpScreen* screen, int top) {
 bool Help_ReadScreenLines(HelpScreen* screen) {
     for (char*& line : HelpState.screenLines) line = nullptr;
     TextFile* f = HelpState.helpFile;
-    FileLine name{};
     HelpState.screenUtf8 = HelpState.bom;
-    if (f == nullptr || !File_Seek(f, screen->offset) || !File_ReadLineIn(f, ReadSize, &name))
+    if (f == nullptr) return false;
+    HelpScan scan;
+    HelpScan_BeginScreen(&scan, f, screen->offset, HelpState.bom);
+    HelpEvent name;
+    if (!HelpScan_Next(&scan, &name) || name.kind != HelpEventKind::ScreenName ||
+        name.raw != std::string_view(screen->name))
         return false;
-    if (name.length != std::strlen(screen->name) ||
-        std::memcmp(name.text, screen->name, name.length) != 0)
-        return false;
-    // The name line is the first line of the screen's part.
-    PartScan part = Part_Begin(HelpState.bom);
-    Part_Line(&part, name.text, name.length, name.ended);
-    CorrectCount(screen, ReadScreenText(f, &part));
+    HelpState.screenUtf8 = name.utf8;
+    CorrectCount(screen, ReadScreenText(&scan));
     return true;
 }
 

@@ -2,27 +2,14 @@
 // header and menus (every line before the first ::SCREEN) are one part, each
 // screen (its name line and its text) one of its own. A part is UTF-8 when the
 // file began with a byte-order mark, or when it holds a byte of 0x80 or more
-// and is valid UTF-8 as a whole; otherwise it is code page 437.
+// and is valid UTF-8 as a whole; otherwise it is code page 437. The help file
+// scanner (help/scan.h) decides it; this is the byte test it starts from.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <string>
-#include <string_view>
 
-struct PartScan {
-    bool bom = false;  // the file began with a byte-order mark
-    bool high = false; // a byte of 0x80 or more so far
-    bool valid = true; // every sequence so far well-formed
-    // The start of a character that the end of a piece of a long line cut off,
-    // checked with the next piece.
-    char carry[4] = {};
-    size_t carryLength = 0;
-};
-
-// A fresh part of a file that did or did not begin with a byte-order mark.
-PartScan Part_Begin(bool bom);
 // True when the text holds a byte of 0x80 or more. Inline, one pass of whole
 // words with their bits gathered and no branch on the way: the full pass of an
 // ASCII file makes it for every line.
@@ -51,18 +38,3 @@ inline bool Part_HasHigh(const char* text, size_t length) {
     b |= v;
     return ((a | b) & HighBits) != 0;
 }
-// Part_Line for a line that holds a high byte or follows a cut character.
-void Part_HighLine(PartScan* part, const char* text, size_t length, bool ended);
-// One line or piece of a line as read; `ended` when its line end followed.
-inline void Part_Line(PartScan* part, const char* text, size_t length, bool ended) {
-    if (part->carryLength == 0 && !Part_HasHigh(text, length)) return;
-    Part_HighLine(part, text, length, ended);
-}
-// The part's encoding, once its last line has been seen.
-bool Part_IsUtf8(const PartScan& part);
-
-// Converts the pieces of a part one after the other: in a UTF-8 part, a
-// character that the end of a piece cut is taken whole into the next piece,
-// so no character is split between two rows. `carry` holds those bytes
-// between calls and starts empty.
-std::string Part_Convert(std::string* carry, std::string_view piece, bool ended, bool utf8);

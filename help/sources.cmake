@@ -3,7 +3,7 @@ set(HELP_SOURCES
     help/notice.cpp
     help/state.cpp
     help/loadwarn.cpp
-    help/part.cpp
+    help/scan.cpp
     help/load.cpp
     help/index.cpp
     help/nav.cpp

@@ -3,6 +3,7 @@
 #include "base/text.h"
 
 #include "lang/lang.h"
+#include "lang/scan.h"
 #include "platform/platform.h"
 
 #include <cstring>
@@ -10,10 +11,6 @@
 namespace {
 
 const char* const Header = "SPEC ERRORS MESSAGES AND MENUS VERSION 033-188";
-constexpr int LineSize = 256;
-constexpr int ReadSize = 255;
-constexpr size_t PieceMax = ReadSize - 1;
-constexpr size_t JoinMax = 254;
 constexpr int ListItemMax = Lang_ListItems - 1;
 constexpr long NumberCap = 1000000;
 // The message box on an 80-column screen: two rows of 76 columns.
@@ -29,65 +26,54 @@ enum class Kind { None, Unknown, List, Title, Errors, Messages };
 enum class State { Start, Search, SectionName, Body };
 
 struct Scanner {
-    TextFile* file = nullptr;
+    LangScan scan;
+    LangLine read;
     LangOutline* out = nullptr;
     DiagList* diag = nullptr;
-    char line[LineSize] = {};
-    char addition[LineSize] = {};
-    bool lineEnded = true;
+    char* line = nullptr; // the line read, in the scanner's buffer
     int64_t lineNo = 0;
+    int64_t stopLine = 0; // the first line that ends the loader's search
     State state = State::Start;
     Kind kind = Kind::None;
     long number = 0;
     const char* listKey = nullptr;
     int items = 0;
-    bool broken = false; // the load would fail; the rest is still looked at
+    bool broken = false;    // the load would fail; the rest is still looked at
+    bool markTaken = false; // a continued line took in a '!' line
 };
 
-// One piece as the loader reads it, its line end removed; the line number
-// counts the file's lines.
-bool ReadPiece(Scanner& s, char* buf, bool* ended) {
-    FileLine piece{};
-    if (!File_ReadLineIn(s.file, ReadSize, &piece)) return false;
-    size_t n = piece.length; // below ReadSize, so the copy and its end fit `buf`
-    std::memcpy(buf, piece.text, n);
-    buf[n] = '\0';
-    *ended = piece.ended;
-    if (s.lineEnded) ++s.lineNo;
-    s.lineEnded = *ended || n < PieceMax;
-    if (!*ended && n == PieceMax)
-        Diag_Add(s.diag, s.lineNo, DiagLevel::Warning, CheckText::LangLineTooLong);
-    return true;
+// A line as the loader reads it; the line number counts the file's lines.
+void Seen(Scanner& s, const LangLine& line) {
+    s.lineNo = line.line;
+    if (line.full) Diag_Add(s.diag, s.lineNo, DiagLevel::Warning, CheckText::LangLineTooLong);
+    if (line.stop && s.stopLine == 0 && s.state != State::Start) s.stopLine = line.line;
 }
 
-bool CutContinuation(char* text) {
-    size_t n = std::strlen(text);
-    if (n == 0) return false;
-    size_t i = n - 1;
-    while (i > 0 && (text[i] == ' ' || text[i] == '\t')) --i;
-    if (text[i] != '+') return false;
-    text[i] = '\0';
+bool ReadLine(Scanner& s) {
+    if (!LangScan_Next(&s.scan, &s.read)) return false;
+    s.line = s.read.text;
+    Seen(s, s.read);
     return true;
 }
 
 // False when the file ends after a '+'.
 bool JoinAdditions(Scanner& s) {
-    while (CutContinuation(s.line)) {
+    LangLine addition;
+    for (;;) {
         int64_t plusLine = s.lineNo;
-        bool ended = false;
-        if (!ReadPiece(s, s.addition, &ended)) {
+        LangJoin join = LangScan_Join(&s.scan, &s.read, &addition);
+        if (join == LangJoin::Done) return true;
+        if (join == LangJoin::PlusAtEnd) {
             Diag_Add(s.diag, plusLine, DiagLevel::Error, CheckText::LangPlusAtEnd);
             return false;
         }
-        size_t have = std::strlen(s.line);
-        size_t add = std::strlen(s.addition);
-        if (have + add <= JoinMax) {
-            std::memcpy(s.line + have, s.addition, add + 1);
-        } else {
+        Seen(s, addition);
+        // The search for a section reads every line, also one a '+' took in:
+        // a '!' there starts a section all the same.
+        if (addition.kind == LangLineKind::Mark) s.markTaken = true;
+        if (join == LangJoin::TooLong)
             Diag_Add(s.diag, s.lineNo, DiagLevel::Warning, CheckText::LangJoinTooLong);
-        }
     }
-    return true;
 }
 
 void StoreNumbered(Scanner& s, std::vector<LangCheckText>& table, int slots, const char* name,
@@ -195,12 +181,11 @@ void StartSection(Scanner& s) {
 }
 
 void Scan(Scanner& s) {
-    bool ended = false;
     bool header = false;
-    while (ReadPiece(s, s.line, &ended)) {
+    while (ReadLine(s)) {
         switch (s.state) {
         case State::Start:
-            if (s.line[0] == '\0' || s.line[0] == ' ') break;
+            if (s.read.kind == LangLineKind::Blank) break;
             header = true;
             if (std::strcmp(s.line, Header) != 0) {
                 Diag_Add(s.diag, s.lineNo, DiagLevel::Error, CheckText::LangBadHeader, Header);
@@ -209,15 +194,17 @@ void Scan(Scanner& s) {
             s.state = State::Search;
             break;
         case State::Search:
-            if (s.line[0] == '!') s.state = State::SectionName;
+            if (s.read.kind == LangLineKind::Mark) s.state = State::SectionName;
             break;
         case State::SectionName: StartSection(s); break;
         case State::Body:
-            if (s.line[0] == '!') {
+            if (s.read.kind == LangLineKind::Mark) {
                 s.state = State::SectionName;
                 break;
             }
             BodyLine(s);
+            if (s.markTaken) s.state = State::SectionName;
+            s.markTaken = false;
             break;
         }
     }
@@ -344,14 +331,28 @@ bool LangCheck_FitsBox(const char* text) {
     return pos >= shown.size();
 }
 
+namespace {
+
+// A section the loader looks for lies after a line that ends its search.
+void CheckReachable(const Scanner& s, const char* name, DiagLevel level, DiagList* diag) {
+    const LangCheckSection* section = FindSection(*s.out, name);
+    if (section == nullptr || s.stopLine == 0 || section->line < s.stopLine) return;
+    Diag_Add(diag, s.stopLine, level, CheckText::LangSearchStopped, name);
+}
+
+} // namespace
+
 bool LangCheck_Scan(const char* path, LangOutline* outline, DiagList* diag) {
     Scanner s;
     s.out = outline;
     s.diag = diag;
-    s.file = File_OpenRead(path);
-    if (s.file == nullptr) return false;
+    TextFile* file = File_OpenRead(path);
+    if (file == nullptr) return false;
+    LangScan_Begin(&s.scan, file);
     Scan(s);
-    File_Close(s.file);
+    File_Close(file);
+    CheckReachable(s, "TAVRINO", DiagLevel::Error, diag);
+    CheckReachable(s, "GENERAL", DiagLevel::Warning, diag);
     int64_t last = s.lineNo > 0 ? s.lineNo : 1;
     if (FindSection(*outline, "TAVRINO") == nullptr)
         Diag_Add(diag, last, DiagLevel::Error, CheckText::LangNoSection, "TAVRINO");

@@ -5,6 +5,7 @@
 #include "base/result.h"
 #include "base/str.h"
 #include "base/text.h"
+#include "lang/scan.h"
 #include "platform/platform.h"
 #include "ui/msg.h"
 
@@ -19,11 +20,6 @@ namespace {
 
 const char* const Header = "SPEC ERRORS MESSAGES AND MENUS VERSION 033-188";
 
-// Two buffers of 256 bytes; a read takes at most 254 characters with the line
-// end, and a joined line holds at most 254 characters.
-constexpr int LineSize = 256;
-constexpr int ReadSize = 255;
-constexpr size_t JoinMax = 254;
 constexpr int ListItemMax = Lang_ListItems - 1;
 // Numbers are only compared with the table sizes, so any larger value will do.
 constexpr long NumberCap = 1000000;
@@ -40,62 +36,24 @@ enum class Kind { None, List, Title, Errors, Messages, End };
 
 struct Loader {
     TextFile* file = nullptr;
+    LangScan scan;
+    LangLine read;
     const char* name = nullptr; // as passed
     std::string path;           // as located
     const char* section = nullptr;
     int lineNo = 0;
     Kind kind = Kind::None;
-    long number = 0; // the ERRORS or MESSAGES slot
-    int key = 0;     // which title or list
-    int items = 0;   // items of the current list so far
-    char line[LineSize] = {};
-    char addition[LineSize] = {};
-    // The file is one part: it began with a byte-order mark (not text), and it
-    // reads as UTF-8 rather than code page 437.
-    bool bom = false;
-    bool utf8 = false;
+    long number = 0;      // the ERRORS or MESSAGES slot
+    int key = 0;          // which title or list
+    int items = 0;        // items of the current list so far
+    char* line = nullptr; // the line read, in the scanner's buffer
 };
 
-// Decides the file's encoding from all of its bytes, then starts again at the top.
-void DecidePart(Loader& l) {
-    std::string all;
-    FileLine line{};
-    while (File_ReadLineIn(l.file, ReadSize, &line)) {
-        all.append(line.text, line.length);
-        if (line.ended) all.push_back('\n');
-    }
-    l.bom = Text_HasBom(all);
-    l.utf8 = Text_PartIsUtf8(all.data(), all.size(), l.bom);
-    File_Seek(l.file, 0);
-}
-
-bool ReadLine(Loader& l, char* buf) {
-    std::memset(buf, 0, LineSize);
-    bool atStart = File_Tell(l.file) == 0;
-    if (!File_ReadLine(l.file, buf, ReadSize)) return false;
-    if (atStart && l.bom) std::memmove(buf, buf + Text_BomSize, LineSize - Text_BomSize);
-    ++l.lineNo;
-    return true;
-}
-
-// Removes the line end; false when the piece had none. ReadLine clears the
-// buffer first, so a line end behind a NUL byte of the line is found as well.
-bool CutPieceEnd(char* buf) {
-    int i = ReadSize - 2; // the last place a read fills
-    while (i >= 0 && buf[i] == '\0') --i;
-    if (i < 0 || buf[i] != '\n') return false;
-    buf[i] = '\0';
-    return true;
-}
-
-// A '+' as the last character, blanks after it disregarded, continues the line.
-bool CutContinuation(char* s) {
-    size_t n = std::strlen(s);
-    if (n == 0) return false;
-    size_t i = n - 1;
-    while (i > 0 && (s[i] == ' ' || s[i] == '\t')) --i;
-    if (s[i] != '+') return false;
-    s[i] = '\0';
+// The next line; false at the end of the file.
+bool ReadLine(Loader& l) {
+    if (!LangScan_Next(&l.scan, &l.read)) return false;
+    l.line = l.read.text;
+    l.lineNo = static_cast<int>(l.read.piece);
     return true;
 }
 
@@ -106,15 +64,12 @@ void ReleaseList(int key) {
 }
 
 int ReadHeader(Loader& l) {
-    for (;;) {
-        if (!ReadLine(l, l.line)) {
+    do {
+        if (!ReadLine(l)) {
             Msg_Show("\"%s\" file contains no valid lines.\n", l.path.c_str());
             return Lang_BadFile;
         }
-        char c = l.line[0];
-        if (c != '\0' && c != '\n' && c != ' ') break;
-    }
-    CutPieceEnd(l.line);
+    } while (l.read.kind != LangLineKind::Header);
     if (std::strcmp(l.line, Header) == 0) return Lang_Ok;
     Msg_Show("Invalid Header line for \"%s\" file.", l.path.c_str());
     Msg_Show("First line of file should read \"%s\".\n", Header);
@@ -122,7 +77,7 @@ int ReadHeader(Loader& l) {
 }
 
 // A line while searching for a section; a first byte 05h counts as the end.
-bool ReadSearchLine(Loader& l) { return ReadLine(l, l.line) && l.line[0] != '\x05'; }
+bool ReadSearchLine(Loader& l) { return ReadLine(l) && !l.read.stop; }
 
 int SearchEnded(const Loader& l) {
     Msg_Show("Unexpected End-Of-File %s while searching for section %s", l.name, l.section);
@@ -133,32 +88,29 @@ int SearchEnded(const Loader& l) {
 int FindSection(Loader& l) {
     for (;;) {
         if (!ReadSearchLine(l)) return SearchEnded(l);
-        if (l.line[0] != '!') continue;
+        if (l.read.kind != LangLineKind::Mark) continue;
         if (!ReadSearchLine(l)) return SearchEnded(l);
-        CutPieceEnd(l.line);
         if (std::strcmp(l.line, l.section) == 0) return Lang_Ok;
     }
 }
 
 int JoinAdditions(Loader& l) {
-    while (CutContinuation(l.line)) {
+    LangLine addition;
+    for (;;) {
         int plusLine = l.lineNo;
-        if (!ReadLine(l, l.addition)) {
+        LangJoin join = LangScan_Join(&l.scan, &l.read, &addition);
+        if (join == LangJoin::Done) return Lang_Ok;
+        if (join == LangJoin::PlusAtEnd) {
             Msg_Show("Line %d of \"%s\" file expected an addition line.", plusLine, l.path.c_str());
             Msg_Show("Unexpected end of file reached.\n");
             return Lang_BadText;
         }
-        CutPieceEnd(l.addition);
-        size_t have = std::strlen(l.line);
-        size_t add = std::strlen(l.addition);
-        if (have + add <= JoinMax) {
-            std::memcpy(l.line + have, l.addition, add + 1);
-        } else {
+        l.lineNo = static_cast<int>(addition.piece);
+        if (join == LangJoin::TooLong) {
             Msg_Show(TooLongText, l.lineNo, l.path.c_str());
-            Msg_Show("Line reads as --\n%s%s\n", l.line, l.addition);
+            Msg_Show("Line reads as --\n%s%s\n", l.line, l.scan.addition);
         }
     }
-    return Lang_Ok;
 }
 
 void SetNumber(Loader& l) {
@@ -171,7 +123,7 @@ void SetNumber(Loader& l) {
 }
 
 int Replace(const Loader& l, char*& slot, const char* text) {
-    std::string shown = Text_FromPart(text, l.utf8);
+    std::string shown = Text_FromPart(text, l.scan.utf8);
     char* copy = Str_Dup(shown.c_str());
     if (copy == nullptr) return Lang_NoMemory;
     Plat_Free(slot);
@@ -267,8 +219,9 @@ int BodyLine(Loader& l) {
 int ReadBody(Loader& l) {
     for (;;) {
         // The line after an END key line is not looked at.
-        if (l.kind == Kind::End || !ReadLine(l, l.line) || l.line[0] == '!') return Lang_Ok;
-        if (!CutPieceEnd(l.line)) Msg_Show(TooLongText, l.lineNo, l.path.c_str());
+        if (l.kind == Kind::End || !ReadLine(l) || l.read.kind == LangLineKind::Mark)
+            return Lang_Ok;
+        if (!l.read.ended) Msg_Show(TooLongText, l.lineNo, l.path.c_str());
         int status = JoinAdditions(l);
         if (status == 0) status = BodyLine(l);
         if (status != Lang_Ok) return status;
@@ -276,7 +229,7 @@ int ReadBody(Loader& l) {
 }
 
 int LoadOpened(Loader& l, char* sectionName) {
-    DecidePart(l);
+    LangScan_Begin(&l.scan, l.file);
     int status = ReadHeader(l);
     if (status != Lang_Ok) return status;
     Str_Upper(sectionName);

@@ -1,4 +1,5 @@
 set(LANG_SOURCES
+    lang/scan.cpp
     lang/load.cpp
     lang/select.cpp
     lang/choose.cpp

@@ -260,6 +260,16 @@ struct FileLine {
 bool File_ReadLineIn(TextFile* f, int n, FileLine* line);
 int64_t File_Tell(TextFile* f);
 bool File_Seek(TextFile* f, int64_t pos);
+// The file's bytes from `pos` on as they lie in its read buffer, read there
+// when they are not: `*got` of them, `len` unless the file ends first; null
+// when they cannot be read or `len` is more than File_ViewMax. No line rule
+// applies (a Ctrl-Z or NUL is a byte like any other). The read position moves
+// to `pos`; the view stays valid until the next read, seek or close.
+constexpr size_t File_ViewMax = size_t{1} << 16;
+// Drops what the read buffer holds, so what is read next comes from the file
+// as it is now (a pass that must see the file's present bytes starts so).
+void File_Forget(TextFile* f);
+const char* File_View(TextFile* f, int64_t pos, size_t len, size_t* got);
 int64_t File_Size(TextFile* f); // the size in bytes; the read position is kept
 void File_Close(TextFile* f);
 // Up to `n` bytes from `pos` into `buf`, as the file holds them (no text mode),

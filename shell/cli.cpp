@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -88,7 +89,7 @@ void AppendExpanded(std::string* out, const std::string& line) {
     if (Options.mode == OptMode::List) {
         std::string out;
         for (const OutlineScreen& s : outline.screens) {
-            Text_AppendPart(&out, s.name, s.utf8);
+            out += s.shown;
             out += '\n';
             if (out.size() > 1 << 16) {
                 PrintOut(out);
@@ -104,7 +105,7 @@ void AppendExpanded(std::string* out, const std::string& line) {
         if (!HelpCheck_ScreenText(located.c_str(), s, &lines)) break;
         std::string out;
         for (const std::string& line : lines) {
-            AppendExpanded(&out, Text_FromPart(line, s.utf8));
+            AppendExpanded(&out, line); // as the page shows it already
             out += '\n';
         }
         PrintOut(out);

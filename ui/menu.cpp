@@ -98,11 +98,11 @@ bool CheckCall(const char* title, const char* const* items, int row, int col) {
 }
 
 bool CheckPlace(const MenuState& m, int initial, int row, int col) {
-    if (static_cast<long long>(m.width) + col + 4 > VideoState.cols) {
+    if (!Menu_FitsRight(m.width, col, VideoState.cols)) {
         Msg_Show("Internal Menu Error: (Menu_width + start_pos) > screen_width.");
         return false;
     }
-    if (row > VideoState.rows - 3) {
+    if (!Menu_FitsBelow(row, VideoState.rows)) {
         Msg_Show("Internal Menu Error: row > screen rows - 3; no room for an item.");
         return false;
     }
@@ -302,6 +302,14 @@ Window* OpenMenu(const char* title, const MenuState& m, int rows, int row, int c
 }
 
 } // namespace
+
+int Menu_TextWidth(const char* text) { return CappedWidth(text); }
+
+bool Menu_FitsRight(int width, int col, int screenCols) {
+    return static_cast<long long>(width) + col + 4 <= screenCols;
+}
+
+bool Menu_FitsBelow(int row, int screenRows) { return row <= screenRows - 3; }
 
 void Menu_Measure(const char* title, const char* const* items, int* width, int* last) {
     int w = CappedWidth(title);

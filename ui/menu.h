@@ -61,6 +61,13 @@ struct MenuOutcome {
 };
 MenuOutcome Menu_OpenWith(const char* title, const char* const* items, int initial, int row,
                           int col, const MenuHooks& hooks);
+// The columns a title or item takes in a menu.
+int Menu_TextWidth(const char* text);
+// Whether a menu of `width` columns opened at `col` keeps its frame and shadow
+// on a screen `screenCols` wide, and whether one opened at `row` has room for
+// an item on a screen of `screenRows`; a menu that does not is refused.
+bool Menu_FitsRight(int width, int col, int screenCols);
+bool Menu_FitsBelow(int row, int screenRows);
 // The widest of the title and the items in columns, and the index of the last item.
 void Menu_Measure(const char* title, const char* const* items, int* width, int* last);
 // Draws items first to last on their rows of the menu window.

@@ -3,6 +3,8 @@
 #include "platform/common/cp437.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <utf8proc.h>
 
 namespace {
@@ -33,6 +35,28 @@ int SequenceAt(const unsigned char* p, const unsigned char* end, char32_t* cp) {
     return len;
 }
 
+// The length of the valid sequence at p, told by its first two bytes' ranges
+// alone (no value built): 0 when none starts there.
+int ValidLength(const unsigned char* p, const unsigned char* end) {
+    unsigned char b = p[0];
+    ptrdiff_t left = end - p;
+    if (b >= 0xC2 && b <= 0xDF) return left >= 2 && IsContinuation(p[1]) ? 2 : 0;
+    if (b >= 0xE0 && b <= 0xEF) {
+        // E0 needs A0 and up (no overlong form), ED below A0 (no surrogate).
+        unsigned char lo = b == 0xE0 ? 0xA0 : 0x80, hi = b == 0xED ? 0x9F : 0xBF;
+        if (left < 3 || p[1] < lo || p[1] > hi || !IsContinuation(p[2])) return 0;
+        return 3;
+    }
+    if (b >= 0xF0 && b <= 0xF4) {
+        // F0 needs 90 and up, F4 below 90 (nothing past U+10FFFF).
+        unsigned char lo = b == 0xF0 ? 0x90 : 0x80, hi = b == 0xF4 ? 0x8F : 0xBF;
+        if (left < 4 || p[1] < lo || p[1] > hi || !IsContinuation(p[2]) || !IsContinuation(p[3]))
+            return 0;
+        return 4;
+    }
+    return 0;
+}
+
 bool IsMark(char32_t ch) {
     utf8proc_category_t cat = utf8proc_category(static_cast<utf8proc_int32_t>(ch));
     return cat == UTF8PROC_CATEGORY_MN || cat == UTF8PROC_CATEGORY_MC ||
@@ -44,9 +68,17 @@ bool IsMark(char32_t ch) {
 bool Plat_Utf8Valid(const char* s, size_t n) {
     auto p = reinterpret_cast<const unsigned char*>(s);
     const unsigned char* end = p + n;
-    char32_t cp = 0;
     while (p < end) {
-        int len = SequenceAt(p, end, &cp);
+        // Runs of ASCII, most of any text, go by eight bytes at a time.
+        uint64_t word = 0;
+        while (end - p >= 8 && (std::memcpy(&word, p, 8), (word & 0x8080808080808080ull) == 0))
+            p += 8;
+        if (p == end) break;
+        if (*p < 0x80) {
+            ++p;
+            continue;
+        }
+        int len = ValidLength(p, end);
         if (len == 0) return false;
         p += len;
     }

@@ -44,6 +44,8 @@ struct TextFile {
     char line[File_LineMax]; // a line the in-place reader had to copy
 };
 
+static_assert(sizeof TextFile::buf == File_ViewMax, "a view fits the read buffer");
+
 struct TextOut {
     int fd = -1;
     std::string path;
@@ -405,6 +407,45 @@ bool File_Seek(TextFile* f, int64_t pos) {
     f->len = 0;
     f->pos = 0;
     return true;
+}
+
+void File_Forget(TextFile* f) {
+    if (f == nullptr) return;
+    int64_t pos = File_Tell(f);
+    ForgetMarks(f);
+    f->ctrlZ = false;
+    f->window = FirstWindow;
+    f->bufStart = pos;
+    f->len = 0;
+    f->pos = 0;
+    lseek(f->fd, pos, SEEK_SET);
+}
+
+const char* File_View(TextFile* f, int64_t pos, size_t len, size_t* got) {
+    *got = 0;
+    if (f == nullptr || pos < 0 || len > File_ViewMax || !File_Seek(f, pos)) return nullptr;
+    if (f->len - f->pos < len) {
+        // What the buffer holds from pos on moves to its front, and the rest
+        // is read after it.
+        Plat_ServicePoint();
+        ForgetMarks(f);
+        size_t keep = f->len - f->pos;
+        std::memmove(f->buf, f->buf + f->pos, keep);
+        f->bufStart += static_cast<int64_t>(f->pos);
+        f->pos = 0;
+        f->len = keep;
+        if (lseek(f->fd, f->bufStart + static_cast<int64_t>(keep), SEEK_SET) < 0) return nullptr;
+        while (f->len < len) {
+            ssize_t n = read(f->fd, f->buf + f->len, sizeof f->buf - f->len);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) return nullptr;
+            if (n == 0) break;
+            f->len += static_cast<size_t>(n);
+        }
+    }
+    size_t avail = f->len - f->pos;
+    *got = avail < len ? avail : len;
+    return reinterpret_cast<const char*>(f->buf + f->pos);
 }
 
 int64_t File_Size(TextFile* f) {

@@ -60,6 +60,14 @@ TEST_P(HelpCheckTable, Line) {
 
 const std::string Wide79 = std::string(79, 'x');
 const std::string LongMenuTitle = std::string(62, 'M');
+const std::string Bom = "\xEF\xBB\xBF";
+const std::string Omega = "\xCE\xA9";
+const std::string Han = "\xE4\xB8\xAD"; // two columns
+
+// A menu whose second item is `item`, naming a screen of that name.
+std::string MenuNaming(const std::string& item) {
+    return "::MENU\nTop\nLeave\n" + item + "\n::SCREEN\n" + item + "\ntext\n::END\n";
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Checks, HelpCheckTable,
@@ -138,6 +146,16 @@ INSTANTIATE_TEST_SUITE_P(
                 "\" opened at depth 1 (row 7, column 15) is 68 columns wide and runs past the "
                 "right "
                 "edge of an 80x25 screen"},
+        // Widths in the columns the menu and the page show, not in bytes.
+        Row{"CascadeRightUtf8", MenuNaming(Repeat(Omega, 67)),
+            "t.hlp:2: error: menu \"Top\" opened at depth 0 (row 6, column 10) is 71 columns "
+            "wide and runs past the right edge of an 80x25 screen"},
+        Row{"WideUtf8", MenuNaming("Alpha").insert(38, Repeat(Han, 40) + "\n"),
+            "t.hlp:7: warning: line is 80 columns wide, wider than the 78 a 80-column screen "
+            "shows"},
+        Row{"WideAfterMark", Bom + MenuNaming("Alpha").insert(38, Repeat(Omega, 79) + "\n"),
+            "t.hlp:7: warning: line is 79 columns wide, wider than the 78 a 80-column screen "
+            "shows"},
         Row{"Cycle",
             "::MENU\nTop\nLeave\nAlpha\nSub\n::MENU\nSub\nBack\nBeta\nTop\n" + Screens + "::END\n",
             "t.hlp:7: warning: menu \"Sub\" can reach itself through its items"},
@@ -173,6 +191,35 @@ TEST_F(HelpCheck, Utf8PartWithoutMarkIsSilent) {
     std::string file = Menus + "::SCREEN\nAlpha\nna\xC3\xAFve " + wide +
                        "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\n::SCREEN\nBeta\nb\n::END\n";
     EXPECT_EQ(Check(file, 80, &diag), std::vector<std::string>{});
+}
+
+// What the viewer reads without a fault the checker passes: a byte-order mark
+// before the first keyword, menus as wide as they show, and a character that
+// the end of a 254-character piece cuts, which the page shows whole.
+TEST_F(HelpCheck, ViewerReadsSilent) {
+    std::string cutLine = std::string(253, 'a') + Omega + "TARGET";
+    struct Case {
+        const char* name;
+        std::string file;
+        std::vector<std::string> expected;
+        int width;
+    } cases[] = {
+        {"mark", Bom + Good, {}, 80},
+        {"mark and header", Bom + "::INTRO\nHi\n" + Good, {}, 80},
+        {"40 omegas", MenuNaming(Repeat(Omega, 40)), {}, 80},
+        {"cut character",
+         MenuNaming("Alpha").insert(38, cutLine + "\nna\xC3\xAFve\n"),
+         {"t.hlp:7: warning: line is longer than 253 characters and is read as several lines"},
+         300},
+        {"cut character after a mark",
+         Bom + MenuNaming("Alpha").insert(38, cutLine + "\n"),
+         {"t.hlp:7: warning: line is longer than 253 characters and is read as several lines"},
+         300},
+    };
+    for (const Case& c : cases) {
+        DiagList diag;
+        EXPECT_EQ(Check(c.file, c.width, &diag), c.expected) << c.name;
+    }
 }
 
 TEST_F(HelpCheck, BundledManualSilent) {
@@ -265,6 +312,24 @@ TEST_F(HelpCheck, OutlineAndText) {
     std::vector<std::string> lines;
     ASSERT_TRUE(HelpCheck_ScreenText(dir.File("t.hlp").c_str(), o.screens[0], &lines));
     EXPECT_EQ(lines, (std::vector<std::string>{"\tTabbed", "second"}));
+}
+
+// The outline keeps names as the file holds them and as they show; the text
+// comes as the page shows it.
+TEST_F(HelpCheck, OutlineShowsParts) {
+    TempDir dir;
+    dir.Write("t.hlp", "::MENU\nTop\nLeave\nCaf\xC3\xA9\n::SCREEN\nCaf\xC3\xA9\nCaf\xC3\xA9 " +
+                           Omega + "\n::SCREEN\nOld\nCaf\x82\n::END\n");
+    HelpOutline o;
+    ASSERT_TRUE(HelpCheck_Scan(dir.File("t.hlp").c_str(), HelpCheckOptions{}, &o, nullptr));
+    ASSERT_EQ(o.screens.size(), 2u);
+    EXPECT_EQ(o.screens[0].shown, "Caf\xC3\xA9");
+    std::vector<std::string> lines;
+    ASSERT_TRUE(HelpCheck_ScreenText(dir.File("t.hlp").c_str(), o.screens[0], &lines));
+    EXPECT_EQ(lines, std::vector<std::string>{"Caf\xC3\xA9 " + Omega});
+    lines.clear();
+    ASSERT_TRUE(HelpCheck_ScreenText(dir.File("t.hlp").c_str(), o.screens[1], &lines));
+    EXPECT_EQ(lines, std::vector<std::string>{"Caf\xC3\xA9"});
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The language file checker: the file's own rules and its comparison with the
 // English file, each as a row with the exact line it must print.
 #include "lang/check.h"
+#include "lang/lang.h"
 #include "support/fixture.h"
 
 #include <gtest/gtest.h>
@@ -114,6 +115,20 @@ INSTANTIATE_TEST_SUITE_P(
             "fr.ost:1: error: the header line must read \"SPEC ERRORS MESSAGES AND MENUS VERSION "
             "033-188\""},
         Row{"NoHeader", "\n   \n", "fr.ost:1: error: no header line"},
+        Row{"MarkThenBadHeader", "\xEF\xBB\xBFSPEC\n!\nTAVRINO\n" + TavrinoOk,
+            "fr.ost:1: error: the header line must read \"SPEC ERRORS MESSAGES AND MENUS VERSION "
+            "033-188\""},
+        Row{"SearchStopped", Head + "\x05\n!\nGENERAL\nEND\n!\nTAVRINO\n" + TavrinoOk + "END\n",
+            "fr.ost:2: error: the line begins with the byte 05h, where the search for a section "
+            "stops: section TAVRINO after it is never found"},
+        Row{"SearchStoppedInGeneral",
+            Head + "!\nGENERAL\n\x05 stop\n!\nTAVRINO\n" + TavrinoOk + "END\n",
+            "fr.ost:4: error: the line begins with the byte 05h, where the search for a section "
+            "stops: section TAVRINO after it is never found"},
+        Row{"SearchStoppedBeforeGeneral",
+            Head + "!\nTAVRINO\n" + TavrinoOk + "END\n\x05\n!\nGENERAL\nEND\n",
+            "fr.ost:10: warning: the line begins with the byte 05h, where the search for a section "
+            "stops: section GENERAL after it is never found"},
         Row{"NoTavrino", Head + "!\nGENERAL\nERRORS\n3\n\"x\"\nEND\n",
             "fr.ost:7: error: no section TAVRINO"},
         Row{"TextWithoutKey", WithTavrino("\"stray\"\n" + TavrinoOk + "END\n"),
@@ -127,6 +142,39 @@ class LangCheck : public HeadlessTest {};
 
 TEST_F(LangCheck, MatchingFileSilent) {
     EXPECT_EQ(Check(WithTavrino(TavrinoOk + "END\n")), std::vector<std::string>{});
+}
+
+// The checker finds an error exactly when the viewer refuses the file.
+TEST_F(LangCheck, ErrorExactlyWhenLoadRefuses) {
+    struct Case {
+        const char* name;
+        std::string file;
+        bool loads;
+    } cases[] = {
+        {"plain", WithTavrino(TavrinoOk + "END\n"), true},
+        {"byte-order mark", "\xEF\xBB\xBF" + WithTavrino(TavrinoOk + "END\n"), true},
+        {"05h before the sections",
+         Head + "\x05\n" + WithTavrino(TavrinoOk + "END\n").substr(Head.size()), false},
+        {"05h after the sections", WithTavrino(TavrinoOk + "END\n\x05\n"), true},
+        {"05h as a section name", Head + "!\n\x05\n" + WithTavrino(TavrinoOk).substr(Head.size()),
+         false},
+        {"a '!' taken in by a '+'",
+         Head + "!\nGENERAL\nERRORS\n3\n\"x\" +\n!\nTAVRINO\n" + TavrinoOk + "END\n", true},
+        {"bad header after a mark", "\xEF\xBB\xBF " + WithTavrino(TavrinoOk), false},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> lines = Check(c.file);
+        bool error = false;
+        for (const std::string& l : lines)
+            error = error || l.find(": error: ") != std::string::npos;
+        TempDir dir;
+        dir.Write("fr.ost", c.file);
+        std::string section = "TAVRINO";
+        int loaded = Lang_Load(dir.File("fr.ost").c_str(), section.data());
+        Lang_Release();
+        EXPECT_EQ(loaded == 0, c.loads) << c.name;
+        EXPECT_EQ(error, !c.loads) << c.name;
+    }
 }
 
 TEST_F(LangCheck, BundledEnglishSilent) {

@@ -4,6 +4,8 @@ tavrino_add_test(test_check
     check/help_check_test.cpp
     check/lang_check_test.cpp
     check/cache_test.cpp
+    check/guard_test.cpp
+    guard/agree.cpp
     check/help_ref_test.cpp
 )
 

@@ -79,6 +79,14 @@ r -f "$TMP/run" --list; expect 1 ''
 r -f "$(printf 'x%.0s' $(seq 4000))" --list; expect 1 ''
 r -f draft.hlp -V3 --list; expect 0 $'Alpha\nBeta gamma'
 
+# --list and --dump print what the page shows: a UTF-8 part as its characters,
+# a code page 437 part converted, in a UTF-8 locale as UTF-8.
+printf '::MENU\nTop\nLeave\n\xce\xa9mega\n::SCREEN\n\xce\xa9mega\nCaf\xc3\xa9 \xce\xa9\n\tTab\n::SCREEN\nOld\nCaf\x82 \xea\n::END\n' >"$TMP/run/utf8.hlp"
+rl() { ARGS=("$@"); (cd "$TMP/run" && LC_ALL=C.UTF-8 KORAM= "$TAVRINO_BIN" "$@" >"$TMP/out" 2>"$TMP/err" </dev/null); RC=$?; OUT=$(cat "$TMP/out"); ERR=$(cat "$TMP/err"); }
+rl -f utf8.hlp --list; expect 0 $'\xce\xa9mega\nOld'
+rl -f utf8.hlp --dump $'\xce\xa9mega'; expect 0 $'Caf\xc3\xa9 \xce\xa9\n        Tab'
+rl -f utf8.hlp --dump Old; expect 0 $'Caf\xc3\xa9 \xce\xa9'
+
 # A NAME while standard output is not a terminal is printed as --dump prints
 # it, with --dump's answers.
 r -f draft.hlp Alpha; expect 0 '        Tabbed text.'

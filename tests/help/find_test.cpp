@@ -1,6 +1,7 @@
 // Finding text: smart case and folding in every script, CP437 and UTF-8 twins,
 // the order and places of the results over every screen, a help file changed
 // on disk since it was loaded, and screens named loosely.
+#include "base/text.h"
 #include "help/find.h"
 #include "help/support.h"
 
@@ -254,6 +255,37 @@ TEST_F(FindTest, LinesAsTheReaderReadsThem) {
     LoadHelp(ends[1]);
     EXPECT_EQ(Hits("after z"), "");
     EXPECT_EQ(Hits("before"), "CtrlZ@0:0");
+}
+
+// A character that the end of a 254-character piece cuts is found where the
+// page shows it, at the start of the next piece.
+TEST_F(FindTest, CutCharacterAsThePageShowsIt) {
+    PushEnter(); // the line is too wide for the screen
+    LoadHelp("::SCREEN\nCut\n" + std::string(253, 'a') + "\xCE\xA9TARGET\n::SCREEN\nOther\nx\n");
+    EXPECT_EQ(Hits("\xCE\xA9TARGET"), "Cut@1:0");
+    EXPECT_EQ(Hits("\xCF\x89target"), "Cut@1:0");
+    EXPECT_EQ(Hits("TARGET"), "Cut@1:1");
+}
+
+// The three characters outside ASCII that fold onto an ASCII letter are
+// matched by it, also where the other screens are searched by their bytes.
+TEST_F(FindTest, CharactersFoldingOntoAscii) {
+    LoadHelp("::SCREEN\nLong s\n\xC5\xBFtar\n::SCREEN\nKelvin\n5 \xE2\x84\xAA\n"
+             "::SCREEN\nDotted\n\xC4\xB0stanbul\n::SCREEN\nPlain\nstar k \xC3\xA9\n::END\n");
+    EXPECT_EQ(Hits("star"), "Long s@0:0 Plain@0:0");
+    EXPECT_EQ(Hits("5 k"), "Kelvin@0:0");
+    EXPECT_EQ(Hits("istanbul"), "Dotted@0:0");
+    // A capital letter makes the case count: the sign matches only itself.
+    EXPECT_EQ(Hits("\xE2\x84\xAA"), "Kelvin@0:2");
+}
+
+TEST(FindFold, OnlyThreeCharactersFoldOntoAscii) {
+    std::vector<char32_t> onto;
+    for (char32_t c = 0x80; c <= 0x10FFFF; ++c) {
+        if (c >= 0xD800 && c <= 0xDFFF) continue;
+        if (Text_Fold(c) < 0x80) onto.push_back(c);
+    }
+    EXPECT_EQ(onto, (std::vector<char32_t>{0x130, 0x17F, 0x212A}));
 }
 
 void Rewrite(const std::string& path, const std::string& bytes) {

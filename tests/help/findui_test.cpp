@@ -459,6 +459,30 @@ TEST_F(FindUiTest, FindFromTheCommandLineListsAndEndsWithTheList) {
 
 namespace {
 
+// The candidate list marks what the name holds ignoring case in every script,
+// as the loose look-up matched it.
+TEST_F(FindUiTest, CandidatesMarkedInEveryScript) {
+    const std::string omega = "\xCF\x89mega"; // ω
+    dir_.Write("greek.hlp", "::MENU\nTop\nLeave\n" + omega + " one\n" + omega + " two\n::SCREEN\n" +
+                                omega + " one\nfirst\n::SCREEN\n" + omega +
+                                " two\nsecond\n::END\n");
+    for (const char* asked : {"\xCE\xA9MEGA", "mega"}) {
+        Peeks.clear();
+        PeekKey();
+        Esc();
+        EXPECT_EQ(Help_RunTopic(asked, dir_.File("greek.hlp").c_str()), 0) << asked;
+        ASSERT_EQ(Peeks.size(), 1u) << asked;
+        const Page& list = Peeks[0].picture;
+        int row = RowOf(list, "mega two");
+        ASSERT_GE(row, 0) << asked;
+        int col = static_cast<int>(RawRow(list, row).find("mega two"));
+        bool omegaAsked = asked[0] != 'm';
+        EXPECT_EQ(AttrOf(list, row, col - 1) == MarkAttr, omegaAsked) << asked;
+        EXPECT_EQ(AttrOf(list, row, col), MarkAttr) << asked;
+        EXPECT_NE(AttrOf(list, row, col + 5), MarkAttr) << asked;
+    }
+}
+
 // Long translations of the box's title and label stay inside its frame, and
 // the field keeps room for what is typed.
 TEST_F(FindUiTest, LongFindBoxTextsStayInsideTheFrame) {

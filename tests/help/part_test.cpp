@@ -3,6 +3,9 @@
 // warning of the full pass measured in the columns of the part as decided.
 #include "help/help.h"
 #include "help/part.h"
+#include "help/scan.h"
+#include "platform/platform.h"
+#include "support/fixture.h"
 
 #include "help/support.h"
 
@@ -36,6 +39,27 @@ protected:
     }
 };
 
+// A screen of these lines read by the scanner: whether its part is UTF-8, and
+// its text lines as they show.
+bool ScannedPart(const std::string& text, bool bom, std::vector<std::string>* shown) {
+    TempDir dir;
+    dir.Write("p.hlp",
+              (bom ? "\xEF\xBB\xBF" : "") + std::string("::MENU\nT\n::SCREEN\nA\n") + text);
+    TextFile* f = File_OpenRead(dir.File("p.hlp").c_str());
+    EXPECT_NE(f, nullptr);
+    HelpScan scan;
+    HelpScan_Begin(&scan, f);
+    HelpEvent e;
+    bool utf8 = false, inScreen = false;
+    while (HelpScan_Next(&scan, &e)) {
+        if (e.kind == HelpEventKind::ScreenName) inScreen = true;
+        if (e.kind == HelpEventKind::ScreenText) shown->emplace_back(HelpScan_Shown(&e));
+        if (e.kind == HelpEventKind::PartEnd && inScreen) utf8 = e.utf8;
+    }
+    File_Close(f);
+    return utf8;
+}
+
 TEST(PartRule, WholePartsDecide) {
     struct Case {
         const char* what;
@@ -54,30 +78,25 @@ TEST(PartRule, WholePartsDecide) {
         {"overlong", {"\xC0\xAF"}, false, false},
     };
     for (const Case& c : cases) {
-        PartScan part = Part_Begin(c.bom);
-        for (const std::string& l : c.lines) Part_Line(&part, l.data(), l.size(), true);
-        EXPECT_EQ(Part_IsUtf8(part), c.utf8) << c.what;
+        std::string text;
+        for (const std::string& l : c.lines) text += l + "\n";
+        std::vector<std::string> shown;
+        EXPECT_EQ(ScannedPart(text, c.bom, &shown), c.utf8) << c.what;
     }
 }
 
 TEST(PartRule, PiecesOfALongLineJoinAcrossTheirCut) {
-    std::string line;
-    for (int i = 0; i < 150; ++i) line += "\xCE\xB4"; // δ, 300 bytes
-    // Pieces as the reader gives them: 253 bytes, then the rest.
-    std::string first = line.substr(0, 253), rest = line.substr(253);
-    PartScan part = Part_Begin(false);
-    Part_Line(&part, first.data(), first.size(), false);
-    Part_Line(&part, rest.data(), rest.size(), true);
-    EXPECT_TRUE(Part_IsUtf8(part));
-    std::string carry;
-    std::string a = Part_Convert(&carry, first, false, true);
-    std::string b = Part_Convert(&carry, rest, true, true);
-    EXPECT_EQ(a.size(), 252u);
-    EXPECT_EQ(a + b, line);
+    std::string line = "x";
+    for (int i = 0; i < 150; ++i) line += "\xCE\xB4"; // δ, 301 bytes
+    // The reader's first piece of 254 bytes ends in the first byte of a δ.
+    std::vector<std::string> shown;
+    EXPECT_TRUE(ScannedPart(line + "\n", false, &shown));
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0].size(), 253u);
+    EXPECT_EQ(shown[0] + shown[1], line);
     // A line cut by the end of the file is not whole UTF-8.
-    PartScan cut = Part_Begin(false);
-    Part_Line(&cut, first.data(), first.size(), false);
-    EXPECT_FALSE(Part_IsUtf8(cut));
+    shown.clear();
+    EXPECT_FALSE(ScannedPart(line.substr(0, 254), false, &shown));
 }
 
 TEST_F(PartTest, EachScreenIsDecidedOnItsOwn) {

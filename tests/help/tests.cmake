@@ -9,6 +9,7 @@ tavrino_add_test(test_help
     help/diff_test.cpp
     help/find_test.cpp
     help/part_test.cpp
+    help/scan_test.cpp
     help/pageaids_test.cpp
     help/findui_test.cpp
     help/goto_test.cpp

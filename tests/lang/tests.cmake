@@ -5,6 +5,7 @@ tavrino_add_test(test_lang
     lang/choose_test.cpp
     lang/text_test.cpp
     lang/data_test.cpp
+    lang/scan_test.cpp
 )
 
 tavrino_add_e2e(lang_no_config.sh)

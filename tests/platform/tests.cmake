@@ -4,6 +4,7 @@ tavrino_add_test(test_platform
     platform/look_test.cpp
     platform/cp437_test.cpp
     platform/ports_test.cpp
+    platform/utf8_test.cpp
     platform/console_test.cpp
 )
 

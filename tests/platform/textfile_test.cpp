@@ -456,3 +456,38 @@ TEST(TextFile, InPlaceReadsGiveWhatTheCopyGives) {
 }
 
 } // namespace
+
+namespace {
+
+// A view hands out the file's bytes as they are, across the read buffer's
+// refills, and the lines read after it go on from where it began.
+TEST(TextFile, ViewsOfTheBytes) {
+    TempDir dir;
+    std::string bytes;
+    for (int i = 0; bytes.size() < 300000; ++i)
+        bytes += "line " + std::to_string(i) + std::string("\r\n\x1A\0", 4);
+    dir.Write("v.txt", bytes);
+    TextFile* f = File_OpenRead(dir.File("v.txt").c_str());
+    ASSERT_NE(f, nullptr);
+    std::mt19937 rng(7);
+    for (int i = 0; i < 200; ++i) {
+        int64_t pos = static_cast<int64_t>(rng() % bytes.size());
+        size_t len = rng() % (File_ViewMax + 1);
+        size_t got = 0;
+        const char* view = File_View(f, pos, len, &got);
+        ASSERT_NE(view, nullptr);
+        size_t expected = std::min(len, bytes.size() - static_cast<size_t>(pos));
+        ASSERT_EQ(got, expected) << pos << " " << len;
+        ASSERT_EQ(std::memcmp(view, bytes.data() + pos, got), 0) << pos << " " << len;
+        EXPECT_EQ(File_Tell(f), pos);
+    }
+    size_t got = 0;
+    EXPECT_EQ(File_View(f, 0, File_ViewMax + 1, &got), nullptr);
+    ASSERT_NE(File_View(f, 6, 10, &got), nullptr);
+    char line[64];
+    ASSERT_TRUE(File_ReadLine(f, line, sizeof line));
+    EXPECT_STREQ(line, "\n");
+    File_Close(f);
+}
+
+} // namespace
