@@ -148,6 +148,7 @@ shell_seed resume-marks '\x00\x00\x00\x00\x00' '--resume' "$manual" "\\x05'a\\x0
     $'last Page keys\npos 3 Page keys\npos 1 Menu keys\nmark a 2 Menu keys\nmark Z 0 Gone\nbogus line\n'
 shell_seed marks '\x00\x00\x00\x00\x00' '' "$manual" "\\x00\\x03\\x00ma\\x05'a''\\x05'z\\x01\\x01"
 shell_seed no-state '\x00\x00\x00\x00\x00' '--no-state' "$manual" "\\x00\\x03\\x00ma'a\\x01\\x01" 'last Menu keys\n'
+shell_seed menu-mark '\x00\x00\x00\x00\x00' '' "$manual" "\\x00'a\\x01'q\\x01\\x01" $'mark a 1 Menu keys\n'
 shell_seed bad-short-option '\x00\x00\x00\x00\x00' '-Zq' "$sample" ''
 shell_seed check-lang '\x00\x00\x00\x00\x00' $'--check\ngreek.ost\n--reference\nenglish.ost' "$sample" ''
 shell_seed stdin '\x00\x00\x00\x00\x00' $'-f\n-' "$sample" '\x00\x03\x00\x01\x01'
