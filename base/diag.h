@@ -53,6 +53,15 @@ enum class CheckText : uint8_t {
     ItemControl,
     InvalidUtf8,
     LooksUtf8,
+    // Info manuals
+    InfoEntryNamesNothing,
+    InfoRefNamesNothing,
+    InfoNodeUnreached,
+    InfoTagMisplaced,
+    InfoTagNoNode,
+    InfoTagMissing,
+    InfoPartMissing,
+    NoInfoManual,
     // Language files
     LangNoHeader,
     LangBadHeader,

@@ -19,6 +19,7 @@
 #include "base/rank.h"
 #include "base/str.h"
 #include "bench/generate.h"
+#include "bench/info_bench.h"
 #include "bench/term_bytes.h"
 #include "help/check.h"
 #include "help/find.h"
@@ -814,6 +815,22 @@ int Bench_Reps() {
 
 } // namespace
 
+double BenchIo_Spawn(const std::vector<std::string>& args, std::string* out) {
+    return Bench_Spawn(args, out);
+}
+double BenchIo_NowMs() { return Bench_NowMs(); }
+double BenchIo_Median(std::vector<double> v) { return Bench_Median(std::move(v)); }
+int BenchIo_Load(const std::string& path) {
+    HelpPath = path;
+    int r = Bench_Load();
+    return Bench_Silent(r) ? 0 : -1;
+}
+void BenchIo_Release() { Bench_Release(); }
+void BenchIo_Row(const char* path, const std::string& now, const std::string& floor,
+                 const std::string& ratio, const std::string& goal, bool pass) {
+    Row(path, now, floor, ratio, goal, Verdict(pass));
+}
+
 int main(int argc, char** argv) {
     // What a reader's runs remember never goes to the real state directory:
     // this one cannot be made, so nothing is written, in this process or its children.
@@ -855,6 +872,7 @@ int main(int argc, char** argv) {
     Utf8Figures utf8 = Bench_MeasureUtf8(made, SmallScreens, reps);
     Bench_PrintUtf8(utf8);
     Bench_PrintMillion(Bench_MeasureMillion(made, reps));
+    Bench_Info(made, reps);
     if (withLarge) {
         SizeFigures big = Bench_MeasureSize(made, LargeScreens, reps);
         Bench_PrintSize(big, term);

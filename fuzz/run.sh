@@ -29,6 +29,7 @@ seed_dirs() {
         fuzz_diff) echo "$root/tests/fixtures/help" ;;
         fuzz_text) echo "$root/tests/fixtures/lang" ;;
         fuzz_agree) echo "$root/fuzz/seeds/diff $root/tests/fixtures/help $root/tests/fixtures/lang" ;;
+        fuzz_info) echo "$root/tests/fixtures/info" ;;
     esac
 }
 

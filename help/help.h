@@ -50,6 +50,9 @@ struct HelpRecord {
     bool bom = false;
     bool menusUtf8 = false;
     bool screenUtf8 = false;
+    // The file was made from an info manual: its lines are no author's, so
+    // the loader does not hold them to the screen's width.
+    bool madeFromInfo = false;
     // The help file as it was when it was read; a file on disk that no longer
     // matches it has changed, and the records no longer describe it.
     FileIdentity identity;

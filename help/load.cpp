@@ -142,6 +142,8 @@ struct Pass {
 };
 
 void WarnTooWide(int64_t lineNo, int allowed) {
+    // A file made of an info manual has no author to tell.
+    if (HelpState.madeFromInfo) return;
     int shown = lineNo > INT_MAX ? INT_MAX : static_cast<int>(lineNo);
     LoadWarn_Show(LoadWarning::LineTooWide, Help_Text(HT_LineTooWide), shown,
                   static_cast<const char*>(HelpState.helpPath), allowed);

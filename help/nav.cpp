@@ -10,6 +10,7 @@
 #include "base/text.h"
 #include "help/cascade.h"
 #include "help/goto.h"
+#include "help/infohelp.h"
 #include "help/marks.h"
 #include "help/reading.h"
 #include "help/scan.h"
@@ -49,16 +50,34 @@ bool CopyPath(char (&field)[Help_PathSize], const char* path) {
     return true;
 }
 
+// The info manual the loaded help file was made from, for the references
+// into other manuals, which are looked for beside it first.
+std::string ManualPath;
+// A reference into another manual that the walk unwound to open.
+std::string Elsewhere;
+
 // The path of the help file along the search list, kept in helpPath; Help_Ok,
-// or Help_NoFile after telling the user why there is none.
+// or Help_NoFile (Help_CannotOpen for a manual that cannot be read) after
+// telling the user why there is none. An info manual (told by its content) is
+// read as the help file made of it.
 int Locate(const char* fileName) {
-    const char* found = Path_Find(fileName);
-    if (found == nullptr) {
+    const char* lookedUp = Path_Find(fileName);
+    if (lookedUp == nullptr) {
         Msg_Show(Help_Text(HT_FileNotFound), fileName);
         return Help_NoFile;
     }
-    if (!CopyPath(HelpState.helpPath, found)) {
-        Msg_Show(PathTooLong, Help_PathSize - 1, found);
+    std::string found = lookedUp, made, why;
+    HelpState.madeFromInfo = InfoHelp_Prepare(found.c_str(), &made, &why);
+    if (HelpState.madeFromInfo) {
+        if (made.empty()) {
+            Msg_Show(Help_Text(HT_CannotOpen), found.c_str());
+            return Help_CannotOpen;
+        }
+        ManualPath = found;
+        found = made;
+    }
+    if (!CopyPath(HelpState.helpPath, found.c_str())) {
+        Msg_Show(PathTooLong, Help_PathSize - 1, found.c_str());
         return Help_NoFile;
     }
     return Help_Ok;
@@ -313,6 +332,19 @@ bool TakeClick(WalkLevel& level) {
     return true;
 }
 
+// In a help file made of an info manual a node's menu names the node itself
+// for the node's text.
+bool OwnScreen(const HelpMenu* menu, int item) {
+    return HelpState.madeFromInfo && menu->title != nullptr &&
+           std::strcmp(menu->items[item], menu->title) == 0;
+}
+
+// A manual's menus are a tree the reader climbs back up with Esc; a help
+// file's Esc leaves the walk from any depth.
+bool ClimbsOnEsc(const WalkLevel& level) {
+    return HelpState.madeFromInfo && !level.top && ClickTarget == nullptr;
+}
+
 // After the help file was read anew the level's menu is the one of its title
 // in the new records, the bar on the same item where it still has one; false
 // when there is no such menu, or no records at all.
@@ -355,14 +387,16 @@ int LevelLoop(WalkLevel& level) {
         }
         if (item == Dialog_Esc) {
             if (TakeClick(level)) continue;
-            return Unwind(level);
+            // In a manual Esc climbs one level, as the first item does.
+            if (!ClimbsOnEsc(level)) return Unwind(level);
+            item = 0;
         }
         if (item == 0) {
             CloseLevel(level);
             Cascade_Move(-2);
             return Help_Ok;
         }
-        if (Help_Walk(level.menu->items[item], 1) != Help_Ok) {
+        if (Help_Walk(level.menu->items[item], OwnScreen(level.menu, item) ? -1 : 1) != Help_Ok) {
             if (TakeClick(level)) continue;
             return Unwind(level);
         }
@@ -433,14 +467,63 @@ int MenuLoop(HelpMenu* menu) {
 
 } // namespace
 
+namespace {
+
+// The manual of a reference, beside the manual it was met in, else along the
+// info directories.
+std::string ManualFor(const std::string& manual, const std::string& from) {
+    size_t slash = from.rfind('/');
+    std::string dir = slash == std::string::npos ? std::string() : from.substr(0, slash + 1);
+    for (const char* suffix : {".info", ".info.gz", "", ".gz"}) {
+        std::string path = dir + manual + suffix;
+        if (!dir.empty() && manual.find('/') == std::string::npos && Plat_Exists(path.c_str()) &&
+            path != from)
+            return path;
+    }
+    return Info_Locate(manual.c_str());
+}
+
+int WalkElsewhere(const std::string& from) {
+    std::string manual, node;
+    Info_SplitRef(Elsewhere, &manual, &node);
+    Elsewhere.clear();
+    std::string path = ManualFor(manual, from);
+    if (path.empty()) {
+        Msg_Show(Help_Text(HT_FileNotFound), manual.c_str());
+        return Help_Ok;
+    }
+    int r = Locate(path.c_str());
+    if (r != Help_Ok) return Help_Ok;
+    int result = Help_Ok;
+    if (EnsureLoaded(HelpState.helpPath, &result) != 0) return Help_Ok;
+    Cascade_Home();
+    HelpMenu* menu = Help_FindMenu(node.c_str());
+    bool page = menu == nullptr && Help_FindScreen(node.c_str()) != nullptr;
+    if (menu == HelpState.menuHead || (menu == nullptr && !page))
+        return MenuLoop(HelpState.menuHead);
+    // The node's own menu or page, as its parent's item would open it.
+    return Help_Walk(node.c_str(), 1);
+}
+
+} // namespace
+
 int Help_Run(const char* fileName, int startFlag) {
     if (initialized == 0) {
         Msg_Show(NotInitialised);
         return Help_NotInitialised;
     }
+    Elsewhere.clear();
     int r = Locate(fileName);
     if (r != Help_Ok) return r;
-    return Help_Walk(HelpState.helpPath, startFlag);
+    r = Help_Walk(HelpState.helpPath, startFlag);
+    std::string home = ManualPath;
+    while (r == Help_Ok && !Elsewhere.empty()) {
+        r = WalkElsewhere(home);
+        // Leaving the other manual comes back to this one's top menu.
+        if (r == Help_Ok && Locate(home.c_str()) == Help_Ok)
+            r = Help_Walk(HelpState.helpPath, startFlag);
+    }
+    return r;
 }
 
 namespace {
@@ -478,13 +561,19 @@ int Help_RunFind(const char* text, const char* fileName) {
 
 int Help_Walk(const char* name, int nesting) {
     HelpMenu* menu = nullptr;
+    if (nesting > 0 && HelpState.madeFromInfo && InfoHelp_IsElsewhere(name) &&
+        Help_FindMenu(name) == nullptr) {
+        // Every level closes; Help_Run then opens that manual.
+        Elsewhere = name;
+        return Help_Unwind;
+    }
     if (nesting == 0) {
         int result = Help_Ok;
         if (EnsureLoaded(name, &result) != 0) return result;
         menu = HelpState.menuHead;
         Cascade_Home();
         if (Marks_TakeResume()) PlanResume();
-    } else {
+    } else if (nesting > 0) {
         menu = Help_FindMenu(name);
     }
     if (menu == nullptr) {

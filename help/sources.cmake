@@ -5,6 +5,10 @@ set(HELP_SOURCES
     help/loadwarn.cpp
     help/scan.cpp
     help/load.cpp
+    help/info.cpp
+    help/infohelp.cpp
+    help/infocheck.cpp
+    help/infonav.cpp
     help/index.cpp
     help/nav.cpp
     help/check.cpp

@@ -12,6 +12,7 @@ tavrino_add_test(test_help
     help/scan_test.cpp
     help/pageaids_test.cpp
     help/findui_test.cpp
+    help/info_test.cpp
     help/goto_test.cpp
 )
 
@@ -24,3 +25,4 @@ tavrino_add_e2e(help_load_message.sh)
 tavrino_add_e2e(help_find.sh)
 tavrino_add_e2e(help_goto.sh)
 tavrino_add_e2e(help_changed.sh)
+tavrino_add_e2e(help_info.sh)
