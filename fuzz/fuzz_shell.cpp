@@ -8,8 +8,10 @@
 // is the low five bits, the page the next two; the high bit gives the reader
 // the locale LANGUAGE=el:ja, LANG=de_DE.UTF-8, else none), the terminal's size (0: 25 x
 // 80), two bytes of an allocation number (low byte first), then the arguments
-// one a line, a line "@@HELP@@", the help file (also what
-// standard input holds, for -f -), a line "@@KEYS@@" and the keys
+// one a line, a line "@@HELP@@", the help file (also what standard input
+// holds, for -f -, and the info manual "manual" and the dir file along
+// INFOPATH, for --info),
+// a line "@@KEYS@@" and the keys
 // (Fuzz_PushKeys, FD a break; the first 2048 bytes), and after a line
 // "@@STATE@@" the lines of the reader's state file for the help file (its last
 // screen, places and marks), as an earlier run would have left it. Flags:
@@ -140,6 +142,11 @@ Run Prepare(uint8_t flags, std::string_view help, std::string_view state, bool h
     setenv("XDG_STATE_HOME", stateHome.c_str(), 1);
     std::filesystem::create_directories(r.home);
     WriteAt(r.home + "/tavrino.hlp", help);
+    // The same bytes as the one info manual along INFOPATH and its dir file,
+    // for --info.
+    WriteAt(r.home + "/manual.info", help);
+    WriteAt(r.home + "/dir", help);
+    setenv("INFOPATH", r.home.c_str(), 1);
     if (hasState) WriteState(stateHome, r.home + "/tavrino.hlp", state);
     if ((flags & 1) == 0) WriteAt(r.home + "/english.ost", english);
     WriteAt(r.home + "/greek.ost", greek);

@@ -208,3 +208,12 @@ shell_seed many-box '\x00\x00\x00\x00\x00' '' "$work/many.hlp" '/line 12\x00\x01
 # A keyword in the wrong case and a screen longer than a page holds.
 { printf '::MENU\nTop\nLeave\nLong\n::SCREEN\nLong\n'; seq 1 740; printf '::end\n::END\n'; } >"$work/odd.hlp"
 shell_seed check-odd '\x00\x00\x00\x00\x00' '--check' "$work/odd.hlp" ''
+# Info manuals: the help file's bytes are the manual "manual" along INFOPATH.
+info=$root/tests/fixtures/info
+shell_seed info-plain '\x00\x00\x00\x00\x00' $'--info\nmanual' "$info/plain.info" '\x03\x00\x05\x01\x01'
+shell_seed info-refs '\x00\x00\x00\x00\x00' '--info=manual' "$info/refs.info" '\x00\x03\x00\x01\x01'
+shell_seed info-broken '\x00\x00\x00\x00\x00' $'-i\nmanual\n--find\nnode' "$info/broken.info" '\x00\x01'
+shell_seed info-latin1 '\x00\x00\x00\x00\x00' $'-imanual' "$info/latin1.info" '\x00\x01'
+shell_seed info-dir '\x00\x00\x00\x00\x00' '--info' "$info/other.info" '\x00\x03\x00\x01\x01'
+shell_seed info-check '\x00\x00\x00\x00\x00' $'--check\nmanual.info' "$info/wrongtags.info" ''
+shell_seed info-list '\x20\x00\x00\x00\x00' $'--info\nmanual\n--list' "$info/plain.info" ''
