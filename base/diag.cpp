@@ -124,6 +124,14 @@ const TextRow Texts[] = {
                                "original's \"%s\" (%s:%lld)"},
     {CheckText::RefLinkMissing, "screen \"%s\" has no link to screen %lld (\"%s\"), which the "
                                 "original's \"%s\" links to (%s:%lld)"},
+    {CheckText::LinkNamesNothing, "link to \"%s\" names no screen: it shows as plain text"},
+    {CheckText::LinkNamesNothingNear,
+     "link to \"%s\" names no screen: it shows as plain text; did you mean \"%s\"?"},
+    {CheckText::LinkUnclosed,
+     "\"{\" without a \"}\" after it on its line shows as it stands (\"{{\" is a brace)"},
+    {CheckText::LinksMisplaced,
+     "::LINKS after the header is no keyword: it is read as %s; put it before the first ::MENU"},
+    {CheckText::UnreachedScreen, "screen \"%s\" is reached by no menu item and no link"},
 };
 static_assert(sizeof Texts / sizeof Texts[0] == static_cast<size_t>(CheckText::Count));
 

@@ -91,6 +91,12 @@ enum class CheckText : uint8_t {
     RefScreenShort,
     RefScreenLong,
     RefLinkMissing,
+    // Help files: links
+    LinkNamesNothing,
+    LinkNamesNothingNear,
+    LinkUnclosed,
+    LinksMisplaced,
+    UnreachedScreen,
     Count
 };
 

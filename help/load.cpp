@@ -109,6 +109,9 @@ void Header_Line(Header& h, HelpEvent& e) {
         Str_Free(HelpState.introTitle);
         for (char*& l : HelpState.introLines) Str_Free(l);
         h = {Section::Intro, -2};
+    } else if (e.keyword == HelpKeyword::Links) {
+        HelpState.links = true;
+        h = {Section::None, -1};
     } else {
         Header_Store(h, HelpScan_Shown(&e));
     }

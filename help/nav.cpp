@@ -9,8 +9,10 @@
 #include "base/str.h"
 #include "base/text.h"
 #include "help/cascade.h"
+#include "help/chain.h"
 #include "help/goto.h"
 #include "help/infohelp.h"
+#include "help/links.h"
 #include "help/marks.h"
 #include "help/reading.h"
 #include "help/scan.h"
@@ -101,11 +103,14 @@ int EnsureLoaded(const char* name, int* result) {
     return 0;
 }
 
+// The links of the lines Help_ReadScreenLines keeps.
+std::vector<HelpLink> ScreenLinks;
+
 // Reads a screen's text from just after its name line, where the full pass
 // would read it: up to the keyword line or the end of the file that ends it,
 // never by the count the record holds, which a stale index may have got wrong.
-// Keeps the first lines the page can hold, as they show; returns the count the
-// full pass would have stored.
+// Keeps the first lines the page can hold, as they show, and their links;
+// returns the count the full pass would have stored.
 int16_t ReadScreenText(HelpScan* scan) {
     int16_t count = 0;
     HelpEvent e;
@@ -113,6 +118,7 @@ int16_t ReadScreenText(HelpScan* scan) {
         if (e.kind != HelpEventKind::ScreenText) continue;
         if (count < Help_ScreenLineCap) {
             std::string_view shown = HelpScan_Shown(&e);
+            for (LinkSpan& l : e.links) ScreenLinks.push_back({count, std::move(l)});
             auto* copy = static_cast<char*>(Plat_Alloc(shown.size() + 1));
             if (copy == nullptr) Fatal_Exit();
             if (!shown.empty()) std::memcpy(copy, shown.data(), shown.size());
@@ -620,37 +626,32 @@ PageRead ReadPage(HelpScreen** screen) {
     }
 }
 
-// The page, and those a key on it jumps to in its place, until one closes.
-int ShowPages(Reading r) {
-    for (;;) {
-        PageRead read = ReadPage(&r.screen);
-        if (read == PageRead::NoFile) return 1;
-        if (read == PageRead::Gone) return 0;
-        std::string title = Decorate(Text_FromPart(r.screen->name, HelpState.screenUtf8));
-        PagerClosed closed = Reading_Page(&r, title.c_str());
-        Help_FreeScreenLines(r.screen);
-        if (!Reading_Next(&r, closed)) return closed.result == Dialog_Ok ? 0 : 1;
-    }
-}
-
 } // namespace
+
+HelpScreen* Help_PrepareScreen(HelpScreen* screen, int* result) {
+    PageRead read = ReadPage(&screen);
+    *result = read == PageRead::NoFile ? 1 : 0;
+    return read == PageRead::Read ? screen : nullptr;
+}
 
 int Help_ShowScreenFound(HelpScreen* screen, const char* pattern, int line) {
     bool found = pattern != nullptr && *pattern != '\0';
-    return ShowPages(Reading_Begin(screen, found ? pattern : nullptr, line < 0 ? 0 : line, -1));
+    Reading r = Reading_Begin(screen, found ? pattern : nullptr, line < 0 ? 0 : line, -1);
+    return Chain_Show(r) == Dialog_Ok ? 0 : 1;
 }
 
 int Help_ShowScreenAt(HelpScreen* screen, int top) {
-    return ShowPages(Reading_Begin(screen, nullptr, 0, top < 0 ? 0 : top));
+    return Chain_Show(Reading_Begin(screen, nullptr, 0, top < 0 ? 0 : top)) == Dialog_Ok ? 0 : 1;
 }
 
 bool Help_ReadScreenLines(HelpScreen* screen) {
     for (char*& line : HelpState.screenLines) line = nullptr;
+    ScreenLinks.clear();
     TextFile* f = HelpState.helpFile;
     HelpState.screenUtf8 = HelpState.bom;
     if (f == nullptr) return false;
     HelpScan scan;
-    HelpScan_BeginScreen(&scan, f, screen->offset, HelpState.bom);
+    HelpScan_BeginScreen(&scan, f, screen->offset, HelpState.bom, HelpState.links);
     HelpEvent name;
     if (!HelpScan_Next(&scan, &name) || name.kind != HelpEventKind::ScreenName ||
         name.raw != std::string_view(screen->name))
@@ -659,6 +660,8 @@ bool Help_ReadScreenLines(HelpScreen* screen) {
     CorrectCount(screen, ReadScreenText(&scan));
     return true;
 }
+
+const std::vector<HelpLink>& Help_ScreenLinks() { return ScreenLinks; }
 
 void Help_FreeScreenLines(HelpScreen*) {
     // Every held copy goes, also those of a screen cut short by the end of the file.

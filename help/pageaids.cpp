@@ -2,6 +2,7 @@
 
 #include "help/find.h"
 #include "lang/lang.h"
+#include "ui/pagelinks.h"
 #include "ui/uitext.h"
 
 void Help_FindInPage(const char* const* lines, const char* pattern, std::vector<PageMatch>* out) {
@@ -15,5 +16,10 @@ void InitHelp_DialogTexts() {
         int number = UiText_FirstMessage + id;
         const char* text = number < Lang_MessageSlots ? MessageText.messages[number] : nullptr;
         UiText_Set(static_cast<UiTextId>(id), text);
+    }
+    for (int id = 0; id < LinkText_Count; ++id) {
+        int number = LinkText_FirstMessage + id;
+        const char* text = number < Lang_MessageSlots ? MessageText.messages[number] : nullptr;
+        LinkText_Set(static_cast<LinkTextId>(id), text);
     }
 }

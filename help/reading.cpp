@@ -105,7 +105,7 @@ bool PageKey(void* context, KeyCode key, const PageView& v, PageStep* step) {
 } // namespace
 
 Reading Reading_Begin(HelpScreen* screen, const char* pattern, int line, int top) {
-    Reading r{screen, pattern, line, top, nullptr, 0};
+    Reading r{screen, pattern, line, top, nullptr, 0, nullptr, -1, nullptr, false};
     if (r.top < 0) r.top = pattern != nullptr ? 0 : Marks_TopOf(screen);
     return r;
 }
@@ -124,6 +124,10 @@ PagerClosed Reading_Page(Reading* r, const char* title) {
     open.line = r->line;
     open.top = r->top;
     open.hooks = &hooks;
+    open.links = r->links;
+    open.selected = r->selected;
+    open.back = r->back;
+    open.forward = r->forward;
     r->next = nullptr;
     Marks_Opened(r->screen);
     PagerClosed closed =
@@ -134,7 +138,7 @@ PagerClosed Reading_Page(Reading* r, const char* title) {
 
 bool Reading_Next(Reading* r, const PagerClosed& closed) {
     if (closed.result != Pager_Leave || r->next == nullptr) return false;
-    *r = Reading{r->next, nullptr, 0, r->nextTop, nullptr, 0};
+    *r = Reading{r->next, nullptr, 0, r->nextTop, nullptr, 0, nullptr, -1, nullptr, false};
     return true;
 }
 
