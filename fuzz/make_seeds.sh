@@ -217,3 +217,14 @@ shell_seed info-latin1 '\x00\x00\x00\x00\x00' $'-imanual' "$info/latin1.info" '\
 shell_seed info-dir '\x00\x00\x00\x00\x00' '--info' "$info/other.info" '\x00\x03\x00\x01\x01'
 shell_seed info-check '\x00\x00\x00\x00\x00' $'--check\nmanual.info' "$info/wrongtags.info" ''
 shell_seed info-list '\x20\x00\x00\x00\x00' $'--info\nmanual\n--list' "$info/plain.info" ''
+# Links: a help file that asks for them, with links that name screens
+# loosely, one that names none, braces that make no link.
+{ printf '::LINKS\n::MENU\nTop\nLeave\nAlpha\n::SCREEN\nAlpha\n'
+  printf 'See {Beta} and {the third|gamma page} and {Gamme page}, {{ braces.\n'
+  printf 'A broken {link to nowhere|Alphx} and an open { brace and {} and {text|}.\n'
+  printf '::SCREEN\nBeta\nBack to {alpha}; only links reach this screen.\n'
+  printf '::SCREEN\nGamma page\nThe end {Beta|Beta}.\n::END\n'; } >"$work/links.hlp"
+shell_seed links-view '\x00\x00\x00\x00\x00' '' "$work/links.hlp" '\x03\x00\x0b\x00\x0b\x0b\x00\x0a\x0a\xff\x00\x0c\x12\x01\x01\x01'
+shell_seed links-check '\x00\x00\x00\x00\x00' '--check' "$work/links.hlp" ''
+shell_seed links-find '\x00\x00\x00\x00\x00' $'--find\nthird' "$work/links.hlp" '\x00\x01\x01'
+shell_seed links-topic '\x00\x00\x00\x00\x00' 'gamma' "$work/links.hlp" '\x0b\x00\x01\x01'
