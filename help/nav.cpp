@@ -444,6 +444,21 @@ void PlanResume() {
     for (const MenuStep& step : way) ResumeItems.push_back(step.item);
 }
 
+// Keeps the level listed while its loop runs, also when the loop is left by
+// an exception, so no later click reaches a level that is gone and no later
+// walk takes a way to --resume's screen that it did not plan.
+struct OpenLevel {
+    explicit OpenLevel(WalkLevel* level) { OpenLevels.push_back(level); }
+    ~OpenLevel() {
+        OpenLevels.pop_back();
+        if (!OpenLevels.empty()) return;
+        ClickTarget = nullptr;
+        ResumeItems.clear();
+    }
+    OpenLevel(const OpenLevel&) = delete;
+    OpenLevel& operator=(const OpenLevel&) = delete;
+};
+
 // The menu loop of one walk level, until the level ends.
 int MenuLoop(HelpMenu* menu) {
     WalkLevel level{};
@@ -451,11 +466,9 @@ int MenuLoop(HelpMenu* menu) {
     level.title = menu->title != nullptr ? menu->title : "";
     level.top = menu == HelpState.menuHead;
     level.generation = HelpState.generation;
-    OpenLevels.push_back(&level);
+    OpenLevel listed(&level);
     TakeResumeStep(level);
-    int r = LevelLoop(level);
-    OpenLevels.pop_back();
-    return r;
+    return LevelLoop(level);
 }
 
 } // namespace

@@ -397,6 +397,17 @@ int HandleKey(Pager& p, KeyCode key) {
 // The pager open now, the innermost of those open, for Pager_Notice.
 Pager* Running = nullptr;
 
+// Makes a pager the one open while its loop runs and puts the outer one back
+// after it, also when an exception leaves the loop, so no notice is ever
+// written into a pager that is gone.
+struct RunningPager {
+    explicit RunningPager(Pager* p) : outer(Running) { Running = p; }
+    ~RunningPager() { Running = outer; }
+    RunningPager(const RunningPager&) = delete;
+    RunningPager& operator=(const RunningPager&) = delete;
+    Pager* outer;
+};
+
 int CountLines(const char* const* lines) {
     int n = 0;
     while (lines != nullptr && lines[n] != nullptr) ++n;
@@ -425,8 +436,7 @@ void Pager_Notice(const std::string& text) {
 PagerClosed Pager_Run(const char* title, const char* const* lines, const char* footer, int rows,
                       int cols, const PagerOpen& open) {
     Pager p{};
-    Pager* outer = Running;
-    Running = &p;
+    RunningPager running(&p);
     p.rows = Fit(rows, VideoState.rows);
     p.cols = Fit(cols, VideoState.cols);
     int top = 2 * ((VideoState.rows - p.rows) / 3);
@@ -465,6 +475,5 @@ PagerClosed Pager_Run(const char* title, const char* const* lines, const char* f
     Win_Free(p.pane);
     Win_Free(p.frame);
     Win_Close(p.saved);
-    Running = outer;
     return {result, p.first, p.selected};
 }
