@@ -146,7 +146,14 @@ bool FindChars(const FindPattern& p, std::string_view line, size_t from, FindMat
 
 } // namespace
 
+namespace {
+int64_t Preparations = 0;
+} // namespace
+
+int64_t Find_Preparations() { return Preparations; }
+
 FindPattern Find_Prepare(std::string_view pattern) {
+    ++Preparations;
     FindPattern p{};
     bool capital = false;
     int count = 0;
@@ -246,4 +253,3 @@ void Find_FoldAlways(FindPattern* p) {
         for (char32_t ch : p->key) p->bytes.push_back(static_cast<char>(ch));
     }
 }
-

@@ -23,6 +23,9 @@ struct FindPattern {
 };
 
 FindPattern Find_Prepare(std::string_view pattern);
+// How many patterns Find_Prepare has made ready since the program started:
+// one search makes its pattern ready once and hands that on.
+int64_t Find_Preparations();
 // Makes a prepared pattern ignore case in every script whatever it holds, as
 // screen names are matched loosely.
 void Find_FoldAlways(FindPattern* p);

@@ -4,6 +4,7 @@
 #include "help/help.h"
 
 #include "base/fatal.h"
+#include "base/match.h"
 #include "base/path.h"
 #include "base/result.h"
 #include "base/str.h"
@@ -533,8 +534,8 @@ int ShowPages(Reading r) {
 
 } // namespace
 
-int Help_ShowScreenFound(HelpScreen* screen, const char* pattern, int line) {
-    bool found = pattern != nullptr && *pattern != '\0';
+int Help_ShowScreenFound(HelpScreen* screen, const FindPattern* pattern, int line) {
+    bool found = pattern != nullptr && !Find_IsEmpty(*pattern);
     return ShowPages(Reading_Begin(screen, found ? pattern : nullptr, line < 0 ? 0 : line, -1));
 }
 
