@@ -72,6 +72,17 @@ const TextRow Texts[] = {
     {CheckText::LooksUtf8,
      "text looks like UTF-8, but its part is not UTF-8 throughout and is shown as code page 437; "
      "mend the bad bytes, or add a byte-order mark (EF BB BF) if the file is UTF-8"},
+    {CheckText::InfoEntryNamesNothing, "menu entry \"%s\" names no node of this manual"},
+    {CheckText::InfoRefNamesNothing, "cross-reference \"%s\" names no node of this manual"},
+    {CheckText::InfoNodeUnreached,
+     "node \"%s\" is reached by nothing: no menu entry, reference, Next, Prev or Up names it"},
+    {CheckText::InfoTagMisplaced,
+     "the tag table puts node \"%s\" at %lld, but the node begins at %lld"},
+    {CheckText::InfoTagNoNode, "the tag table lists \"%s\", which is no node of this manual"},
+    {CheckText::InfoTagMissing, "node \"%s\" is missing from the tag table"},
+    {CheckText::InfoPartMissing, "the part \"%s\" that the indirect table names cannot be read"},
+    {CheckText::NoInfoManual, "tavrino: no info manual \"%s\" along INFOPATH (else "
+                              "/usr/share/info, /usr/local/share/info)\n"},
     {CheckText::LangNoHeader, "no header line"},
     {CheckText::LangBadHeader, "the header line must read \"%s\""},
     {CheckText::LangNoSection, "no section %s"},
@@ -113,6 +124,14 @@ const TextRow Texts[] = {
                                "original's \"%s\" (%s:%lld)"},
     {CheckText::RefLinkMissing, "screen \"%s\" has no link to screen %lld (\"%s\"), which the "
                                 "original's \"%s\" links to (%s:%lld)"},
+    {CheckText::LinkNamesNothing, "link to \"%s\" names no screen: it shows as plain text"},
+    {CheckText::LinkNamesNothingNear,
+     "link to \"%s\" names no screen: it shows as plain text; did you mean \"%s\"?"},
+    {CheckText::LinkUnclosed,
+     "\"{\" without a \"}\" after it on its line shows as it stands (\"{{\" is a brace)"},
+    {CheckText::LinksMisplaced,
+     "::LINKS after the header is no keyword: it is read as %s; put it before the first ::MENU"},
+    {CheckText::UnreachedScreen, "screen \"%s\" is reached by no menu item and no link"},
 };
 static_assert(sizeof Texts / sizeof Texts[0] == static_cast<size_t>(CheckText::Count));
 

@@ -53,6 +53,15 @@ enum class CheckText : uint8_t {
     ItemControl,
     InvalidUtf8,
     LooksUtf8,
+    // Info manuals
+    InfoEntryNamesNothing,
+    InfoRefNamesNothing,
+    InfoNodeUnreached,
+    InfoTagMisplaced,
+    InfoTagNoNode,
+    InfoTagMissing,
+    InfoPartMissing,
+    NoInfoManual,
     // Language files
     LangNoHeader,
     LangBadHeader,
@@ -82,6 +91,12 @@ enum class CheckText : uint8_t {
     RefScreenShort,
     RefScreenLong,
     RefLinkMissing,
+    // Help files: links
+    LinkNamesNothing,
+    LinkNamesNothingNear,
+    LinkUnclosed,
+    LinksMisplaced,
+    UnreachedScreen,
     Count
 };
 

@@ -15,10 +15,12 @@
 // For a profiler: `tavrino_bench --generate FILE SCREENS [LINES]` writes a file
 // (LINES text lines a screen, 20 unless given), and
 // `tavrino_bench --repeat full|index|check FILE COUNT` runs that start (or the
-// check) COUNT times.
+// check) COUNT times; `tavrino_bench --links` gives the figures of links alone.
 #include "base/rank.h"
 #include "base/str.h"
 #include "bench/generate.h"
+#include "bench/info_bench.h"
+#include "bench/links_bench.h"
 #include "bench/term_bytes.h"
 #include "help/check.h"
 #include "help/find.h"
@@ -60,6 +62,8 @@ constexpr int LookupBatches = 7;
 
 // ---- Measuring -------------------------------------------------------------------
 
+} // namespace
+
 double Bench_NowMs() {
     timespec t{};
     clock_gettime(CLOCK_MONOTONIC, &t);
@@ -72,6 +76,8 @@ double Bench_Median(std::vector<double> v) {
     size_t n = v.size();
     return n % 2 == 1 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2.0;
 }
+
+namespace {
 
 // Runs a program with its standard output sent to /dev/null, or into `out`
 // when given; the wall-clock milliseconds from the start to its end, or -1.
@@ -814,6 +820,22 @@ int Bench_Reps() {
 
 } // namespace
 
+double BenchIo_Spawn(const std::vector<std::string>& args, std::string* out) {
+    return Bench_Spawn(args, out);
+}
+double BenchIo_NowMs() { return Bench_NowMs(); }
+double BenchIo_Median(std::vector<double> v) { return Bench_Median(std::move(v)); }
+int BenchIo_Load(const std::string& path) {
+    HelpPath = path;
+    int r = Bench_Load();
+    return Bench_Silent(r) ? 0 : -1;
+}
+void BenchIo_Release() { Bench_Release(); }
+void BenchIo_Row(const char* path, const std::string& now, const std::string& floor,
+                 const std::string& ratio, const std::string& goal, bool pass) {
+    Row(path, now, floor, ratio, goal, Verdict(pass));
+}
+
 int main(int argc, char** argv) {
     // What a reader's runs remember never goes to the real state directory:
     // this one cannot be made, so nothing is written, in this process or its children.
@@ -843,6 +865,11 @@ int main(int argc, char** argv) {
     std::snprintf(CleanupDir, sizeof CleanupDir, "%s", made);
     for (int sig : {SIGINT, SIGTERM, SIGHUP}) std::signal(sig, Bench_OnSignal);
     Bench_InitViewer();
+    if (argc == 2 && std::strcmp(argv[1], "--links") == 0) {
+        Bench_Links(made, reps);
+        rmdir(made);
+        return 0;
+    }
 
     std::printf("terminal output of %s ...\n", TAVRINO_BIN);
     std::fflush(stdout);
@@ -855,6 +882,7 @@ int main(int argc, char** argv) {
     Utf8Figures utf8 = Bench_MeasureUtf8(made, SmallScreens, reps);
     Bench_PrintUtf8(utf8);
     Bench_PrintMillion(Bench_MeasureMillion(made, reps));
+    Bench_Info(made, reps);
     if (withLarge) {
         SizeFigures big = Bench_MeasureSize(made, LargeScreens, reps);
         Bench_PrintSize(big, term);
@@ -862,6 +890,7 @@ int main(int argc, char** argv) {
     } else {
         std::printf("\n(the %d-screen file and the growth: BENCH_LARGE=1)\n", LargeScreens);
     }
+    Bench_Links(made, reps);
     Bench_PrintTerm(term);
     rmdir(made);
     return 0;

@@ -1,9 +1,11 @@
 #include "help/check.h"
 
+#include "base/rank.h"
 #include "base/str.h"
 #include "base/text.h"
 #include "help/cascade.h"
 #include "help/help.h"
+#include "help/links.h"
 #include "help/scan.h"
 #include "platform/platform.h"
 #include "ui/menu.h"
@@ -12,6 +14,7 @@
 #include <cstring>
 #include <functional>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -36,11 +39,9 @@ struct Keyword {
     const char* readAs;
 };
 
-const Keyword HeaderKeywords[] = {{"::LOAD_MESSAGE", "header text"},
-                                  {"::LAST_LINE", "header text"},
-                                  {"::INTRO", "header text"},
-                                  {"::MENU", "header text"},
-                                  {"::SCREEN", "header text"}};
+const Keyword HeaderKeywords[] = {{"::LOAD_MESSAGE", "header text"}, {"::LAST_LINE", "header text"},
+                                  {"::INTRO", "header text"},        {"::LINKS", "header text"},
+                                  {"::MENU", "header text"},         {"::SCREEN", "header text"}};
 const Keyword MenuKeywords[] = {{"::MENU", "a menu line"}, {"::SCREEN", "a menu line"}};
 const Keyword ScreenKeywords[] = {
     {"::SCREEN", "screen text"}, {"::MENU", "screen text"}, {"::END", "screen text"}};
@@ -185,6 +186,10 @@ void KeywordLine(Checker& s) {
         s.headerCounter = -1; // the title line, then the intro lines from 0
         s.introWarned = false;
         break;
+    case HelpKeyword::Links:
+        s.out->linked = true;
+        s.part = HeaderPart::None;
+        break;
     case HelpKeyword::Screen:
         CloseScreen(s);
         if (s.e.section == HelpSection::Header) Fail(s, s.e.line, CheckText::ScreenBeforeMenu);
@@ -219,6 +224,8 @@ void HeaderLine(Checker& s) {
 
 void MenuLine(Checker& s) {
     CheckKeywordCase(s, MenuKeywords);
+    if (s.e.keyword == HelpKeyword::Links)
+        Warn(s, s.e.line, CheckText::LinksMisplaced, "a menu line");
     std::string shown(HelpScan_Shown(&s.e));
     if (s.e.kind == HelpEventKind::MenuTitle) {
         int width = Menu_TextWidth(Cascade_Title(shown).c_str());
@@ -235,6 +242,18 @@ void MenuLine(Checker& s) {
         s.menuWarned = true;
         Warn(s, s.e.line, CheckText::TooManyItems, s.out->menus.back().title.c_str());
     }
+}
+
+// A page shows its links' text: the scanner has found the links and the
+// braces left open as it made the line's shown text.
+void ScreenTextLinks(Checker& s) {
+    if (s.e.keyword == HelpKeyword::Links)
+        Warn(s, s.e.line, CheckText::LinksMisplaced, "screen text");
+    if (!s.e.linked) return;
+    HelpScan_Shown(&s.e);
+    if (s.e.unclosed > 0) Warn(s, s.e.line, CheckText::LinkUnclosed);
+    for (LinkSpan& l : s.e.links)
+        s.out->links.push_back({std::move(l.target), s.e.line, s.out->screens.size() - 1});
 }
 
 void Finish(Checker& s) {
@@ -274,8 +293,8 @@ void Scan(Checker& s) {
         case HelpEventKind::MenuTitle:
         case HelpEventKind::MenuItem: MenuLine(s); break;
         case HelpEventKind::ScreenName:
-            s.out->screens.push_back(
-                {Quoted(s), s.e.line, s.e.offset, 0, false, std::string(HelpScan_Shown(&s.e))});
+            s.out->screens.push_back({Quoted(s), s.e.line, s.e.offset, 0, false,
+                                      std::string(HelpScan_Shown(&s.e)), s.out->linked});
             s.partScreen = static_cast<int64_t>(s.out->screens.size()) - 1;
             s.inScreen = true;
             s.screenLines = 0;
@@ -283,6 +302,7 @@ void Scan(Checker& s) {
         case HelpEventKind::ScreenText:
             CheckKeywordCase(s, ScreenKeywords);
             ++s.screenLines;
+            ScreenTextLinks(s);
             break;
         case HelpEventKind::OutsideText: CheckKeywordCase(s, ScreenKeywords); break;
         default: break;
@@ -336,6 +356,81 @@ void Names_Build(NameTable* t, std::vector<size_t>* first) {
         NameSlot& slot = t->slots[Names_Slot(*t, t->names[i], hash)];
         if (slot.entry == 0) slot = NameSlot{i + 1, hash};
         (*first)[i] = slot.entry - 1;
+    }
+}
+
+// ---- Links ---------------------------------------------------------------------
+
+// The most links naming nothing that get a "did you mean": each one measures
+// every screen's name.
+constexpr int NearestAsked = 100;
+
+// The screens as a link finds them: by the name as the file holds it, its
+// code page 437 form, then ignoring case (the folded table made on first need).
+struct LinkNames {
+    const HelpOutline& outline;
+    const NameTable& exact;
+    std::vector<std::string> folded; // by screen, once made
+    std::unordered_map<std::string, size_t> byFolded;
+    int nearestLeft = NearestAsked;
+};
+
+void LinkNames_Fold(LinkNames* n) {
+    if (!n->folded.empty() || n->outline.screens.empty()) return;
+    for (size_t i = 0; i < n->outline.screens.size(); ++i) {
+        n->folded.push_back(Rank_Fold(n->outline.screens[i].shown));
+        n->byFolded.emplace(n->folded.back(), i);
+    }
+}
+
+// The screen the link opens, or -1.
+int64_t LinkNames_Find(LinkNames* n, const std::string& target) {
+    if (int64_t at = Names_Find(n->exact, target); at >= 0) return at;
+    std::string cp437;
+    if (Text_AppendAsCp437(&cp437, target) && cp437 != target) {
+        if (int64_t at = Names_Find(n->exact, cp437); at >= 0) return at;
+    }
+    LinkNames_Fold(n);
+    auto it = n->byFolded.find(Rank_Fold(target));
+    return it == n->byFolded.end() ? -1 : static_cast<int64_t>(it->second);
+}
+
+// The name nearest to the target within a few edits, or "".
+std::string LinkNames_Nearest(LinkNames* n, const std::string& target) {
+    if (n->nearestLeft <= 0) return "";
+    --n->nearestLeft;
+    LinkNames_Fold(n);
+    std::string key = Rank_Fold(target);
+    int limit = std::max(2, static_cast<int>(key.size()) / 3);
+    int best = limit + 1;
+    size_t at = 0;
+    for (size_t i = 0; i < n->folded.size(); ++i) {
+        int d = Links_Distance(key, n->folded[i], best - 1);
+        if (d < best) {
+            best = d;
+            at = i;
+        }
+    }
+    return best <= limit ? n->outline.screens[at].shown : "";
+}
+
+// Marks the screens the links reach; a link that names nothing is an error.
+void CheckLinks(const HelpOutline& o, const NameTable& screens, std::vector<char>* reached,
+                DiagList* diag) {
+    LinkNames names{o, screens, {}, {}};
+    for (const OutlineLink& link : o.links) {
+        int64_t at = LinkNames_Find(&names, link.target);
+        if (at >= 0) {
+            (*reached)[static_cast<size_t>(at)] = 1;
+            continue;
+        }
+        std::string near = LinkNames_Nearest(&names, link.target);
+        if (near.empty())
+            Diag_Add(diag, link.line, DiagLevel::Error, CheckText::LinkNamesNothing,
+                     link.target.c_str());
+        else
+            Diag_Add(diag, link.line, DiagLevel::Error, CheckText::LinkNamesNothingNear,
+                     link.target.c_str(), near.c_str());
     }
 }
 
@@ -518,9 +613,11 @@ void HelpCheck_Outline(const HelpOutline& o, DiagList* diag) {
             }
         }
     }
+    if (o.linked) CheckLinks(o, screens, &named, diag);
     for (size_t i = 0; i < o.screens.size(); ++i) {
         if (!named[i] && firstScreen[i] == i)
-            Diag_Add(diag, o.screens[i].line, DiagLevel::Warning, CheckText::OrphanScreen,
+            Diag_Add(diag, o.screens[i].line, DiagLevel::Warning,
+                     o.linked ? CheckText::UnreachedScreen : CheckText::OrphanScreen,
                      o.screens[i].name.c_str());
     }
     CheckCascade(o, edges, diag);
@@ -539,7 +636,7 @@ bool HelpCheck_ScreenText(const char* path, const OutlineScreen& screen,
     TextFile* f = File_OpenRead(path);
     if (f == nullptr) return false;
     HelpScan scan;
-    HelpScan_BeginScreen(&scan, f, screen.offset, HelpScan_HasBom(f));
+    HelpScan_BeginScreen(&scan, f, screen.offset, HelpScan_HasBom(f), screen.linked);
     HelpEvent e;
     bool named = false;
     while (HelpScan_Next(&scan, &e) && e.kind != HelpEventKind::PartEnd) {

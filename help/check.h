@@ -33,12 +33,22 @@ struct OutlineScreen {
     int64_t lines;          // its text lines
     bool utf8 = false;      // its part is UTF-8, else code page 437
     std::string shown = {}; // the name as it shows
+    bool linked = false;    // its file holds ::LINKS: its text shows without the markup
+};
+
+// A link of a screen's text, in a file with ::LINKS.
+struct OutlineLink {
+    std::string target; // the name it gives, as shown (UTF-8)
+    int64_t line;
+    size_t screen; // the screen whose text holds it
 };
 
 // The menus and screens as the loader's full pass finds them.
 struct HelpOutline {
     std::vector<OutlineMenu> menus;
     std::vector<OutlineScreen> screens;
+    bool linked = false; // the header holds ::LINKS
+    std::vector<OutlineLink> links;
 };
 
 // Reads the file once; false when it cannot be read. `diag` may be null when

@@ -76,6 +76,8 @@ bool NoMatchInBytes(Search& s, int64_t textStart, int64_t nextOffset) {
     if (p == nullptr || avail < region) return false;
     bool fileEnd = nextOffset >= s.size;
     if (s.pattern.foldCase && MayFoldOntoAscii(p, region)) return false;
+    // Link markup splits the shown text and holds names it does not show.
+    if (HelpState.links && std::memchr(p, '{', region) != nullptr) return false;
     return EndsByRegion(p, region, fileEnd) && ByteKey_Find(s.key, p, region, 0) == SIZE_MAX;
 }
 
@@ -91,7 +93,7 @@ void PlaceName(const FindPattern& p, std::string_view name, FindHit* hit) {
 // record's.
 bool MatchShown(Search& s, const HelpScreen* screen, FindHit* hit) {
     HelpScan scan;
-    HelpScan_BeginScreen(&scan, s.file, screen->offset, s.bom);
+    HelpScan_BeginScreen(&scan, s.file, screen->offset, s.bom, HelpState.links);
     HelpEvent e;
     if (!HelpScan_Next(&scan, &e) || e.kind != HelpEventKind::ScreenName ||
         e.raw != std::string_view(screen->name))
@@ -308,4 +310,71 @@ LooseName Find_ScreenByLooseName(const char* name) {
     for (const auto& r : ranks) out.candidates.insert(out.candidates.end(), r.begin(), r.end());
     if (!out.candidates.empty()) out.kind = FindLoose::List;
     return out;
+}
+
+// ---- A screen a link names -------------------------------------------------------
+
+namespace {
+
+// A record's name folded as `tavrino NAME` folds names: two names equal
+// ignoring case have the same key.
+std::string NameKey(const char* name) {
+    std::string key;
+    FoldName(&key, name);
+    return key;
+}
+
+uint32_t KeyHash(std::string_view key) {
+    uint32_t h = 2166136261u;
+    for (char c : key) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
+    return h;
+}
+
+// Every screen by the hash of its folded name, in file order within a hash;
+// made on the first look-up that needs it and again when the records change.
+// A link that names its screen exactly never needs it.
+struct FoldIndex {
+    uint64_t version = UINT64_MAX;
+    const HelpScreen* head = nullptr;
+    std::vector<std::pair<uint32_t, const HelpScreen*>> byHash;
+};
+FoldIndex Folded;
+
+void Folded_Build() {
+    Folded.byHash.clear();
+    for (const HelpScreen* s = HelpState.screenHead; s != nullptr; s = s->next) {
+        if (Folded.byHash.size() % 4096 == 0) Plat_ServicePoint();
+        Folded.byHash.emplace_back(KeyHash(NameKey(s->name)), s);
+    }
+    // Stable: within one hash the screens stay in file order.
+    std::stable_sort(Folded.byHash.begin(), Folded.byHash.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    Folded.version = Help_ScreensVersion();
+    Folded.head = HelpState.screenHead;
+}
+
+const HelpScreen* Folded_Find(std::string_view name) {
+    if (Folded.version != Help_ScreensVersion() || Folded.head != HelpState.screenHead)
+        Folded_Build();
+    std::string key = Rank_Fold(name);
+    uint32_t h = KeyHash(key);
+    auto at = std::lower_bound(Folded.byHash.begin(), Folded.byHash.end(), h,
+                               [](const auto& e, uint32_t v) { return e.first < v; });
+    for (; at != Folded.byHash.end() && at->first == h; ++at) {
+        if (NameKey(at->second->name) == key) return at->second;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+const HelpScreen* Find_ScreenNamed(std::string_view name) {
+    if (name.empty()) return nullptr;
+    std::string text(name);
+    if (const HelpScreen* exact = Help_FindScreen(text.c_str())) return exact;
+    std::string cp437;
+    if (HasHighByte(text.data(), text.size()) && Text_AppendAsCp437(&cp437, text)) {
+        if (const HelpScreen* exact = Help_FindScreen(cp437.c_str())) return exact;
+    }
+    return Folded_Find(name);
 }

@@ -76,3 +76,7 @@ struct LooseName {
 };
 
 LooseName Find_ScreenByLooseName(const char* name);
+// The screen of exactly that name, else the first one whose name equals it
+// ignoring case (in every script), else null: what a link names. A name of
+// UTF-8 text also finds a code page 437 screen name that shows the same.
+const HelpScreen* Find_ScreenNamed(std::string_view name);

@@ -4,6 +4,7 @@
 #include "base/rank.h"
 #include "base/result.h"
 #include "base/text.h"
+#include "help/infonav.h"
 #include "platform/platform.h"
 #include "screen/video.h"
 #include "screen/win.h"
@@ -40,6 +41,7 @@ struct GotoIndex {
     bool built = false;
     std::vector<HelpScreen*> screens;
     std::vector<std::string> names; // as shown (UTF-8)
+    std::vector<int> tops;          // the line a row opens its page at; -1: where it was left
     RankList rank;
     std::unordered_map<const HelpMenu*, MenuStep> menuFrom; // the step that opens a menu
     std::unordered_map<const HelpScreen*, MenuStep> screenFrom;
@@ -88,6 +90,17 @@ GotoIndex& Current() {
     for (HelpScreen* s = HelpState.screenHead; s != nullptr; s = s->next) {
         ix.screens.push_back(s);
         ix.names.push_back(Decoded(s->name));
+        ix.tops.push_back(-1);
+        Rank_Add(&ix.rank, ix.names.back());
+    }
+    // An info manual's index entries are rows too, each opening its node's
+    // page at the entry's line.
+    size_t pages = ix.screens.size();
+    for (const InfoIndexEntry& e : InfoNav_IndexEntries()) {
+        if (e.screen >= pages) continue;
+        ix.screens.push_back(ix.screens[e.screen]);
+        ix.names.push_back(e.label);
+        ix.tops.push_back(e.top);
         Rank_Add(&ix.rank, ix.names.back());
     }
     FindWays(ix);
@@ -269,9 +282,14 @@ void Goto_Run() {
         int chosen = ListWin_KeyIn(&b.rows, b.list, b.visible, key);
         if (chosen == Dialog_Esc) break;
         if (chosen < 0) continue;
-        HelpScreen* screen = b.ix->screens[b.ix->rank.ranked[static_cast<size_t>(chosen)]];
+        uint32_t row = b.ix->rank.ranked[static_cast<size_t>(chosen)];
+        HelpScreen* screen = b.ix->screens[row];
         uint32_t generation = HelpState.generation;
-        Help_ShowScreen(screen);
+        if (b.ix->tops[row] >= 0) {
+            Help_ShowScreenAt(screen, b.ix->tops[row]);
+        } else {
+            Help_ShowScreen(screen);
+        }
         if (HelpState.generation != generation) {
             // The page read the changed file anew: the list is made again
             // from the new records, its names and menu paths with it.

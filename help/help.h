@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "platform/platform.h"
 
@@ -51,6 +52,11 @@ struct HelpRecord {
     bool bom = false;
     bool menusUtf8 = false;
     bool screenUtf8 = false;
+    // The file was made from an info manual: its lines are no author's, so
+    // the loader does not hold them to the screen's width.
+    bool madeFromInfo = false;
+    // The header holds ::LINKS: braces in screen text are link markup.
+    bool links = false;
     // The help file as it was when it was read; a file on disk that no longer
     // matches it has changed, and the records no longer describe it.
     FileIdentity identity;
@@ -101,6 +107,9 @@ void Help_FindMadeScreens(const std::string_view* names, int count, HelpScreen**
 // Releases every record, the header texts and the open help file whatever
 // `loaded` says; Help_Free is this for a loaded file.
 void Help_Release();
+// Changes whenever screen records are made, adopted or released, so a table
+// built over them knows when it is out of date.
+uint64_t Help_ScreensVersion();
 // How many times the records were released: what is built from them holds
 // while this stays the same.
 uint32_t Help_Releases();
@@ -239,3 +248,14 @@ bool Help_ReadScreenLines(HelpScreen* screen);
 bool Help_NoticeChange();
 // Frees the lines Help_ReadScreenLines read.
 void Help_FreeScreenLines(HelpScreen* screen);
+// Reads the lines of a screen about to be shown, the help file read anew first
+// when it changed (Help_NoticeChange) or when the name line is not where it was
+// recorded: the screen's record (a new one after a new read), or null when
+// there is nothing to show, with *result 0 (the screen is gone, after a box
+// saying so) or 1 (the file is lost).
+HelpScreen* Help_PrepareScreen(HelpScreen* screen, int* result);
+// The links of the screen Help_ReadScreenLines read last, in line and column
+// order (none when the file did not opt in with ::LINKS); its lines hold the
+// text as shown, without the markup.
+struct HelpLink;
+const std::vector<HelpLink>& Help_ScreenLinks();

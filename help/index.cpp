@@ -549,7 +549,10 @@ HelpScreen* Index_Load(HelpMenu* menus, TextFile* helpFile, const char* helpPath
         Index_FreeLists(lists.menus, lists.screens);
         return nullptr;
     }
-    Index_ReportOrphans(lists.screens);
+    // In a file with links a screen no item names may be reached by a link,
+    // which only a read of every page would tell: --check reports the ones
+    // nothing reaches.
+    if (!HelpState.links) Index_ReportOrphans(lists.screens);
     Index_FreeLists(lists.menus, nullptr);
     return lists.screens;
 }

@@ -109,6 +109,9 @@ void Header_Line(Header& h, HelpEvent& e) {
         Str_Free(HelpState.introTitle);
         for (char*& l : HelpState.introLines) Str_Free(l);
         h = {Section::Intro, -2};
+    } else if (e.keyword == HelpKeyword::Links) {
+        HelpState.links = true;
+        h = {Section::None, -1};
     } else {
         Header_Store(h, HelpScan_Shown(&e));
     }
@@ -142,6 +145,8 @@ struct Pass {
 };
 
 void WarnTooWide(int64_t lineNo, int allowed) {
+    // A file made of an info manual has no author to tell.
+    if (HelpState.madeFromInfo) return;
     int shown = lineNo > INT_MAX ? INT_MAX : static_cast<int>(lineNo);
     LoadWarn_Show(LoadWarning::LineTooWide, Help_Text(HT_LineTooWide), shown,
                   static_cast<const char*>(HelpState.helpPath), allowed);

@@ -10,7 +10,10 @@
 #include "base/str.h"
 #include "base/text.h"
 #include "help/cascade.h"
+#include "help/chain.h"
 #include "help/goto.h"
+#include "help/infohelp.h"
+#include "help/links.h"
 #include "help/marks.h"
 #include "help/reading.h"
 #include "help/scan.h"
@@ -50,16 +53,34 @@ bool CopyPath(char (&field)[Help_PathSize], const char* path) {
     return true;
 }
 
+// The info manual the loaded help file was made from, for the references
+// into other manuals, which are looked for beside it first.
+std::string ManualPath;
+// A reference into another manual that the walk unwound to open.
+std::string Elsewhere;
+
 // The path of the help file along the search list, kept in helpPath; Help_Ok,
-// or Help_NoFile after telling the user why there is none.
+// or Help_NoFile (Help_CannotOpen for a manual that cannot be read) after
+// telling the user why there is none. An info manual (told by its content) is
+// read as the help file made of it.
 int Locate(const char* fileName) {
-    const char* found = Path_Find(fileName);
-    if (found == nullptr) {
+    const char* lookedUp = Path_Find(fileName);
+    if (lookedUp == nullptr) {
         Msg_Show(Help_Text(HT_FileNotFound), fileName);
         return Help_NoFile;
     }
-    if (!CopyPath(HelpState.helpPath, found)) {
-        Msg_Show(PathTooLong, Help_PathSize - 1, found);
+    std::string found = lookedUp, made, why;
+    HelpState.madeFromInfo = InfoHelp_Prepare(found.c_str(), &made, &why);
+    if (HelpState.madeFromInfo) {
+        if (made.empty()) {
+            Msg_Show(Help_Text(HT_CannotOpen), found.c_str());
+            return Help_CannotOpen;
+        }
+        ManualPath = found;
+        found = made;
+    }
+    if (!CopyPath(HelpState.helpPath, found.c_str())) {
+        Msg_Show(PathTooLong, Help_PathSize - 1, found.c_str());
         return Help_NoFile;
     }
     return Help_Ok;
@@ -83,11 +104,14 @@ int EnsureLoaded(const char* name, int* result) {
     return 0;
 }
 
+// The links of the lines Help_ReadScreenLines keeps.
+std::vector<HelpLink> ScreenLinks;
+
 // Reads a screen's text from just after its name line, where the full pass
 // would read it: up to the keyword line or the end of the file that ends it,
 // never by the count the record holds, which a stale index may have got wrong.
-// Keeps the first lines the page can hold, as they show; returns the count the
-// full pass would have stored.
+// Keeps the first lines the page can hold, as they show, and their links;
+// returns the count the full pass would have stored.
 int16_t ReadScreenText(HelpScan* scan) {
     int16_t count = 0;
     HelpEvent e;
@@ -95,6 +119,7 @@ int16_t ReadScreenText(HelpScan* scan) {
         if (e.kind != HelpEventKind::ScreenText) continue;
         if (count < Help_ScreenLineCap) {
             std::string_view shown = HelpScan_Shown(&e);
+            for (LinkSpan& l : e.links) ScreenLinks.push_back({count, std::move(l)});
             auto* copy = static_cast<char*>(Plat_Alloc(shown.size() + 1));
             if (copy == nullptr) Fatal_Exit();
             if (!shown.empty()) std::memcpy(copy, shown.data(), shown.size());
@@ -314,6 +339,19 @@ bool TakeClick(WalkLevel& level) {
     return true;
 }
 
+// In a help file made of an info manual a node's menu names the node itself
+// for the node's text.
+bool OwnScreen(const HelpMenu* menu, int item) {
+    return HelpState.madeFromInfo && menu->title != nullptr &&
+           std::strcmp(menu->items[item], menu->title) == 0;
+}
+
+// A manual's menus are a tree the reader climbs back up with Esc; a help
+// file's Esc leaves the walk from any depth.
+bool ClimbsOnEsc(const WalkLevel& level) {
+    return HelpState.madeFromInfo && !level.top && ClickTarget == nullptr;
+}
+
 // After the help file was read anew the level's menu is the one of its title
 // in the new records, the bar on the same item where it still has one; false
 // when there is no such menu, or no records at all.
@@ -356,14 +394,16 @@ int LevelLoop(WalkLevel& level) {
         }
         if (item == Dialog_Esc) {
             if (TakeClick(level)) continue;
-            return Unwind(level);
+            // In a manual Esc climbs one level, as the first item does.
+            if (!ClimbsOnEsc(level)) return Unwind(level);
+            item = 0;
         }
         if (item == 0) {
             CloseLevel(level);
             Cascade_Move(-2);
             return Help_Ok;
         }
-        if (Help_Walk(level.menu->items[item], 1) != Help_Ok) {
+        if (Help_Walk(level.menu->items[item], OwnScreen(level.menu, item) ? -1 : 1) != Help_Ok) {
             if (TakeClick(level)) continue;
             return Unwind(level);
         }
@@ -405,6 +445,21 @@ void PlanResume() {
     for (const MenuStep& step : way) ResumeItems.push_back(step.item);
 }
 
+// Keeps the level listed while its loop runs, also when the loop is left by
+// an exception, so no later click reaches a level that is gone and no later
+// walk takes a way to --resume's screen that it did not plan.
+struct OpenLevel {
+    explicit OpenLevel(WalkLevel* level) { OpenLevels.push_back(level); }
+    ~OpenLevel() {
+        OpenLevels.pop_back();
+        if (!OpenLevels.empty()) return;
+        ClickTarget = nullptr;
+        ResumeItems.clear();
+    }
+    OpenLevel(const OpenLevel&) = delete;
+    OpenLevel& operator=(const OpenLevel&) = delete;
+};
+
 // The menu loop of one walk level, until the level ends.
 int MenuLoop(HelpMenu* menu) {
     WalkLevel level{};
@@ -412,11 +467,49 @@ int MenuLoop(HelpMenu* menu) {
     level.title = menu->title != nullptr ? menu->title : "";
     level.top = menu == HelpState.menuHead;
     level.generation = HelpState.generation;
-    OpenLevels.push_back(&level);
+    OpenLevel listed(&level);
     TakeResumeStep(level);
-    int r = LevelLoop(level);
-    OpenLevels.pop_back();
-    return r;
+    return LevelLoop(level);
+}
+
+} // namespace
+
+namespace {
+
+// The manual of a reference, beside the manual it was met in, else along the
+// info directories.
+std::string ManualFor(const std::string& manual, const std::string& from) {
+    size_t slash = from.rfind('/');
+    std::string dir = slash == std::string::npos ? std::string() : from.substr(0, slash + 1);
+    for (const char* suffix : {".info", ".info.gz", "", ".gz"}) {
+        std::string path = dir + manual + suffix;
+        if (!dir.empty() && manual.find('/') == std::string::npos && Plat_Exists(path.c_str()) &&
+            path != from)
+            return path;
+    }
+    return Info_Locate(manual.c_str());
+}
+
+int WalkElsewhere(const std::string& from) {
+    std::string manual, node;
+    Info_SplitRef(Elsewhere, &manual, &node);
+    Elsewhere.clear();
+    std::string path = ManualFor(manual, from);
+    if (path.empty()) {
+        Msg_Show(Help_Text(HT_FileNotFound), manual.c_str());
+        return Help_Ok;
+    }
+    int r = Locate(path.c_str());
+    if (r != Help_Ok) return Help_Ok;
+    int result = Help_Ok;
+    if (EnsureLoaded(HelpState.helpPath, &result) != 0) return Help_Ok;
+    Cascade_Home();
+    HelpMenu* menu = Help_FindMenu(node.c_str());
+    bool page = menu == nullptr && Help_FindScreen(node.c_str()) != nullptr;
+    if (menu == HelpState.menuHead || (menu == nullptr && !page))
+        return MenuLoop(HelpState.menuHead);
+    // The node's own menu or page, as its parent's item would open it.
+    return Help_Walk(node.c_str(), 1);
 }
 
 } // namespace
@@ -426,9 +519,18 @@ int Help_Run(const char* fileName, int startFlag) {
         Msg_Show(NotInitialised);
         return Help_NotInitialised;
     }
+    Elsewhere.clear();
     int r = Locate(fileName);
     if (r != Help_Ok) return r;
-    return Help_Walk(HelpState.helpPath, startFlag);
+    r = Help_Walk(HelpState.helpPath, startFlag);
+    std::string home = ManualPath;
+    while (r == Help_Ok && !Elsewhere.empty()) {
+        r = WalkElsewhere(home);
+        // Leaving the other manual comes back to this one's top menu.
+        if (r == Help_Ok && Locate(home.c_str()) == Help_Ok)
+            r = Help_Walk(HelpState.helpPath, startFlag);
+    }
+    return r;
 }
 
 namespace {
@@ -466,13 +568,19 @@ int Help_RunFind(const char* text, const char* fileName) {
 
 int Help_Walk(const char* name, int nesting) {
     HelpMenu* menu = nullptr;
+    if (nesting > 0 && HelpState.madeFromInfo && InfoHelp_IsElsewhere(name) &&
+        Help_FindMenu(name) == nullptr) {
+        // Every level closes; Help_Run then opens that manual.
+        Elsewhere = name;
+        return Help_Unwind;
+    }
     if (nesting == 0) {
         int result = Help_Ok;
         if (EnsureLoaded(name, &result) != 0) return result;
         menu = HelpState.menuHead;
         Cascade_Home();
         if (Marks_TakeResume()) PlanResume();
-    } else {
+    } else if (nesting > 0) {
         menu = Help_FindMenu(name);
     }
     if (menu == nullptr) {
@@ -519,37 +627,32 @@ PageRead ReadPage(HelpScreen** screen) {
     }
 }
 
-// The page, and those a key on it jumps to in its place, until one closes.
-int ShowPages(Reading r) {
-    for (;;) {
-        PageRead read = ReadPage(&r.screen);
-        if (read == PageRead::NoFile) return 1;
-        if (read == PageRead::Gone) return 0;
-        std::string title = Decorate(Text_FromPart(r.screen->name, HelpState.screenUtf8));
-        PagerClosed closed = Reading_Page(&r, title.c_str());
-        Help_FreeScreenLines(r.screen);
-        if (!Reading_Next(&r, closed)) return closed.result == Dialog_Ok ? 0 : 1;
-    }
-}
-
 } // namespace
+
+HelpScreen* Help_PrepareScreen(HelpScreen* screen, int* result) {
+    PageRead read = ReadPage(&screen);
+    *result = read == PageRead::NoFile ? 1 : 0;
+    return read == PageRead::Read ? screen : nullptr;
+}
 
 int Help_ShowScreenFound(HelpScreen* screen, const FindPattern* pattern, int line) {
     bool found = pattern != nullptr && !Find_IsEmpty(*pattern);
-    return ShowPages(Reading_Begin(screen, found ? pattern : nullptr, line < 0 ? 0 : line, -1));
+    Reading r = Reading_Begin(screen, found ? pattern : nullptr, line < 0 ? 0 : line, -1);
+    return Chain_Show(r) == Dialog_Ok ? 0 : 1;
 }
 
 int Help_ShowScreenAt(HelpScreen* screen, int top) {
-    return ShowPages(Reading_Begin(screen, nullptr, 0, top < 0 ? 0 : top));
+    return Chain_Show(Reading_Begin(screen, nullptr, 0, top < 0 ? 0 : top)) == Dialog_Ok ? 0 : 1;
 }
 
 bool Help_ReadScreenLines(HelpScreen* screen) {
     for (char*& line : HelpState.screenLines) line = nullptr;
+    ScreenLinks.clear();
     TextFile* f = HelpState.helpFile;
     HelpState.screenUtf8 = HelpState.bom;
     if (f == nullptr) return false;
     HelpScan scan;
-    HelpScan_BeginScreen(&scan, f, screen->offset, HelpState.bom);
+    HelpScan_BeginScreen(&scan, f, screen->offset, HelpState.bom, HelpState.links);
     HelpEvent name;
     if (!HelpScan_Next(&scan, &name) || name.kind != HelpEventKind::ScreenName ||
         name.raw != std::string_view(screen->name))
@@ -558,6 +661,8 @@ bool Help_ReadScreenLines(HelpScreen* screen) {
     CorrectCount(screen, ReadScreenText(&scan));
     return true;
 }
+
+const std::vector<HelpLink>& Help_ScreenLinks() { return ScreenLinks; }
 
 void Help_FreeScreenLines(HelpScreen*) {
     // Every held copy goes, also those of a screen cut short by the end of the file.

@@ -1,6 +1,7 @@
 #include "help/reading.h"
 
 #include "help/goto.h"
+#include "help/infonav.h"
 #include "help/marks.h"
 #include "screen/video.h"
 #include "ui/msg.h"
@@ -47,9 +48,24 @@ const MarkPlace* Target(int key, HelpScreen** screen) {
     return place;
 }
 
+// What a page's keys act on: the reading, and the nodes a page of an info
+// manual moves to.
+struct PageContext {
+    Reading* r;
+    InfoMoves moves;
+};
+
 bool PageKey(void* context, KeyCode key, const PageView& v, PageStep* step) {
-    auto* r = static_cast<Reading*>(context);
+    auto* c = static_cast<PageContext*>(context);
+    Reading* r = c->r;
     *step = PageStep_Stay(v);
+    std::string move = InfoNav_Target(c->moves, key);
+    if (!move.empty()) {
+        r->next = Help_FindScreen(move.c_str());
+        r->nextTop = 0;
+        if (r->next != nullptr) *step = PageStep_Close(Pager_Leave);
+        return true;
+    }
     if (key == ':' || key == Key_CtrlP) {
         HeldLines held;
         Hold(&held);
@@ -89,31 +105,40 @@ bool PageKey(void* context, KeyCode key, const PageView& v, PageStep* step) {
 } // namespace
 
 Reading Reading_Begin(HelpScreen* screen, const FindPattern* pattern, int line, int top) {
-    Reading r{screen, pattern, line, top, nullptr, 0};
+    Reading r{screen, pattern, line, top, nullptr, 0, nullptr, -1, nullptr, false};
     if (r.top < 0) r.top = pattern != nullptr ? 0 : Marks_TopOf(screen);
     return r;
 }
 
 PagerClosed Reading_Page(Reading* r, const char* title) {
+    PageContext context{r, InfoNav_Moves(HelpState.screenLines[0])};
+    // A manual's page names the keys to its nodes where a help file's footer is.
+    std::string moves = InfoNav_Footer(context.moves);
+    const char* footer = HelpState.lastLine;
+    if (footer == nullptr && !moves.empty()) footer = moves.c_str();
     PagerHooks hooks;
     hooks.key = PageKey;
-    hooks.context = r;
+    hooks.context = &context;
     PagerOpen open;
     open.pattern = r->pattern;
     open.line = r->line;
     open.top = r->top;
     open.hooks = &hooks;
+    open.links = r->links;
+    open.selected = r->selected;
+    open.back = r->back;
+    open.forward = r->forward;
     r->next = nullptr;
     Marks_Opened(r->screen);
-    PagerClosed closed = Pager_Run(title, HelpState.screenLines, HelpState.lastLine,
-                                   VideoState.rows, VideoState.cols, open);
+    PagerClosed closed =
+        Pager_Run(title, HelpState.screenLines, footer, VideoState.rows, VideoState.cols, open);
     if (r->screen != nullptr) Marks_Left(r->screen, closed.top);
     return closed;
 }
 
 bool Reading_Next(Reading* r, const PagerClosed& closed) {
     if (closed.result != Pager_Leave || r->next == nullptr) return false;
-    *r = Reading{r->next, nullptr, 0, r->nextTop, nullptr, 0};
+    *r = Reading{r->next, nullptr, 0, r->nextTop, nullptr, 0, nullptr, -1, nullptr, false};
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include "ui/pager.h"
 
 #include <string>
+#include <vector>
 
 // The pages of one opening: the one shown now, and where a key on it jumps to.
 struct Reading {
@@ -17,6 +18,11 @@ struct Reading {
     int top;          // the top line, when no pattern places it
     HelpScreen* next; // the page a jump left this one for
     int nextTop;
+    // The page's links and where they lead (PagerOpen's fields of the same names).
+    const std::vector<PageLink>* links = nullptr;
+    int selected = -1;
+    const char* back = nullptr;
+    bool forward = false;
 };
 
 // The first page: at `top`, or (for a negative one) where the screen was left.

@@ -141,6 +141,17 @@ void HelpRef_Compare(const HelpRefFile& original, const HelpRefFile& translation
     CompareScreens(p);
 }
 
+namespace {
+
+// The links the scan found, by the screen that holds them.
+void TakeLinks(HelpRefFile* f) {
+    if (f->outline.links.empty()) return;
+    f->links.assign(f->outline.screens.size(), {});
+    for (const OutlineLink& l : f->outline.links) f->links[l.screen].push_back({l.target, l.line});
+}
+
+} // namespace
+
 bool HelpRef_File(const char* original, const char* translation, const HelpCheckOptions& options,
                   DiagList* diag) {
     HelpRefFile b{translation, {}, {}};
@@ -150,6 +161,8 @@ bool HelpRef_File(const char* original, const char* translation, const HelpCheck
         Diag_Add(diag, 1, DiagLevel::Error, CheckText::RefUnreadable, original);
         return true;
     }
+    TakeLinks(&a);
+    TakeLinks(&b);
     HelpRef_Compare(a, b, diag);
     return true;
 }

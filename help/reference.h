@@ -13,9 +13,7 @@
 #include <vector>
 
 // The links of each screen, by the screen's position in the file: the name a
-// link opens and the line it stands on. The help file format has no links
-// yet; once the scanner yields them, HelpRef_File fills these, and the
-// comparison already holds them to the original's.
+// link opens and the line it stands on; HelpRef_File fills them from the scan.
 using HelpRefLinks = std::vector<std::vector<OutlineItem>>;
 
 struct HelpRefFile {

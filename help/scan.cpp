@@ -67,8 +67,9 @@ bool Classify(HelpScan* s, HelpScanPiece* p, std::string_view raw) {
             s->section = HelpSection::Menus;
             s->menuIndex = 0;
         }
+        if (k == HelpKeyword::Links) s->links = true;
         if (k == HelpKeyword::LoadMessage || k == HelpKeyword::LastLine ||
-            k == HelpKeyword::Intro || k == HelpKeyword::Menu) {
+            k == HelpKeyword::Intro || k == HelpKeyword::Links || k == HelpKeyword::Menu) {
             p->kind = HelpEventKind::Keyword;
             return false;
         }
@@ -235,6 +236,7 @@ HelpKeyword HelpScan_Keyword(std::string_view line) {
     if (Is(line, "::LOAD_MESSAGE")) return HelpKeyword::LoadMessage;
     if (Is(line, "::LAST_LINE")) return HelpKeyword::LastLine;
     if (Is(line, "::INTRO")) return HelpKeyword::Intro;
+    if (Is(line, "::LINKS")) return HelpKeyword::Links;
     return HelpKeyword::None;
 }
 
@@ -265,10 +267,11 @@ void HelpScan_Begin(HelpScan* s, TextFile* file) {
     File_Seek(file, 0);
 }
 
-void HelpScan_BeginScreen(HelpScan* s, TextFile* file, int64_t offset, bool bom) {
+void HelpScan_BeginScreen(HelpScan* s, TextFile* file, int64_t offset, bool bom, bool links) {
     *s = HelpScan{};
     s->file = file;
     s->bom = bom;
+    s->links = links;
     s->section = HelpSection::Screens;
     s->expectName = true;
     if (!File_Seek(file, offset)) s->atEnd = true;
@@ -302,6 +305,7 @@ bool HelpScan_Next(HelpScan* s, HelpEvent* e) {
     e->high = p.high;
     e->valid = p.valid;
     e->utf8 = p.utf8;
+    e->linked = s->links && p.kind == HelpEventKind::ScreenText;
     if (p.kind == HelpEventKind::PartEnd) {
         s->carry.clear();
         return true;
@@ -336,12 +340,20 @@ std::string_view HelpScan_Shown(HelpEvent* e) {
         bytes.append(e->raw.substr(0, e->used));
         e->shownText = Text_FromPart(bytes, e->utf8);
     }
+    if (e->linked && Links_May(e->shownText)) {
+        LinkLine parsed;
+        Links_Parse(e->shownText, &parsed);
+        e->shownText = std::move(parsed.shown);
+        e->links = std::move(parsed.links);
+        e->unclosed = parsed.unclosed;
+    }
     return e->shownText;
 }
 
 int HelpScan_Cols(HelpEvent* e) {
     if (e->cols >= 0) return e->cols;
-    if (!e->high && e->carry.empty() && !e->tab && e->used == e->raw.size()) {
+    bool markup = e->linked && Links_May(e->raw);
+    if (!e->high && e->carry.empty() && !e->tab && !markup && e->used == e->raw.size()) {
         e->cols = static_cast<int>(e->raw.size());
     } else {
         e->cols = Text_ColumnsFrom(HelpScan_Shown(e), 0);

@@ -17,13 +17,17 @@
 #include <string_view>
 #include <vector>
 
+#include "help/links.h"
+
 struct TextFile;
 
 // The help file's reads: 254 characters at most, the line end included.
 constexpr int HelpScan_ReadSize = 255;
 constexpr size_t HelpScan_PieceMax = HelpScan_ReadSize - 1;
 
-enum class HelpKeyword : uint8_t { None, LoadMessage, LastLine, Intro, Menu, Screen, End };
+// ::LINKS is a keyword in the header alone; elsewhere a line that holds it is
+// an ordinary one, its `keyword` still telling what it would have been.
+enum class HelpKeyword : uint8_t { None, LoadMessage, LastLine, Intro, Links, Menu, Screen, End };
 
 // Where in the file a line lies.
 enum class HelpSection : uint8_t {
@@ -74,6 +78,11 @@ struct HelpEvent {
     std::string shownText;
     bool shownMade = false;
     int cols = -1;
+    // A line of a screen's text in a file with ::LINKS: it shows without its
+    // link markup, and HelpScan_Shown finds its links and braces left open.
+    bool linked = false;
+    std::vector<LinkSpan> links;
+    int unclosed = 0;
 };
 
 // The line as it shows (UTF-8), made once.
@@ -113,6 +122,7 @@ struct HelpScan {
     bool expectName = false;
     bool inScreen = false;
     int menuIndex = 0;
+    bool links = false; // the header held ::LINKS (or the caller says so)
     // The pieces read ahead, handed out from `next` on.
     std::string bytes;
     std::vector<HelpScanPiece> pieces;
@@ -131,8 +141,10 @@ void HelpScan_Begin(HelpScan* s, TextFile* file);
 // Starts reading at the name line of a screen at `offset` (its ::SCREEN line
 // taken as read): the name, the text and the end of the screen's part. Line
 // numbers count from the name line as 1. `bom` tells whether the file began
-// with a byte-order mark (HelpScan_HasBom).
-void HelpScan_BeginScreen(HelpScan* s, TextFile* file, int64_t offset, bool bom);
+// with a byte-order mark (HelpScan_HasBom), `links` whether its header held
+// ::LINKS.
+void HelpScan_BeginScreen(HelpScan* s, TextFile* file, int64_t offset, bool bom,
+                          bool links = false);
 // Whether the file begins with a byte-order mark; the read position moves.
 bool HelpScan_HasBom(TextFile* file);
 // The next event; false once End has been handed out.

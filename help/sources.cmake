@@ -4,9 +4,15 @@ set(HELP_SOURCES
     help/state.cpp
     help/loadwarn.cpp
     help/scan.cpp
+    help/links.cpp
     help/load.cpp
+    help/info.cpp
+    help/infohelp.cpp
+    help/infocheck.cpp
+    help/infonav.cpp
     help/index.cpp
     help/nav.cpp
+    help/chain.cpp
     help/check.cpp
     help/reference.cpp
     help/find.cpp

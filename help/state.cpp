@@ -226,6 +226,7 @@ struct ScreenStore {
 };
 
 ScreenStore Screens;
+uint64_t ScreensVersion = 0;
 
 HelpScreen* ScreenAt(uint32_t n) { return &Screens.chunks[n / ScreenChunk][n % ScreenChunk]; }
 const char* ScreenNameAt(uint32_t n) { return ScreenAt(n)->name; }
@@ -384,6 +385,7 @@ void Help_AppendScreen(HelpScreen* screen) {
 }
 
 void Help_AdoptScreens(HelpScreen* head) {
+    ++ScreensVersion;
     HelpState.screenHead = head;
     if (head != nullptr && Screens.count > 0 && head == ScreenAt(0)) {
         HelpState.screenTail = ScreenAt(Screens.count - 1);
@@ -396,11 +398,13 @@ void Help_AdoptScreens(HelpScreen* head) {
 }
 
 HelpScreen* Help_NewScreen(const char* name, size_t length) {
+    ++ScreensVersion;
     char* copy = Arena_Copy(Screens.names, name, length);
     return new (Screens_Take()) HelpScreen{copy, 0, 0, 0, nullptr};
 }
 
 void Help_FreeScreens(HelpScreen* head) {
+    ++ScreensVersion;
     if (head == nullptr) return;
     int64_t n = ScreenNumber(head);
     if (n >= 0) Screens_Truncate(static_cast<uint32_t>(n));
@@ -430,6 +434,8 @@ HelpScreen* Help_FindMadeScreen(const char* name, size_t length, bool* shared) {
     return slot == nullptr ? nullptr : ScreenAt(SlotNumber(t, *slot));
 }
 
+uint64_t Help_ScreensVersion() { return ScreensVersion; }
+
 namespace {
 uint32_t Releases = 0;
 }
@@ -457,6 +463,7 @@ void Help_FindMadeScreens(const std::string_view* names, int count, HelpScreen**
 }
 
 void Help_Release() {
+    ++ScreensVersion;
     ++Releases;
     Menus_Release();
     HelpState.menuHead = HelpState.menuTail = nullptr;
@@ -468,6 +475,7 @@ void Help_Release() {
     for (char*& line : HelpState.introLines) Str_Free(line);
     File_Close(HelpState.helpFile);
     HelpState.helpFile = nullptr;
+    HelpState.links = false;
 }
 
 int Help_Free() {

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // ---- Video (int 10h and the text page) -------------------------------------
 
@@ -232,6 +233,17 @@ std::string Plat_StdinCopy(std::string* why);
 // True for a file that is there but has no name left on the file system, as
 // the copy of standard input: nothing kept for it can ever be found again.
 bool Plat_Nameless(const char* path);
+// A regular file's bytes as they are (no line-end or Ctrl-Z handling), the
+// whole file or its first `limit` bytes; false for what is missing,
+// unreadable or no regular file.
+bool Plat_ReadBytes(const char* path, std::string* out, size_t limit = SIZE_MAX);
+// A regular file's size and time of last change (seconds), links followed.
+bool Plat_FileStamp(const char* path, int64_t* size, int64_t* mtime);
+// The bytes put into a private temporary file without a name, as the copy of
+// standard input is: the path that opens it, or empty with the reason in `why`.
+std::string Plat_NamelessText(const std::string& bytes, std::string* why);
+// The names in a directory (no "." or ".."), sorted; empty when it cannot be read.
+std::vector<std::string> Plat_ListDir(const char* path);
 
 // ---- Text files (DOS text mode over a binary stream) ----------------------
 

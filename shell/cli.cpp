@@ -5,6 +5,9 @@
 #include "base/str.h"
 #include "base/text.h"
 #include "help/check.h"
+#include "help/info.h"
+#include "help/infocheck.h"
+#include "help/infohelp.h"
 #include "help/marks.h"
 #include "help/reference.h"
 #include "lang/check.h"
@@ -28,6 +31,7 @@ constexpr const char* HelpBase = "tavrino"; // tavrino.hlp, tavrino.el.hlp, ...
 struct CliRecord {
     std::string stdinPath; // the copy of standard input that -f - reads
     std::string helpFile;  // as Cli_HelpFile last handed it out
+    std::string manual;    // the file of the info manual --info names
     bool fellBack = false; // no help file in the language asked for
 };
 
@@ -47,6 +51,7 @@ bool FromStdin() { return Options.file == "-"; }
 
 // The help file as the search list takes it.
 std::string HelpFileName() {
+    if (Options.info) return Cli.manual;
     if (Options.file.empty()) return Lang_HelpFile(HelpBase, &Cli.fellBack);
     if (FromStdin()) return Cli.stdinPath;
     return AsPath(Options.file.c_str());
@@ -80,7 +85,15 @@ void AppendExpanded(std::string* out, const std::string& line) {
         PrintErr(Diag_Format(CheckText::NoHelpFile, helpFile.c_str()));
         Plat_Exit(1);
     }
-    std::string located = path;
+    std::string located = path, made, why;
+    // An info manual is listed and dumped as the help file made of it.
+    if (InfoHelp_Prepare(located.c_str(), &made, &why)) {
+        if (made.empty()) {
+            PrintErr(Diag_Format(CheckText::HelpUnreadable, located.c_str()));
+            Plat_Exit(1);
+        }
+        located = made;
+    }
     HelpOutline outline;
     if (!HelpCheck_Scan(located.c_str(), HelpCheckOptions{}, &outline, nullptr)) {
         PrintErr(Diag_Format(CheckText::HelpUnreadable, located.c_str()));
@@ -133,6 +146,17 @@ void KeepStdin() {
     Plat_Exit(1);
 }
 
+// The file of --info NAME, or without NAME the dir file.
+void FindManual() {
+    const char* name = Options.infoName.empty() ? "dir" : Options.infoName.c_str();
+    std::string path = Info_Locate(name);
+    if (path.empty()) {
+        PrintErr(Diag_Format(CheckText::NoInfoManual, name));
+        Plat_Exit(1);
+    }
+    Cli.manual = path;
+}
+
 bool EndsWithOst(const std::string& name) {
     if (name.size() < 4) return false;
     std::string ext = name.substr(name.size() - 4);
@@ -154,6 +178,7 @@ void Cli_Start(int argc, char** argv) {
     }
     // A bad option is answered once the language file is read.
     if (Options.fault != OptFault::None) return;
+    if (Options.info) FindManual();
     if (FromStdin()) KeepStdin();
     // Before the screen is first taken, which is when reports are asked for.
     if (Options.noMouse) Plat_SetMouse(false);
@@ -187,6 +212,8 @@ int Cli_Check(const char* const* files, int count) {
     if (names.empty() && FromStdin()) {
         names.push_back(Cli.stdinPath);
         shownStdin = Cli.stdinPath;
+    } else if (names.empty() && Options.info) {
+        names.push_back(Cli.manual);
     } else if (names.empty() && !Options.file.empty()) {
         names.push_back(Options.file);
     }
@@ -209,6 +236,8 @@ int Cli_Check(const char* const* files, int count) {
                                   &diag);
             if (read && reference.empty())
                 Diag_Add(&diag, 1, DiagLevel::Warning, CheckText::NoReference);
+        } else if (Info_IsInfoFile(name.c_str())) {
+            read = InfoCheck_File(name.c_str(), &diag);
         } else {
             HelpCheckOptions options;
             options.width = Options.width;

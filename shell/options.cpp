@@ -31,6 +31,8 @@ constexpr OptRow Table[] = {
      "video mode n, 0 to 32 (7 monochrome, 3 colour, 0 and 1\na 40-column screen)"},
     {OptId::File, "file", 'f', OptArg::Value, "FILE", false,
      "view FILE instead of tavrino.hlp; --file=FILE as well;\n- reads the help file from standard input"},
+    {OptId::Info, "info", 'i', OptArg::Optional, "[NAME]", false,
+     "view the info manual NAME, found along INFOPATH (else\n/usr/share/info, /usr/local/share/info); without\nNAME the dir file, the list of every manual"},
     {OptId::Language, "language", 'L', OptArg::Value, "LL", false,
      "texts and help in language LL: a code (el, el_GR) or a\nlanguage file's name; before config.dez and the locale"},
     {OptId::NoMouse, "no-mouse", 0, OptArg::None, nullptr, false,
@@ -108,6 +110,13 @@ const char* NextArgument(Scan& s) {
     return s.argv[++s.i];
 }
 
+// The next argument when it is no option (nor "--"), else none.
+const char* OptionalArgument(Scan& s) {
+    if (s.i + 1 >= s.argc || s.argv[s.i + 1] == nullptr || s.argv[s.i + 1][0] == '-')
+        return nullptr;
+    return s.argv[++s.i];
+}
+
 // Letter-number pairs of V; the last one wins, and a fault keeps the one before it.
 void Scan_Classic(Scan& s, const char* arg) {
     if (Faulted(s)) return;
@@ -143,6 +152,10 @@ void Scan_Take(Scan& s, const OptRow& row, const char* arg, const char* value) {
     case OptId::File:
         refused = *value == '\0';
         o.file = value;
+        break;
+    case OptId::Info:
+        o.info = true;
+        o.infoName = value != nullptr ? value : "";
         break;
     case OptId::Language:
         refused = *value == '\0';
@@ -203,6 +216,7 @@ void Scan_Long(Scan& s, const char* arg) {
         return Scan_Take(s, *found, arg, nullptr);
     }
     if (eq != nullptr) return Scan_Take(s, *found, arg, eq + 1);
+    if (found->arg == OptArg::Optional) return Scan_Take(s, *found, arg, OptionalArgument(s));
     const char* value = NextArgument(s);
     if (value == nullptr) return Fault(s, OptFault::NoValue, arg, LongName(*found));
     Scan_Take(s, *found, arg, value);
@@ -221,6 +235,8 @@ void Scan_Short(Scan& s, const char* arg) {
             Scan_Take(s, *found, arg, nullptr);
             continue;
         }
+        if (found->arg == OptArg::Optional)
+            return Scan_Take(s, *found, arg, p[1] != '\0' ? p + 1 : OptionalArgument(s));
         const char* value = p[1] != '\0' ? p + 1 : NextArgument(s);
         if (value == nullptr) return Fault(s, OptFault::NoValue, arg, std::string(1, *p));
         return Scan_Take(s, *found, arg, value);

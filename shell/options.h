@@ -11,6 +11,7 @@
 enum class OptId : uint8_t {
     Mode,      // -V<n>, several letter-number pairs after one minus
     File,      // -f, --file
+    Info,      // -i, --info
     Language,  // -L, --language
     NoMouse,   // --no-mouse
     Resume,    // -r, --resume
@@ -31,6 +32,7 @@ enum class OptArg : uint8_t {
     None,     // a flag
     Value,    // "--name VALUE", "--name=VALUE", and for a letter "-xVALUE", "-x VALUE"
     Attached, // the classic form: the number follows the letter in the same argument
+    Optional, // "--name=VALUE", "-xVALUE", or the next argument unless it is an option
 };
 
 struct OptRow {
@@ -65,6 +67,8 @@ struct OptRecord {
     OptMode mode = OptMode::View;
     int requestedMode = -1; // the last -V number before a fault; -1 when none was given
     std::string file;       // as -f named it; empty: tavrino.hlp
+    bool info = false;      // --info: view an info manual
+    std::string infoName;   // its name; empty: the dir file
     std::string language;   // as -L named it; empty: config.dez's or the locale's
     bool noMouse = false;
     bool resume = false;

@@ -9,7 +9,7 @@ int16_t Key_Extended = 0;
 // Low byte of the key code for each scan code. Scans 16-50 and 120-131 are the
 // Alt-letter and Alt-digit rows, whose bytes are code page 437 characters.
 // clang-format off
-const uint8_t Key_ScanTable[133] = {
+const uint8_t Key_ScanTable[Key_ScanCount] = {
     0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, // 0-9
     0x00, 0x00, 0x00, 0x00, 0x00, 0x8F, 0x8E, 0x8F, 0x90, 0x99, // 10-19: Shift-Tab, Alt-Q..R
     0x9A, 0x83, 0x84, 0x85, 0xA0, 0x86, 0x00, 0x00, 0x00, 0x00, // 20-29: Alt-T..P
@@ -23,7 +23,9 @@ const uint8_t Key_ScanTable[133] = {
     0xA6, 0xA7, 0xA8, 0xA9, 0xE0, 0xE1, 0xE2, 0xE3, 0xE4, 0xE5, // 100-109: ..Ctrl-F10, Alt-F1..
     0xE6, 0xE7, 0xE8, 0xE9, 0xAE, 0xAB, 0xBB, 0xAC, 0xBC, 0xAA, // 110-119: ..Alt-F10, Ctrl-PrtSc..Ctrl-Home
     0x92, 0x91, 0x80, 0x87, 0xA5, 0xA4, 0x98, 0x9B, 0x9C, 0x9D, // 120-129: Alt-1..Alt-0
-    0xAE, 0xAF, 0xBA,                                           // 130-132: Alt-minus, Alt-equals, Ctrl-PgUp
+    0xAE, 0xAF, 0xBA, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, // 130-139: Alt-minus, Alt-equals, Ctrl-PgUp
+    0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, // 140-149
+    0x00, 0x00, 0x00, 0x00, 0x00, 0xEB, 0x00, 0xED,             // 150-157: Alt-Left, Alt-Right
 };
 // clang-format on
 
@@ -72,7 +74,6 @@ bool GiveAgain = false;
 
 constexpr int CtrlC = 3;
 constexpr int CtrlBackspace = 127;
-constexpr int ScanCount = 133;
 
 bool IsAltCharacterScan(int scan) {
     return (scan >= 16 && scan <= 50) || (scan >= 120 && scan <= 131);
@@ -94,7 +95,7 @@ int16_t Key_ReadBios(int16_t* scan) {
     }
     if (k.ch != 0) return k.ch;
     *scan = k.scan;
-    if (k.scan >= ScanCount) return 0;
+    if (k.scan >= Key_ScanCount) return 0;
     return static_cast<int8_t>(Key_ScanTable[k.scan]);
 }
 

@@ -1,5 +1,5 @@
 // Keystrokes as 16-bit key codes: characters keep their code, extended keys and
-// the control characters that stand for them map into 0xFF80..0xFFE9, and a
+// the control characters that stand for them map into 0xFF80..0xFFED, and a
 // keystroke without meaning is -1.
 #pragma once
 
@@ -39,14 +39,18 @@ constexpr KeyCode Key_CtrlPgUp = Key_Code(0xBA);
 constexpr KeyCode Key_CtrlRight = Key_Code(0xBB);
 constexpr KeyCode Key_CtrlPgDn = Key_Code(0xBC);
 constexpr KeyCode Key_AltF1 = Key_Code(0xE0);
+// The enhanced keyboard's Alt with the grey arrows (scans 155 and 157).
+constexpr KeyCode Key_AltLeft = Key_Code(0xEB);
+constexpr KeyCode Key_AltRight = Key_Code(0xED);
 // Not a key: a wheel turn or a click, which Key_LastMouse describes. A loop
 // that knows no mouse passes over it as over any code it does not use.
 constexpr KeyCode Key_Mouse = Key_Code(0xF0);
 // A typed character that code page 437 lacks; Key_LastChar tells which.
 constexpr KeyCode Key_Char = Key_Code(0xF1);
 
-extern int16_t Key_Extended;             // 1 when the last code came from an extended key
-extern const uint8_t Key_ScanTable[133]; // scan code -> low byte of the key code
+extern int16_t Key_Extended; // 1 when the last code came from an extended key
+constexpr int Key_ScanCount = 158;
+extern const uint8_t Key_ScanTable[Key_ScanCount]; // scan code -> low byte of the key code
 
 // Waits for a keystroke and returns its code (Key_None for one without
 // meaning), setting Key_Extended; Ctrl-C calls BreakHook first. A mouse event

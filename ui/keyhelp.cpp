@@ -2,6 +2,7 @@
 
 #include "base/text.h"
 #include "screen/video.h"
+#include "ui/pagelinks.h"
 #include "ui/pager.h"
 #include "ui/uitext.h"
 
@@ -61,6 +62,10 @@ std::vector<std::string> KeyHelp_Lines(KeyHelpPlace place) {
     lines.pop_back();
     for (int id = texts.moreFrom; id <= texts.moreTo; ++id)
         SplitInto(&lines, UiText_Get(static_cast<UiTextId>(id)));
+    if (place == KeyHelpPlace::Page) {
+        SplitInto(&lines, LinkText_Get(LinkText_Keys1));
+        SplitInto(&lines, LinkText_Get(LinkText_Keys2));
+    }
     lines.push_back(last);
     return lines;
 }

@@ -52,7 +52,13 @@ struct Pager {
     char work[WorkSize];
     std::string row; // a line as the pane shows it
     PageAids aids;
+    const std::vector<PageLink>* links; // never null
+    int selected;                       // the link selected, -1 none
+    bool back;                          // Backspace and Alt-Left lead somewhere
+    bool forward;
 };
+
+const std::vector<PageLink> NoLinks;
 
 // Text_FitColumns keeps a tab that starts inside the width even when it reaches
 // past it; on a pane row that would spill blanks onto the row below, so such a
@@ -97,13 +103,29 @@ void OpenWindows(Pager& p, int top, int left) {
     p.pane->scroll = 0;
 }
 
-void DrawFrame(Pager& p, const char* title, const char* footer) {
+// Where Back leads, at the left of the top frame row, cut to the room before
+// the title and the page label; left out when not even a little of it fits.
+void DrawBack(Pager& p, const char* title, const char* back) {
+    constexpr int From = 2;
+    constexpr int LeastCols = 4;
+    int titleCols = title != nullptr ? Text_Width(title) : 0;
+    int end = titleCols > 0 && titleCols <= p.cols - 1 ? (p.cols - titleCols) / 2 - 1 : p.cols - 6;
+    std::string label = std::string(" ") + back;
+    int room = end - From - 1; // a blank after it
+    if (room < LeastCols) return;
+    label.resize(Text_CutToColumns(label, room));
+    label += ' ';
+    if (Win_Goto(p.frame, 0, From)) Show_PutString(p.frame, label);
+}
+
+void DrawFrame(Pager& p, const char* title, const char* footer, const char* back) {
     if (Scr_ColoursApplied()) {
         Win_SetColor(p.frame, Colour_Background, Colour_Blue, Blink_Off);
         Win_SetColor(p.frame, Colour_Foreground, Colour_Yellow, Blink_Off);
     }
     Win_Frame(p.frame);
     Show_Title(p.frame, title);
+    if (back != nullptr) DrawBack(p, title, back);
     if (footer == nullptr) return;
     std::string_view text(footer);
     text = text.substr(0, Text_FitColumns(text, p.cols - 6));
@@ -190,6 +212,24 @@ PageView View(const Pager& p) {
     return {p.frame, p.pane, p.lines, p.count, p.pageSize, p.maxFirst, p.first, p.shift, p.longest};
 }
 
+// A screen reader follows the terminal's cursor: it sits on the selected link
+// when one is in view, else on the first text cell of the top line. While the
+// prompt is open it stays where the prompt left it, after the typed text.
+void PlaceCursor(Pager& p) {
+    if (PageKeys_Prompting(p.aids)) return;
+    int row = 0, col = 0;
+    if (p.selected >= 0) {
+        const PageLink& l = (*p.links)[static_cast<size_t>(p.selected)];
+        int at = l.col - p.shift;
+        if (l.line >= p.first && l.line < p.first + p.pageSize && at >= 0 && at < p.cols - 2) {
+            row = l.line - p.first;
+            col = at;
+        }
+    }
+    p.frame->curRow = static_cast<int16_t>(row + 1);
+    p.frame->curCol = static_cast<int16_t>(col + 1);
+}
+
 void Show(Pager& p) {
     if (p.count > p.pageSize) ShowPageLabel(p);
     if (p.fullRedraw) RedrawPane(p);
@@ -198,7 +238,13 @@ void Show(Pager& p) {
         Win_PutText(p.pane, p.row.c_str());
         MarkCut(p, p.lineToDraw);
     }
+    PageLinks_Paint(*p.links, p.selected, View(p));
+    // The cut mark stays over a link that runs past the edge.
+    if (!p.links->empty()) {
+        for (int i = 0; i < p.pageSize && p.first + i < p.count; ++i) MarkCut(p, p.first + i);
+    }
     PageKeys_Paint(p.aids, View(p));
+    PlaceCursor(p);
     Win_Refresh(p.frame);
     p.fullRedraw = false;
     p.lineToDraw = -1;
@@ -252,9 +298,75 @@ int Apply(Pager& p, PageStep step) {
     return StayOpen;
 }
 
+// A link beyond either side of the pane is brought into view sideways: the
+// page goes back to its first column when that shows it whole.
+void ShowColumns(Pager& p, const PageLink& l) {
+    int width = p.cols - 2;
+    if (l.col >= p.shift && l.col + l.cols <= p.shift + width) return;
+    int most = std::max(p.longest - width, 0);
+    int shift = l.col + l.cols <= width ? 0 : std::clamp(l.col - width / 2, 0, most);
+    if (shift == p.shift) return;
+    p.shift = shift;
+    p.fullRedraw = true;
+}
+
+void SelectLink(Pager& p, bool forward) {
+    int next = PageLinks_Step(*p.links, p.selected, forward, View(p));
+    if (next < 0) return;
+    p.selected = next;
+    const PageLink& l = (*p.links)[static_cast<size_t>(next)];
+    MoveTo(p, PageLinks_TopFor(l, View(p)));
+    ShowColumns(p, l);
+}
+
+// The link under a left click on the pane, or -1.
+int ClickedLink(const Pager& p) {
+    MouseEvent e = Key_LastMouse();
+    if (e.action != MouseAction::LeftClick) return -1;
+    int row = e.row - p.pane->top;
+    int col = e.col - p.pane->left;
+    if (row < 0 || row >= p.pageSize || col < 0 || col >= p.pane->cols) return -1;
+    return PageLinks_At(*p.links, p.first + row, p.shift + col);
+}
+
+constexpr int NotLinkKey = -100; // no result the pager gives
+
+bool SelectedInView(const Pager& p) {
+    if (p.selected < 0) return false;
+    int line = (*p.links)[static_cast<size_t>(p.selected)].line;
+    return line >= p.first && line < p.first + p.pageSize;
+}
+
+// The keys of the links; NotLinkKey for any other key, which then means what
+// it meant before (Enter closes the page while no link is selected).
+int LinkKey(Pager& p, KeyCode key) {
+    bool extended = Key_Extended != 0;
+    if (key == Key_Tab && !extended) {
+        SelectLink(p, true);
+        return StayOpen;
+    }
+    if (key == Key_ShiftTab && extended) {
+        SelectLink(p, false);
+        return StayOpen;
+    }
+    // A selected link scrolled out of view is not what Enter is pressed for.
+    if (key == Key_Enter && SelectedInView(p)) return Pager_Follow;
+    if ((key == Key_Backspace && !extended) || (key == Key_AltLeft && extended))
+        return p.back ? Pager_Back : StayOpen;
+    if (key == Key_AltRight && extended) return p.forward ? Pager_Forward : StayOpen;
+    if (key == Key_Mouse) {
+        int clicked = ClickedLink(p);
+        if (clicked < 0) return NotLinkKey;
+        p.selected = clicked;
+        return Pager_Follow;
+    }
+    return NotLinkKey;
+}
+
 int HandleKey(Pager& p, KeyCode key) {
     if (PageKeys_Prompting(p.aids)) return Apply(p, PageKeys_Handle(&p.aids, key, View(p)));
     PageKeys_Notice(&p.aids, "");
+    if (int r = LinkKey(p, key); r != NotLinkKey) return r;
     switch (key) {
     case Key_Down:
         if (Key_Extended == 0) return Dialog_Ok; // Ctrl-J, Ctrl-Enter
@@ -285,6 +397,17 @@ int HandleKey(Pager& p, KeyCode key) {
 // The pager open now, the innermost of those open, for Pager_Notice.
 Pager* Running = nullptr;
 
+// Makes a pager the one open while its loop runs and puts the outer one back
+// after it, also when an exception leaves the loop, so no notice is ever
+// written into a pager that is gone.
+struct RunningPager {
+    explicit RunningPager(Pager* p) : outer(Running) { Running = p; }
+    ~RunningPager() { Running = outer; }
+    RunningPager(const RunningPager&) = delete;
+    RunningPager& operator=(const RunningPager&) = delete;
+    Pager* outer;
+};
+
 int CountLines(const char* const* lines) {
     int n = 0;
     while (lines != nullptr && lines[n] != nullptr) ++n;
@@ -313,14 +436,13 @@ void Pager_Notice(const std::string& text) {
 PagerClosed Pager_Run(const char* title, const char* const* lines, const char* footer, int rows,
                       int cols, const PagerOpen& open) {
     Pager p{};
-    Pager* outer = Running;
-    Running = &p;
+    RunningPager running(&p);
     p.rows = Fit(rows, VideoState.rows);
     p.cols = Fit(cols, VideoState.cols);
     int top = 2 * ((VideoState.rows - p.rows) / 3);
     int left = (VideoState.cols - p.cols) / 2;
     OpenWindows(p, top, left);
-    DrawFrame(p, title, footer);
+    DrawFrame(p, title, footer, open.back);
 
     p.lines = lines;
     p.count = CountLines(lines);
@@ -334,6 +456,12 @@ PagerClosed Pager_Run(const char* title, const char* const* lines, const char* f
         p.widths.push_back(Text_ColumnsFrom(lines[i], 0));
         p.longest = std::max(p.longest, p.widths.back());
     }
+    p.links = open.links != nullptr ? open.links : &NoLinks;
+    p.selected = open.selected >= 0 && open.selected < static_cast<int>(p.links->size())
+                     ? open.selected
+                     : -1;
+    p.back = open.back != nullptr;
+    p.forward = open.forward;
     p.first = std::clamp(open.top, 0, p.maxFirst);
     PageKeys_Open(&p.aids, View(p));
     if (open.pattern != nullptr)
@@ -347,6 +475,5 @@ PagerClosed Pager_Run(const char* title, const char* const* lines, const char* f
     Win_Free(p.pane);
     Win_Free(p.frame);
     Win_Close(p.saved);
-    Running = outer;
-    return {result, p.first};
+    return {result, p.first, p.selected};
 }

@@ -3,9 +3,11 @@
 
 #include "base/match.h"
 #include "ui/key.h"
+#include "ui/pagelinks.h"
 #include "ui/pageview.h"
 
 #include <string>
+#include <vector>
 
 // Pages through the lines in a frame of rows x cols (0 or too large: the
 // screen's) until Enter, Space or Ctrl-J (Dialog_Ok) or Esc (Dialog_Esc).
@@ -25,16 +27,26 @@ struct PagerHooks {
     void* context = nullptr;
 };
 constexpr int Pager_Leave = 2;
+// Results of a page with links: a link was chosen (PagerClosed::selected is
+// the link), Back or Forward was asked for.
+constexpr int Pager_Follow = 3;
+constexpr int Pager_Back = 4;
+constexpr int Pager_Forward = 5;
 
 struct PagerOpen {
     const FindPattern* pattern = nullptr; // a search already made, as Pager_ShowFound
     int line = 0;
     int top = 0; // the line on the pane's first row, kept within the page
     const PagerHooks* hooks = nullptr;
+    const std::vector<PageLink>* links = nullptr; // in line and column order
+    int selected = -1;                            // the link selected, -1 none
+    const char* back = nullptr; // where Back leads, for the top frame (null: nowhere)
+    bool forward = false;       // Alt-Right leads somewhere
 };
 struct PagerClosed {
-    int result; // Dialog_Ok, Dialog_Esc or the result of a hook's close
+    int result; // Dialog_Ok, Dialog_Esc, Pager_Follow, Pager_Back, Pager_Forward or a hook's
     int top;    // the line on the pane's first row when it closed
+    int selected = -1;
 };
 // Shows `text` on the bottom frame row of the page open now, until its next key.
 void Pager_Notice(const std::string& text);

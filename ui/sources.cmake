@@ -8,6 +8,7 @@ set(UI_SOURCES
     ui/uitext.cpp
     ui/pagesearch.cpp
     ui/pagekeys.cpp
+    ui/pagelinks.cpp
     ui/keyhelp.cpp
     ui/field.cpp
     ui/listwin.cpp

@@ -1,6 +1,7 @@
 #include "ui/uitext.h"
 
 #include "base/str.h"
+#include "ui/pagelinks.h"
 
 #include <string>
 
@@ -85,4 +86,5 @@ void UiText_Set(UiTextId id, const char* text) {
 
 void UiText_Reset() {
     for (int i = 0; i < UiText_Count; ++i) UiText_Set(static_cast<UiTextId>(i), nullptr);
+    for (int i = 0; i < LinkText_Count; ++i) LinkText_Set(static_cast<LinkTextId>(i), nullptr);
 }

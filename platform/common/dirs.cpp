@@ -3,10 +3,12 @@
 // and the nameless copy of standard input, which keeps no index at all.
 #include "platform/platform.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
@@ -105,4 +107,76 @@ std::string Plat_StdinCopy(std::string* why) {
 bool Plat_Nameless(const char* path) {
     struct stat st {};
     return path != nullptr && stat(path, &st) == 0 && st.st_nlink == 0;
+}
+
+bool Plat_ReadBytes(const char* path, std::string* out, size_t limit) {
+    out->clear();
+    // Not blocking at the open: a FIFO without a writer is refused, not waited for.
+    int fd = open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return false;
+    struct stat st {};
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        close(fd);
+        return false;
+    }
+    if (st.st_size > 0) out->reserve(std::min(static_cast<size_t>(st.st_size), limit));
+    char buffer[1 << 16];
+    while (out->size() < limit) {
+        ssize_t n = read(fd, buffer, std::min(sizeof buffer, limit - out->size()));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            close(fd);
+            out->clear();
+            return false;
+        }
+        if (n == 0) break;
+        out->append(buffer, static_cast<size_t>(n));
+    }
+    close(fd);
+    return true;
+}
+
+bool Plat_FileStamp(const char* path, int64_t* size, int64_t* mtime) {
+    struct stat st {};
+    if (path == nullptr || stat(path, &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    *size = static_cast<int64_t>(st.st_size);
+    *mtime = static_cast<int64_t>(st.st_mtime);
+    return true;
+}
+
+std::string Plat_NamelessText(const std::string& bytes, std::string* why) {
+    int fd = OpenNameless(why);
+    if (fd < 0) return std::string();
+    for (size_t done = 0; done < bytes.size();) {
+        ssize_t w = write(fd, bytes.data() + done, bytes.size() - done);
+        if (w < 0 && errno == EINTR) continue;
+        if (w < 0) {
+            *why = std::string("temporary file: ") + std::strerror(errno);
+            close(fd);
+            return std::string();
+        }
+        done += static_cast<size_t>(w);
+    }
+    std::string path = "/proc/self/fd/" + std::to_string(fd);
+    struct stat st {};
+    if (stat(path.c_str(), &st) != 0) path = "/dev/fd/" + std::to_string(fd);
+    if (stat(path.c_str(), &st) != 0) {
+        *why = "no /proc/self/fd or /dev/fd to open it again";
+        close(fd);
+        return std::string();
+    }
+    return path;
+}
+
+std::vector<std::string> Plat_ListDir(const char* path) {
+    std::vector<std::string> names;
+    DIR* d = opendir(path);
+    if (d == nullptr) return names;
+    while (dirent* e = readdir(d)) {
+        if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0) continue;
+        names.emplace_back(e->d_name);
+    }
+    closedir(d);
+    std::sort(names.begin(), names.end());
+    return names;
 }

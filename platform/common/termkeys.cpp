@@ -59,8 +59,8 @@ SpecialScans ScansOf(TermKey key) {
     switch (key) {
     case TermKey::Up: return {72, 0, 0, 0};
     case TermKey::Down: return {80, 0, 0, 0};
-    case TermKey::Left: return {75, 0, 115, 0};
-    case TermKey::Right: return {77, 0, 116, 0};
+    case TermKey::Left: return {75, 0, 115, 155};
+    case TermKey::Right: return {77, 0, 116, 157};
     case TermKey::Home: return {71, 0, 119, 0};
     case TermKey::End: return {79, 0, 117, 0};
     case TermKey::PgUp: return {73, 0, 132, 0};

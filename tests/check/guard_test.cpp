@@ -54,6 +54,12 @@ TEST_F(Agree, KnownCases) {
         "::MENU\nTop\nLeave\n" + omegas + "\n::SCREEN\n" + omegas + "\nx\n::END\n",
         "::MENU\nTop\nLeave\nA\n::SCREEN\nA\n" + std::string(253, 'a') + "\xCE\xA9TARGET\n::END\n",
         "::MENU\nTop\nLeave\nCaf\xC3\xA9\n::SCREEN\nCaf\xC3\xA9\nCaf\xC3\xA9 \xCE\xA9\n::END\n",
+        // Links: the shown text across a link's edge, a brace cut from its
+        // closing one by the end of a piece, markup in a code page 437 page.
+        "::LINKS\n::MENU\nTop\nLeave\nA\n::SCREEN\nA\nsee {the page|A} now {{x}\n::END\n",
+        "::LINKS\n::MENU\nTop\nLeave\nA\n::SCREEN\nA\n" + std::string(250, 'a') +
+            "{A}TARGET\n::END\n",
+        "::LINKS\n::MENU\nTop\nLeave\nA\n::SCREEN\nA\n{Caf\x82|A} \xCD\xCD {A}\n::END\n",
     };
     for (uint32_t seed = 1; seed <= 30; ++seed) {
         for (const std::string& c : cases) EXPECT_EQ(Agree_Help(dir.path, c, seed), "") << c;

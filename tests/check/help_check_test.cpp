@@ -173,7 +173,44 @@ INSTANTIATE_TEST_SUITE_P(
             "t.hlp:8: warning: text looks like UTF-8, but its part is not UTF-8 throughout and is "
             "shown "
             "as code page 437; mend the bad bytes, or add a byte-order mark (EF BB BF) if the file "
-            "is UTF-8"}),
+            "is UTF-8"},
+        Row{"LinkNamesNothingNear",
+            "::LINKS\n" + Menus + "::SCREEN\nAlpha\nsee {the beta page|Betta}\n" +
+                "::SCREEN\nBeta\nb\n::END\n",
+            "t.hlp:9: error: link to \"Betta\" names no screen: it shows as plain text; did you "
+            "mean \"Beta\"?"},
+        Row{"LinkNamesNothing",
+            "::LINKS\n" + Menus + "::SCREEN\nAlpha\na\n{Something else entirely}\n" +
+                "::SCREEN\nBeta\nb\n::END\n",
+            "t.hlp:10: error: link to \"Something else entirely\" names no screen: it shows as "
+            "plain text"},
+        Row{"LinkUnclosed",
+            "::LINKS\n" + Menus + "::SCREEN\nAlpha\nf(x) {\n::SCREEN\nBeta\nb\n::END\n",
+            "t.hlp:9: warning: \"{\" without a \"}\" after it on its line shows as it stands "
+            "(\"{{\" is a brace)"},
+        Row{"LinkCutAtAPieceBoundary",
+            "::LINKS\n" + Menus + "::SCREEN\nAlpha\n" + std::string(250, 'a') + "{Beta}\n" +
+                "::SCREEN\nBeta\nb\n::END\n",
+            "t.hlp:9: warning: \"{\" without a \"}\" after it on its line shows as it stands "
+            "(\"{{\" is a brace)"},
+        Row{"LinksInTheMenus", Menus + "::LINKS\n" + Screens + "::END\n",
+            "t.hlp:6: warning: ::LINKS after the header is no keyword: it is read as a menu line; "
+            "put it before the first ::MENU"},
+        Row{"LinksInAScreen", Menus + "::SCREEN\nAlpha\n::LINKS\n::SCREEN\nBeta\nb\n::END\n",
+            "t.hlp:8: warning: ::LINKS after the header is no keyword: it is read as screen text; "
+            "put it before the first ::MENU"},
+        Row{"LinksKeywordCase", "::links\n" + Good,
+            "t.hlp:1: warning: \"::links\" is not the keyword ::LINKS (upper case, nothing after "
+            "it); it is read as header text"},
+        Row{"Unreached",
+            "::LINKS\n" + Menus + "::SCREEN\nAlpha\na\n::SCREEN\nBeta\nb\n" +
+                "::SCREEN\nGamma\n{Alpha}\n::END\n",
+            "t.hlp:14: warning: screen \"Gamma\" is reached by no menu item and no link"},
+        Row{"WidthOfTheShownText",
+            "::LINKS\n" + Menus + "::SCREEN\nAlpha\n" + std::string(70, 'x') + "{ten chars|Beta}" +
+                std::string(5, 'y') + "\n::SCREEN\nBeta\nb\n::END\n",
+            "t.hlp:9: warning: line is 84 columns wide, wider than the 78 a 80-column screen "
+            "shows"}),
     [](const ::testing::TestParamInfo<Row>& row) { return std::string(row.param.name); });
 
 class HelpCheck : public HeadlessTest {};
@@ -191,6 +228,24 @@ TEST_F(HelpCheck, Utf8PartWithoutMarkIsSilent) {
     std::string file = Menus + "::SCREEN\nAlpha\nna\xC3\xAFve " + wide +
                        "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\n::SCREEN\nBeta\nb\n::END\n";
     EXPECT_EQ(Check(file, 80, &diag), std::vector<std::string>{});
+}
+
+// Links reach screens no item names, in any case, in a code page 437 part
+// too; a file without ::LINKS keeps its braces and its orphans as before.
+TEST_F(HelpCheck, LinksReachScreens) {
+    DiagList diag;
+    std::string linked =
+        "::LINKS\n" + Menus + "::SCREEN\nAlpha\nsee {GAMMA}, {the d\x82lta page|D\x82lta} {{x}\n" +
+        "::SCREEN\nBeta\n{alpha}\n::SCREEN\nGamma\ng\n" + "::SCREEN\nD\x82lta\nd\n::END\n";
+    EXPECT_EQ(Check(linked, 80, &diag), std::vector<std::string>{});
+    DiagList plain;
+    std::string old = Menus + "::SCREEN\nAlpha\n{Gamma} " + std::string(71, 'x') +
+                      "\n::SCREEN\nBeta\nb\n::SCREEN\nGamma\ng\n::END\n";
+    EXPECT_EQ(Check(old, 80, &plain),
+              (std::vector<std::string>{
+                  "t.hlp:8: warning: line is 79 columns wide, wider than the 78 a 80-column "
+                  "screen shows",
+                  "t.hlp:13: warning: screen \"Gamma\" is named by no menu item"}));
 }
 
 // What the viewer reads without a fault the checker passes: a byte-order mark

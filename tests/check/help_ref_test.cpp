@@ -151,6 +151,31 @@ TEST_F(HelpRefTest, LinksFollowThePositionOfTheScreenTheyOpen) {
                                        "(orig.hlp:12)"});
 }
 
+// The links of files that opted in are read from their pages: a translation's
+// page that lacks a link of the original is said so.
+TEST_F(HelpRefTest, LinksReadFromThePages) {
+    const std::string linked = "::LINKS\n::MENU\nTop\nLeave\nAlpha\nBeta\n"
+                               "::SCREEN\nAlpha\nsee {Beta}\n::SCREEN\nBeta\nb\n::END\n";
+    const std::string faithful = "::LINKS\n::MENU\nArxh\nFeugw\nAlfa\nVita\n"
+                                 "::SCREEN\nAlfa\nde {to B|Vita}\n::SCREEN\nVita\nb\n::END\n";
+    std::string lacking = faithful;
+    lacking.replace(lacking.find("{to B|Vita}"), 11, "to B");
+    dir.Write("orig.hlp", linked);
+    for (const auto& [text, want] : {std::pair<std::string, size_t>{faithful, 0},
+                                     std::pair<std::string, size_t>{lacking, 1}}) {
+        dir.Write("tr.hlp", text);
+        DiagList diag;
+        ASSERT_TRUE(HelpRef_File(dir.File("orig.hlp").c_str(), dir.File("tr.hlp").c_str(),
+                                 HelpCheckOptions{}, &diag));
+        ASSERT_EQ(diag.entries.size(), want) << (want ? "" : Lines(diag)[0]);
+        if (want > 0) {
+            EXPECT_NE(Lines(diag)[0].find("8: warning: screen \"Alfa\" has no link to screen 2"),
+                      std::string::npos)
+                << Lines(diag)[0];
+        }
+    }
+}
+
 // The shipped Greek manual is the English one screen for screen, and clean.
 TEST(HelpRefData, ShippedTranslationMatchesItsOriginal) {
     const std::string data = std::string(TAVRINO_SOURCE_DIR) + "/data/";

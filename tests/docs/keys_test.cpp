@@ -65,6 +65,8 @@ const std::map<std::string, std::function<void()>>& Typing() {
         {"n", [] { Char('n'); }},
         {"N", [] { Char('N'); }},
         {"q", [] { Char('q'); }},
+        {"Tab", [] { Pc(9, 15); }},
+        {"Shift-Tab", [] { Pc(0, 15); }},
         {"j", [] { Char('j'); }},
         {"k", [] { Char('k'); }},
         {"d", [] { Char('d'); }},
@@ -106,6 +108,30 @@ const std::map<std::string, std::function<void()>>& Typing() {
              Pc(0, 71);
              Pc(13, 28);
          }},
+    };
+    return table;
+}
+
+// The keys that act only on a page reached through a link, each typed after
+// `before` and held to the page as `before` left it.
+struct ChainKey {
+    std::function<void()> before;
+    std::function<void()> key;
+};
+void Follow() {
+    Pc(9, 15); // Tab to the first link in view
+    Pc(13, 28);
+}
+const std::map<std::string, ChainKey>& ChainKeys() {
+    static const std::map<std::string, ChainKey> table = {
+        {"Backspace", {Follow, [] { Pc(8, 14); }}},
+        {"Alt-Left", {Follow, [] { Pc(0, 155); }}},
+        {"Alt-Right",
+         {[] {
+              Follow();
+              Pc(8, 14);
+          },
+          [] { Pc(0, 157); }}},
     };
     return table;
 }
@@ -161,9 +187,9 @@ Outcome Record(int result) {
 // that the keys the viewer adds to a page and a menu (marks, go to, copy,
 // sideways) have the help state they work on.
 std::string NumbersFile() {
-    std::string text = "::MENU\nTop\nLeave\nNumbers\n::SCREEN\nNumbers\n";
+    std::string text = "::LINKS\n::MENU\nTop\nLeave\nNumbers\n::SCREEN\nNumbers\n";
     for (int i = 1; i <= 100; ++i) {
-        text += "line " + std::to_string(i);
+        text += "line " + std::to_string(i) + " {see also|Numbers}";
         if (i == 3) text += " " + std::string(120, 'w');
         text += "\n";
     }
@@ -193,8 +219,9 @@ protected:
 
     TempDir dir_;
 
-    // The page of 100 lines, moved to its middle and searched, so that every
-    // key that moves, steps through matches or closes has something to do.
+    // The page of 100 lines, moved to its middle and searched, a link on every
+    // line (under the cell "a click" clicks), so that every key that moves,
+    // steps through matches or links, follows or closes has something to do.
     Outcome OnPage(const std::function<void()>& key) {
         ForgetAll();
         Pc(0, 81);
@@ -234,6 +261,16 @@ protected:
         ASSERT_GE(keys.size(), 10u) << "the key help should list the keys";
         for (const std::string& name : keys) {
             SCOPED_TRACE("the key help lists \"" + name + "\"");
+            auto chained = ChainKeys().find(name);
+            if (place == KeyHelpPlace::Page && chained != ChainKeys().end()) {
+                const ChainKey& c = chained->second;
+                EXPECT_FALSE(run([&] {
+                                 c.before();
+                                 c.key();
+                             }) == run(c.before))
+                    << "the key does nothing";
+                continue;
+            }
             auto typed = Typing().find(name);
             if (typed == Typing().end()) {
                 ADD_FAILURE() << "a key this test cannot type; add it to its table";

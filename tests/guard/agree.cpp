@@ -248,9 +248,10 @@ std::string Pick(std::mt19937& rng, const std::vector<std::string>& from) {
 
 std::string Words(std::mt19937& rng, size_t length) {
     static const std::vector<std::string> pieces = {
-        "alpha", " ",    "beta", "\t",   "\xCE\xA9", "\xC3\xA9", "\xE4\xB8\xAD",
-        "\x82",  "\xEA", "::",   "MENU", "x",        "\xC5\xBF", "\r",
-        "Gamma", "\xC3", "+",    "\"",   "!",        "\x05"};
+        "alpha", " ",    "beta", "\t",      "\xCE\xA9",   "\xC3\xA9",      "\xE4\xB8\xAD",
+        "\x82",  "\xEA", "::",   "MENU",    "x",          "\xC5\xBF",      "\r",
+        "Gamma", "\xC3", "+",    "\"",      "!",          "\x05",          "{",
+        "}",     "{{",   "|",    "{Alpha}", "{see|Beta}", "{\xCE\xA9MEGA}"};
     std::string out;
     while (out.size() < length) out += Pick(rng, pieces);
     return out;
@@ -265,6 +266,8 @@ std::string Agree_RandomHelp(uint32_t seed) {
     auto end = [&rng] { return rng() % 4 == 0 ? std::string("\r\n") : std::string("\n"); };
     auto line = [&](std::string text) { out += text + end(); };
     if (rng() % 3 == 0) line(Pick(rng, {"::INTRO", "::LOAD_MESSAGE", "::LAST_LINE", "a note"}));
+    // A file with links: its pages show their text without the markup.
+    if (rng() % 2 == 0) line("::LINKS");
     if (rng() % 3 == 0) line(Words(rng, rng() % 40));
     int menus = static_cast<int>(rng() % 3);
     if (rng() % 12 == 0) menus = 0;

@@ -379,4 +379,58 @@ TEST_F(FindTest, LooseNames) {
     for (const auto& c : cases) EXPECT_EQ(Loose(c.name), c.want) << c.name;
 }
 
+// In a file with links a page is searched as it shows: without the markup, so
+// a match may run across a link's edge, and a name the link only gives is not
+// found; a brace that starts no link stays.
+TEST_F(FindTest, LinkedPagesAreSearchedAsShown) {
+    path = WriteHelp("::LINKS\n::MENU\nTop\nQuit\nA\n::SCREEN\nA\nfirst\n"
+                     "see {the other page|B} now\n{{literal}\n::SCREEN\nB\nb\n::END\n");
+    ASSERT_EQ(Load(path), 0);
+    EXPECT_EQ(Hits("see the other"), "A@1:0");
+    EXPECT_EQ(Hits("page now"), "A@1:14");
+    EXPECT_EQ(Hits("|B"), "");
+    EXPECT_EQ(Hits("{the"), "");
+    EXPECT_EQ(Hits("{literal}"), "A@2:0");
+}
+
+// What a link names: the exact name, else the first equal ignoring case in
+// every script, else nothing; the same answers as `tavrino NAME` gives for the
+// first two, also after the records change under the table.
+TEST_F(FindTest, ScreenNamedByALink) {
+    LoadHelp("::SCREEN\nPrinting\nx\n::SCREEN\nprinting\nx\n::SCREEN\nPrint setup\nx\n"
+             "::SCREEN\nΣύνοψη\nx\n::SCREEN\nCaf\x82\nin code page 437\n"
+             "::SCREEN\nOdyssey\nx\n::SCREEN\nODYSSEY\nx\n");
+    const struct {
+        const char* name;
+        const char* want; // null: none
+    } cases[] = {
+        {"printing", "printing"},
+        {"Printing", "Printing"},
+        {"PRINTING", "Printing"}, // the first in file order
+        {"print setup", "Print setup"},
+        {"print", nullptr}, // a start of a name is no link
+        {"ΣΎΝΟΨΗ", "Σύνοψη"},
+        {"σύνοψη", "Σύνοψη"},
+        {"Café", "Caf\x82"}, // the UTF-8 text of a code page 437 name
+        {"CAFÉ", "Caf\x82"},
+        {"odyssey", "Odyssey"},
+        {"ODYSSEY", "ODYSSEY"},
+        {"Nowhere", nullptr},
+        {"", nullptr},
+    };
+    for (int round = 0; round < 2; ++round) {
+        for (const auto& c : cases) {
+            const HelpScreen* s = Find_ScreenNamed(c.name);
+            EXPECT_EQ(s != nullptr ? s->name : "(none)", std::string(c.want ? c.want : "(none)"))
+                << c.name << " round " << round;
+        }
+    }
+    // Another file loaded: the table follows it.
+    LoadHelp("::SCREEN\nNowhere at all\nx\n::SCREEN\nPrinting again\nx\n");
+    EXPECT_EQ(Find_ScreenNamed("PRINTING"), nullptr);
+    const HelpScreen* s = Find_ScreenNamed("NOWHERE AT ALL");
+    ASSERT_NE(s, nullptr);
+    EXPECT_STREQ(s->name, "Nowhere at all");
+}
+
 } // namespace

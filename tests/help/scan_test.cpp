@@ -57,6 +57,36 @@ std::string Events(const std::string& bytes, int64_t* lastOffset = nullptr) {
 
 class HelpScanTest : public HeadlessTest {};
 
+// ::LINKS is a keyword of the header alone; after it a screen's line shows
+// without its markup, in the columns of what it shows, with its links; in the
+// menus the same line is an item, and without it braces are text.
+TEST_F(HelpScanTest, LinksInTheHeaderOnly) {
+    EXPECT_EQ(Events("::LINKS\n::MENU\nTop\n::LINKS\n::SCREEN\nA\nsee {the page|A} {{x}\n"
+                     "::LINKS\n::END\n"),
+              "1:key ::LINKS/7\n2:key ::MENU/6\n3:title Top/3\n4:item1 ::LINKS/7\n"
+              "5:part 437\n5:key ::SCREEN/8\n6:name A/1\n7:text see the page {x}/16\n"
+              "8:text ::LINKS/7\n9:part 437\n9:key ::END/5\n9:end\n");
+    EXPECT_EQ(Events("::MENU\nTop\n::SCREEN\nA\nsee {the page|A}\n::END\n"),
+              "1:key ::MENU/6\n2:title Top/3\n3:part 437\n3:key ::SCREEN/8\n4:name A/1\n"
+              "5:text see {the page|A}/16\n6:part 437\n6:key ::END/5\n6:end\n");
+    TempDir dir;
+    dir.Write("t.hlp", "::LINKS\n::MENU\nT\n::SCREEN\nA\nx {B} {C|D} {open\n::END\n");
+    TextFile* f = File_OpenRead(dir.File("t.hlp").c_str());
+    ASSERT_NE(f, nullptr);
+    HelpScan s;
+    HelpScan_Begin(&s, f);
+    HelpEvent e;
+    while (HelpScan_Next(&s, &e) && e.kind != HelpEventKind::ScreenText) {
+    }
+    EXPECT_EQ(HelpScan_Shown(&e), "x B C {open");
+    ASSERT_EQ(e.links.size(), 2u);
+    EXPECT_EQ(e.links[0].target, "B");
+    EXPECT_EQ(e.links[1].target, "D");
+    EXPECT_EQ(e.links[1].col, 4);
+    EXPECT_EQ(e.unclosed, 1);
+    File_Close(f);
+}
+
 TEST_F(HelpScanTest, SectionsInFileOrder) {
     EXPECT_EQ(Events("note\n::INTRO\nHi\n::MENU\nTop\nLeave\nA\n::SCREEN\nA\nx\ty\n::MENU\nLate\n"
                      "::SCREEN\nB\n::END\n\n"),

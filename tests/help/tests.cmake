@@ -10,8 +10,11 @@ tavrino_add_test(test_help
     help/find_test.cpp
     help/part_test.cpp
     help/scan_test.cpp
+    help/links_test.cpp
+    help/chain_test.cpp
     help/pageaids_test.cpp
     help/findui_test.cpp
+    help/info_test.cpp
     help/goto_test.cpp
 )
 
@@ -22,5 +25,7 @@ tavrino_add_e2e(help_index.sh)
 tavrino_add_e2e(help_load.sh)
 tavrino_add_e2e(help_load_message.sh)
 tavrino_add_e2e(help_find.sh)
+tavrino_add_e2e(help_links.sh)
 tavrino_add_e2e(help_goto.sh)
 tavrino_add_e2e(help_changed.sh)
+tavrino_add_e2e(help_info.sh)

@@ -57,6 +57,23 @@ TEST_F(WarnTest, AOneMegabyteLineGivesThreeBoxesAndACount) {
     EXPECT_EQ(Headless::KeysLeft(), 10u - 4u);
 }
 
+// A page of a file with links shows its lines without the markup, and that is
+// the width that counts: the first text line shows 78 columns in 82 bytes, the
+// second 79; without ::LINKS both are as wide as their bytes.
+TEST_F(WarnTest, TheWidthOfALineWithLinksIsItsShownText) {
+    const std::string text =
+        std::string(68, 'x') + "{ten chars!|S}\n" + std::string(69, 'x') + "{ten chars!|S}\n";
+    dir.Write("t.hlp", "::LINKS\n" + Intro + Menus + "::SCREEN\nS\n" + text + "::END\n");
+    EXPECT_EQ(LoadWith(3), (std::vector<std::string>{"M19 12 " + path + " 78"}));
+    dir.Write("t.hlp", Intro + Menus + "::SCREEN\nS\n" + text + "::END\n");
+    std::remove(dir.File("t.cks").c_str());
+    Headless::ClearConsole();
+    std::vector<std::string> boxes = LoadWith(3);
+    ASSERT_GE(boxes.size(), 2u);
+    EXPECT_EQ(boxes[boxes.size() - 2], "M19 10 " + path + " 78");
+    EXPECT_EQ(boxes.back(), "M19 11 " + path + " 78");
+}
+
 TEST_F(WarnTest, TheCountComesFromTheLanguageFileWhenItHasTheText) {
     MessageText.messages[20] = Str_Dup("M20 %ld %d");
     dir.Write("t.hlp", Intro + Menus + "::SCREEN\nS\n" + Wide(80) + Wide(80) + Wide(80) + Wide(80) +

@@ -111,6 +111,10 @@ TEST_F(KeyDecoderTest, CursorKeysInCsiAndSs3Forms) {
         {"PgDn", {"\x1b[6~"}, {{0, 81}}},
         {"Shift-Up has no PC code of its own", {"\x1b[1;2A"}, {{0, 72}}},
         {"Shift-Tab", {"\x1b[Z"}, {{0, 15}}},
+        {"Alt-Left", {"\x1b[1;3D"}, {{0, 155}}},
+        {"Alt-Right", {"\x1b[1;3C"}, {{0, 157}}},
+        {"Meta-Left counts as Alt", {"\x1b[1;9D"}, {{0, 155}}},
+        {"Ctrl-Left stays Ctrl", {"\x1b[1;5D"}, {{0, 115}}},
         {"keypad Enter", {"\x1bOM"}, {{13, 28}}},
     };
     ExpectCases(&d, cases);
@@ -186,7 +190,9 @@ TEST_F(KeyDecoderTest, EscPrefixAlt) {
         // Not Esc then Up: a menu would close and then move.
         {"Alt-Up", {"\x1b\x1b[A"}, {{0, 72}}},
         {"Alt-Up in SS3 form", {"\x1b\x1bOA"}, {{0, 72}}},
-        {"Alt-Ctrl-Left", {"\x1b\x1b[1;5D"}, {{0, 115}}},
+        {"Alt-Ctrl-Left: Alt wins over Ctrl", {"\x1b\x1b[1;5D"}, {{0, 155}}},
+        {"Alt-Left as Esc prefix", {"\x1b\x1b[D"}, {{0, 155}}},
+        {"Alt-Right in SS3 form", {"\x1b\x1bOC"}, {{0, 157}}},
         {"Alt-Enter", {"\x1b\r"}, {{13, 28}}},
         {"Alt-comma has no code: the comma", {"\x1b,"}, {{',', 51}}},
         {"Esc then Alt-x", {"\x1b\x1bx"}, {{27, 1}, {0, 45}}},

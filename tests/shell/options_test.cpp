@@ -248,6 +248,41 @@ TEST_F(OptionsTest, LanguageTakesItsValueInEveryForm) {
     }
 }
 
+// --info takes a NAME after it unless what follows is an option; without one
+// it names the dir file.
+TEST_F(OptionsTest, InfoTakesItsNameOnlyWhenOneFollows) {
+    struct InfoCase {
+        std::vector<std::string> args;
+        std::string name;
+        std::vector<std::string> operands;
+        OptMode mode;
+    };
+    const InfoCase cases[] = {
+        {{"--info"}, "", {}, OptMode::View},
+        {{"--info", "coreutils"}, "coreutils", {}, OptMode::View},
+        {{"--info", "coreutils", "sort invocation"},
+         "coreutils",
+         {"sort invocation"},
+         OptMode::View},
+        {{"--info", "--list"}, "", {}, OptMode::List},
+        {{"-i", "grep", "--list"}, "grep", {}, OptMode::List},
+        {{"-igrep"}, "grep", {}, OptMode::View},
+        {{"--info=sed", "s"}, "sed", {"s"}, OptMode::View},
+        {{"--inf", "sed"}, "sed", {}, OptMode::View},
+        {{"-i", "--", "-x"}, "", {"-x"}, OptMode::View},
+    };
+    for (const auto& c : cases) {
+        Argv a(c.args);
+        int argc = a.argc();
+        ASSERT_EQ(Opt_Parse(&argc, a.pointers.data()), 0) << Label(c.args);
+        EXPECT_TRUE(Options.info) << Label(c.args);
+        EXPECT_EQ(Options.infoName, c.name) << Label(c.args);
+        EXPECT_EQ(Options.mode, c.mode) << Label(c.args);
+        std::vector<std::string> operands(a.pointers.data() + 1, a.pointers.data() + argc);
+        EXPECT_EQ(operands, c.operands) << Label(c.args);
+    }
+}
+
 // --resume (-r, also among other letters) and --no-state are flags; their
 // shortened forms are shared with the options that start alike.
 TEST_F(OptionsTest, ResumeAndNoStateAreFlags) {
@@ -347,7 +382,8 @@ TEST_F(OptionsTest, CompletionOffersExactlyTheTablesOptions) {
         if (row.letter != 0) table.insert(std::string("-") + row.letter);
         if (row.name == nullptr) continue;
         table.insert(std::string("--") + row.name);
-        if (row.arg == OptArg::Value) table.insert(std::string("--") + row.name + "=");
+        if (row.arg == OptArg::Value || row.arg == OptArg::Optional)
+            table.insert(std::string("--") + row.name + "=");
     }
     EXPECT_EQ(offered, table);
 }

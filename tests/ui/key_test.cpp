@@ -35,6 +35,7 @@ const std::vector<KeyCase> ExtendedCases = {
     {0, 115, 0xFFAB, 1, "Ctrl-Left"}, {0, 116, 0xFFBB, 1, "Ctrl-Right"},
     {0, 117, 0xFFAC, 1, "Ctrl-End"},  {0, 118, 0xFFBC, 1, "Ctrl-PgDn"},
     {0, 119, 0xFFAA, 1, "Ctrl-Home"}, {0, 132, 0xFFBA, 1, "Ctrl-PgUp"},
+    {0, 155, 0xFFEB, 1, "Alt-Left"},  {0, 157, 0xFFED, 1, "Alt-Right"},
 };
 
 // F1-F10 and their Shift, Ctrl and Alt forms: first scan, first code.
@@ -102,7 +103,8 @@ const std::vector<KeyCase> NoneCases = {
     {28, 43, 0xFFFF, 0, "Ctrl-\\"},      {29, 27, 0xFFFF, 0, "Ctrl-]"},
     {30, 7, 0xFFFF, 0, "Ctrl-6"},        {31, 12, 0xFFFF, 0, "Ctrl-minus"},
     {0, 1, 0xFFFF, 0, "scan 1, no key"}, {0, 26, 0xFFFF, 0, "scan 26"},
-    {0, 133, 0xFFFF, 0, "scan 133"},     {0, 255, 0xFFFF, 0, "scan 255"},
+    {0, 133, 0xFFFF, 0, "scan 133"},     {0, 156, 0xFFFF, 0, "scan 156"},
+    {0, 158, 0xFFFF, 0, "scan 158"},     {0, 255, 0xFFFF, 0, "scan 255"},
 };
 
 std::vector<KeyCase> FunctionKeyCases() {
@@ -184,7 +186,7 @@ TEST_F(KeyTest, KeystrokesWithoutMeaningGiveMinusOne) {
 TEST_F(KeyTest, ScanTableHoldsExactlyTheTableRows) {
     std::map<int, int> expected;
     for (const KeyCase& c : AllTableRows()) expected[c.scan] = c.code & 0xFF;
-    for (int scan = 0; scan < 133; ++scan) {
+    for (int scan = 0; scan < Key_ScanCount; ++scan) {
         int want = expected.count(scan) != 0 ? expected[scan] : 0;
         EXPECT_EQ(Key_ScanTable[scan], want) << "scan " << scan;
     }
@@ -266,7 +268,7 @@ TEST_F(KeyTest, NoKeystrokeGivesZeroOrAnUnlistedControlCharacter) {
         KeyCode k = Key_Get();
         bool ok =
             k == Key_None || (k >= 32 && k != 127) ||
-            (k < 0 && static_cast<uint16_t>(k) >= 0xFF80 && static_cast<uint16_t>(k) <= 0xFFE9);
+            (k < 0 && static_cast<uint16_t>(k) >= 0xFF80 && static_cast<uint16_t>(k) <= 0xFFED);
         ok = ok || allowedControls.count(k) != 0;
         EXPECT_TRUE(ok) << "code " << k << " with " << Headless::KeysLeft() << " keys left";
         if (Key_Extended == 1) {

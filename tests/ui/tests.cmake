@@ -5,6 +5,7 @@ tavrino_add_test(test_ui
     ui/msg_test.cpp
     ui/menu_test.cpp
     ui/pager_test.cpp
+    ui/pagelinks_test.cpp
     ui/mouse_test.cpp
     ui/pagekeys_test.cpp
     ui/listwin_test.cpp
