@@ -8,7 +8,6 @@
 #include "platform/platform.h"
 #include "screen/video.h"
 #include "shell/shell.h"
-#include "ui/pagesearch.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -118,9 +117,8 @@ void Fuzz_StartViewer() {
     SetText(&MessageText.errors[13], "[h13] %s ends too early.");
     InitHelp_Messages(MessageText.messages, 11, 12, 13, 14, 15, 16, 17, 18, 19, MessageText.errors,
                       1, 11, 12, 13);
-    // As the program's start sets them: the page search's matching and the
-    // dialogs' texts (their English, as no language file is loaded).
-    PageSearch_Finder = Help_FindInPage;
+    // As the program's start sets them: the dialogs' texts (their English, as
+    // no language file is loaded).
     InitHelp_DialogTexts();
 }
 

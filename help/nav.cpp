@@ -4,6 +4,7 @@
 #include "help/help.h"
 
 #include "base/fatal.h"
+#include "base/match.h"
 #include "base/path.h"
 #include "base/result.h"
 #include "base/str.h"
@@ -634,8 +635,8 @@ HelpScreen* Help_PrepareScreen(HelpScreen* screen, int* result) {
     return read == PageRead::Read ? screen : nullptr;
 }
 
-int Help_ShowScreenFound(HelpScreen* screen, const char* pattern, int line) {
-    bool found = pattern != nullptr && *pattern != '\0';
+int Help_ShowScreenFound(HelpScreen* screen, const FindPattern* pattern, int line) {
+    bool found = pattern != nullptr && !Find_IsEmpty(*pattern);
     Reading r = Reading_Begin(screen, found ? pattern : nullptr, line < 0 ? 0 : line, -1);
     return Chain_Show(r) == Dialog_Ok ? 0 : 1;
 }

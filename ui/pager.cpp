@@ -422,9 +422,9 @@ int Pager_Show(const char* title, const char* const* lines, const char* footer, 
 }
 
 int Pager_ShowFound(const char* title, const char* const* lines, const char* footer, int rows,
-                    int cols, const char* pattern, int line) {
+                    int cols, const FindPattern& pattern, int line) {
     PagerOpen open;
-    open.pattern = pattern;
+    open.pattern = &pattern;
     open.line = line;
     return Pager_Run(title, lines, footer, rows, cols, open).result;
 }
@@ -465,7 +465,7 @@ PagerClosed Pager_Run(const char* title, const char* const* lines, const char* f
     p.first = std::clamp(open.top, 0, p.maxFirst);
     PageKeys_Open(&p.aids, View(p));
     if (open.pattern != nullptr)
-        Apply(p, PageSearch_Start(&p.aids.search, open.pattern, open.line, View(p)));
+        Apply(p, PageSearch_Start(&p.aids.search, *open.pattern, open.line, View(p)));
 
     int result = StayOpen;
     while (result == StayOpen) {
