@@ -17,9 +17,10 @@ e2e_check 'e2e_has_text "Moving around"' "the row should show the menu that lead
 e2e_keys Enter
 e2e_wait_row 0 " Page keys "
 e2e_keys Down Down Down
-top=$(e2e_row 1)
 e2e_type "ma"
+# Keys are taken in order: once the mark is set the three lines are scrolled.
 e2e_wait_text "mark a set"
+top=$(e2e_row 1)
 e2e_keys Escape
 e2e_wait_text " Go to "
 e2e_keys Escape

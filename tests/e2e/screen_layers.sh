@@ -44,7 +44,10 @@ e2e_wait_row 7 " Writing help files "
 e2e_check '[ "$(e2e_screen)" != "$picture" ]' "the submenu should change the picture"
 e2e_type "B"
 shows_picture() { [ "$(e2e_screen)" = "$picture" ]; }
-e2e_poll 10 shows_picture
+# Going back pops the menu up again, opening frames and all: what counts is the
+# picture it settles on.
+settled() { shows_picture && sleep 0.3 && shows_picture; }
+e2e_poll 10 settled
 e2e_check '[ "$(e2e_screen)" = "$picture" ]' "the picture under the submenu should come back as it was"
 e2e_check '[ "$(e2e_looks)" = "$looks" ]' "the colours under the submenu should come back as they were"
 
