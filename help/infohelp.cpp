@@ -212,7 +212,11 @@ struct MarkWriter {
     const Mark* in = nullptr;
 
     void Flush() {
-        out += Info_Shown(m, plain);
+        if (m.coding == InfoCoding::Latin1) {
+            out += Info_Shown(m, plain);
+        } else {
+            out += plain;
+        }
         plain.clear();
     }
     // The link's part on this line ends; spaces after it stay outside.
@@ -240,6 +244,8 @@ std::string MarkedText(const InfoManual& m, const InfoNode& node, const std::vec
     MarkWriter w{m, {}, {}, {}, nullptr};
     w.out.reserve(text.size() + marks.size() * 48);
     size_t next = 0;
+    const std::string_view specials("\0\x7f{", 3);
+    size_t special = text.find_first_of(specials); // the next byte not shown as it stands
     for (size_t i = 0; i < text.size(); ++i) {
         size_t at = node.begin + i;
         if (w.in != nullptr && at >= w.in->end) {
@@ -248,6 +254,18 @@ std::string MarkedText(const InfoManual& m, const InfoNode& node, const std::vec
         }
         for (; w.in == nullptr && next < marks.size() && marks[next].begin <= at; ++next) {
             if (marks[next].begin == at) w.in = &marks[next];
+        }
+        if (w.in == nullptr) {
+            // Up to the next mark or special byte at once.
+            if (special != std::string_view::npos && special < i)
+                special = text.find_first_of(specials, i);
+            size_t stop = next < marks.size() ? marks[next].begin - node.begin : text.size();
+            size_t run = std::min(stop, special);
+            if (run > i) {
+                w.plain.append(text.substr(i, run - i));
+                i = run - 1;
+                continue;
+            }
         }
         char c = text[i];
         // "\0\b[" ... "\0\b]" hides what it holds from the reader.

@@ -694,6 +694,10 @@ TEST_F(InfoTest, EveryPageShowsItsNodesTextAsItStandsLineForLineWithTheLinksOnIt
                 EXPECT_EQ(links,
                           (std::vector<std::string>{"5:31 Usage", "5:59 Index", "6:0 Index"}));
             }
+            if (std::string(name) == "latin1.info" && node.name == "Top") {
+                EXPECT_EQ(links, (std::vector<std::string>{"6:2 R\xc3\xa9sum\xc3\xa9"}))
+                    << "a Latin-1 entry links in UTF-8";
+            }
             if (std::string(name) == "links.info" && node.name == "Braces") {
                 EXPECT_EQ(links, (std::vector<std::string>{"4:4 Top"}));
             }
