@@ -69,6 +69,7 @@ void Report_Show(const char* text) {
 }
 
 void Hooks_Reset() {
+    FatalRunning = false;
     FatalHook = Mem_Report;
     BreakHook = Break_Ignore;
     CloseHook = nullptr;

@@ -26,5 +26,6 @@ void Mem_Report();
 void Break_Ignore();
 // Tells the user of an internal error through ReportHook.
 void Report_Show(const char* text);
-// Puts every hook back as it is when the program starts.
+// Puts every hook back as it is when the program starts, and Fatal_Exit as
+// not yet entered.
 void Hooks_Reset();

@@ -6,4 +6,5 @@ set(BASE_SOURCES
     base/cache.cpp
     base/text.cpp
     base/rank.cpp
+    base/match.cpp
 )

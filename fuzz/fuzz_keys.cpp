@@ -1,10 +1,15 @@
 // The terminal key decoder: bytes and timeouts in, PC pairs and mouse reports out. The first
-// byte picks the decoder's settings; after it, the pair FF 00 stands for the
-// escape timeout running out and FF FF for one byte FF.
+// byte picks the decoder's settings (with 4, the key strings are one for each
+// capability the backend asks terminfo for, as a terminal could define them);
+// after it, the pair FF 00 stands for the escape timeout running out and FF FF
+// for one byte FF. A second decoder fed the same bytes for keys alone must
+// give the same keys, the mouse reports and the characters without a PC key
+// left out.
 #include "platform/common/termkeys.h"
 
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 namespace {
@@ -21,6 +26,19 @@ const std::vector<TermKeyBinding>& Bindings() {
         {"\x1b[Z", TermKey::BackTab, 0}, {"\x1b[1;5D", TermKey::Left, TermMod_Ctrl},
         {"\x1bOM", TermKey::Enter, 0},
     };
+    return list;
+}
+
+// "CSI <n> ; <mods> ~" for the nth capability: strings a terminal may well
+// send, which the built-in list lacks.
+const std::vector<TermKeyBinding>& CapabilityBindings() {
+    static const std::vector<TermKeyBinding> list = [] {
+        std::vector<TermKeyBinding> l;
+        int n = 30;
+        for (const TermKeyCapability& c : TermKeys_Capabilities())
+            l.push_back({"\x1b[" + std::to_string(n++) + "~", c.key, c.mods});
+        return l;
+    }();
     return list;
 }
 
@@ -43,21 +61,37 @@ void Check(const std::vector<TermEvent>& out) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
     TermKeyDecoder d;
-    TermKeys_Init(&d, Bindings(), (data[0] & 2) != 0 ? 0x08 : 0x7F, (data[0] & 1) != 0);
+    TermKeyDecoder keysOnly;
+    const std::vector<TermKeyBinding>& bindings =
+        (data[0] & 4) != 0 ? CapabilityBindings() : Bindings();
+    uint8_t erase = (data[0] & 2) != 0 ? 0x08 : 0x7F;
+    TermKeys_Init(&d, bindings, erase, (data[0] & 1) != 0);
+    TermKeys_Init(&keysOnly, bindings, erase, (data[0] & 1) != 0);
     std::vector<TermEvent> out;
+    std::vector<KeyPair> keys;
     for (size_t i = 1; i < size; ++i) {
         if (data[i] == 0xFF && i + 1 < size) {
             ++i;
             if (data[i] == 0x00) {
                 TermKeys_Timeout(&d, &out);
+                TermKeys_Timeout(&keysOnly, &keys);
                 continue;
             }
         }
         TermKeys_Feed(&d, data[i], &out);
+        TermKeys_Feed(&keysOnly, data[i], &keys);
         if (d.pending.size() > 64) std::abort(); // a held sequence stays short
     }
     TermKeys_Timeout(&d, &out);
+    TermKeys_Timeout(&keysOnly, &keys);
     if (TermKeys_Waiting(d)) std::abort(); // the timeout decides everything held
     Check(out);
+    size_t k = 0;
+    for (const TermEvent& e : out) {
+        if (e.isMouse || e.typed != 0) continue;
+        if (k >= keys.size() || keys[k].ch != e.key.ch || keys[k].scan != e.key.scan) std::abort();
+        ++k;
+    }
+    if (k != keys.size()) std::abort(); // the keys alone are the same keys
     return 0;
 }

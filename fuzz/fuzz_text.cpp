@@ -2,9 +2,10 @@
 // cuts. The first byte picks a width and whether a byte-order mark was seen;
 // the rest is the text. Nothing may be read or written past the text, and:
 // every conversion gives valid UTF-8, a CP437 part comes back byte for byte,
-// cuts end on cluster boundaries within their width, and a piece cut never
-// leaves a character split.
+// cuts end on cluster boundaries within their width, a piece cut never
+// leaves a character split, and the console writer lets no control through.
 #include "base/text.h"
+#include "platform/common/console.h"
 #include "platform/platform.h"
 
 #include <cstdio>
@@ -93,6 +94,38 @@ void CheckPieces(std::string_view text) {
     }
 }
 
+bool ShowsControl(std::string_view out) {
+    for (size_t pos = 0; pos < out.size();) {
+        char32_t ch = 0;
+        pos += Text_Decode(out, pos, &ch);
+        if (ch != '\t' && ch != '\n' && Console_IsControl(ch)) return true;
+    }
+    return false;
+}
+
+// The console writer, in pieces of `room` bytes: whatever the text holds, the
+// output is valid UTF-8 (ASCII outside a UTF-8 locale) with no control in it,
+// and text with no control and no invalid byte passes unchanged.
+void CheckConsole(std::string_view bytes, size_t room) {
+    std::string text(bytes.substr(0, bytes.find('\0')));
+    for (bool utf8 : {true, false}) {
+        std::string out;
+        std::vector<char> piece(room);
+        size_t pos = 0;
+        while (text[pos] != '\0') {
+            size_t before = pos;
+            size_t n = Console_Escape(text.c_str(), &pos, piece.data(), room, utf8);
+            Check(n <= room && pos > before && pos <= text.size(), "a console piece");
+            out.append(piece.data(), n);
+        }
+        Check(Text_IsValidUtf8(out), "console text is valid UTF-8");
+        Check(!ShowsControl(out), "a control reaches the console");
+        if (!utf8) Check(!HasHighByte(out), "console text outside UTF-8 is ASCII");
+        if (utf8 && Text_IsValidUtf8(text) && !ShowsControl(text))
+            Check(out == text, "plain console text is kept as it is");
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -111,5 +144,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string cp437;
     Text_AppendAsCp437(&cp437, text);
     Check(cp437.size() <= text.size(), "one CP437 byte per character");
+    CheckConsole(text, Console_CharMax + static_cast<size_t>(cols));
     return 0;
 }

@@ -9,33 +9,26 @@ set -euo pipefail
 secs=${FUZZ_SECONDS:-60}
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${FUZZ_BUILD:-$root/build-fuzz}
-all=(fuzz_keys fuzz_format fuzz_lang fuzz_index fuzz_help fuzz_diff fuzz_walk fuzz_manual
-     fuzz_select fuzz_path fuzz_msgbox fuzz_display fuzz_text fuzz_agree fuzz_info)
+
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ \
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAVRINO_FUZZ=ON -DTAVRINO_TESTS=OFF >/dev/null
+# Every target fuzz/CMakeLists.txt defines, unless FUZZ_TARGETS names some.
+mapfile -t all <"$build/fuzz/targets.txt"
 read -r -a targets <<<"${FUZZ_TARGETS:-${all[*]}}"
 jobs=${FUZZ_JOBS:-$(nproc)}
 [ "$jobs" -gt "${#targets[@]}" ] && jobs=${#targets[@]}
 [ "$jobs" -lt 1 ] && jobs=1
-
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ \
-    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAVRINO_FUZZ=ON -DTAVRINO_TESTS=OFF >/dev/null
 ninja -C "$build" "${targets[@]}"
 
+# fuzz/seeds/<name without fuzz_>, and the data some targets share.
 seed_dirs() {
+    echo "$root/fuzz/seeds/${1#fuzz_}"
     case $1 in
-        fuzz_keys) echo "$root/fuzz/seeds/keys" ;;
-        fuzz_format) echo "$root/fuzz/seeds/format" ;;
         fuzz_lang) echo "$root/tests/fixtures/lang $root/data" ;;
-        fuzz_index) echo "$root/fuzz/seeds/index" ;;
-        fuzz_help) echo "$root/fuzz/seeds/help $root/tests/fixtures/help $root/data" ;;
-        fuzz_diff) echo "$root/fuzz/seeds/diff $root/tests/fixtures/help" ;;
-        fuzz_walk) echo "$root/fuzz/seeds/walk" ;;
-        fuzz_manual) echo "$root/fuzz/seeds/manual" ;;
-        fuzz_select) echo "$root/fuzz/seeds/select" ;;
-        fuzz_path) echo "$root/fuzz/seeds/path" ;;
-        fuzz_msgbox) echo "$root/fuzz/seeds/msgbox" ;;
-        fuzz_display) echo "$root/fuzz/seeds/display" ;;
-        fuzz_text) echo "$root/fuzz/seeds/text $root/tests/fixtures/lang" ;;
-        fuzz_agree) echo "$root/fuzz/seeds/agree $root/fuzz/seeds/diff $root/tests/fixtures/help $root/tests/fixtures/lang" ;;
+        fuzz_help) echo "$root/tests/fixtures/help $root/data" ;;
+        fuzz_diff) echo "$root/tests/fixtures/help" ;;
+        fuzz_text) echo "$root/tests/fixtures/lang" ;;
+        fuzz_agree) echo "$root/fuzz/seeds/diff $root/tests/fixtures/help $root/tests/fixtures/lang" ;;
         fuzz_info) echo "$root/tests/fixtures/info" ;;
     esac
 }

@@ -2,6 +2,7 @@
 #include "base/str.h"
 
 #include "help/help.h"
+#include "help/pageaids.h"
 #include "lang/lang.h"
 #include "platform/headless/headless.h"
 #include "platform/platform.h"
@@ -30,6 +31,14 @@ const std::string& Fuzz_Dir() {
         std::string tmpl = base + "/tavrino-fuzz-XXXXXX";
         char* made = mkdtemp(tmpl.data());
         if (made == nullptr) std::abort();
+        // Gone with the process, unless a finding ended it, when the files may
+        // help. The name is kept apart: the string is destroyed before this runs.
+        static char name[64];
+        std::snprintf(name, sizeof name, "%s", made);
+        std::atexit([] {
+            std::error_code ignored;
+            std::filesystem::remove_all(name, ignored);
+        });
         return std::string(made);
     }();
     return dir;
@@ -82,8 +91,10 @@ void Fuzz_StartViewer() {
     started = true;
     // An index refused beside its file would go to the real cache directory.
     setenv("XDG_CACHE_HOME", "/dev/null/no-cache", 1);
+    setenv("XDG_STATE_HOME", "/dev/null/no-state", 1); // the reader's places, likewise
     Headless::Reset();
     Headless::SetEndlessKeys(true);
+    Headless::SetPictureLimit(8); // a long key run would fill the memory with them
     if (Scr_Init() != 1) std::abort();
     SetText(&MessageText.messages[11], "[h1] Screen %s shares its name.");
     SetText(&MessageText.messages[12], "[h2] Screen %s is named by no item.");
@@ -106,6 +117,9 @@ void Fuzz_StartViewer() {
     SetText(&MessageText.errors[13], "[h13] %s ends too early.");
     InitHelp_Messages(MessageText.messages, 11, 12, 13, 14, 15, 16, 17, 18, 19, MessageText.errors,
                       1, 11, 12, 13);
+    // As the program's start sets them: the dialogs' texts (their English, as
+    // no language file is loaded).
+    InitHelp_DialogTexts();
 }
 
 void Fuzz_SetMode(int mode) {
@@ -128,14 +142,29 @@ std::string_view Fuzz_Split(std::string_view all, std::string_view mark, std::st
     return all.substr(0, cut);
 }
 
-void Fuzz_PushKeys(std::string_view keys) {
+void Fuzz_PushKeys(std::string_view keys, bool breaks) {
     static const KeyPair Chosen[16] = {
-        {13, 28}, {27, 1},  {0, 72},  {0, 80}, {0, 73}, {0, 81}, {0, 71}, {0, 79},
-        {32, 57}, {10, 28}, {13, 28}, {0, 80}, {0, 72}, {0, 75}, {0, 77}, {3, 46},
+        {13, 28}, {27, 1},  {0, 72}, {0, 80}, {0, 73}, {0, 81}, {0, 71}, {0, 79},
+        {32, 57}, {10, 28}, {8, 14}, {9, 15}, {0, 59}, {0, 75}, {0, 77}, {3, 46},
     };
-    for (char c : keys) {
-        auto b = static_cast<uint8_t>(c);
-        if (b < 16) {
+    for (size_t i = 0; i < keys.size(); ++i) {
+        auto b = static_cast<uint8_t>(keys[i]);
+        if ((b == 0xFE || b == 0xFF) && i + 3 < keys.size()) {
+            auto at = [&](size_t k) { return static_cast<uint8_t>(keys[i + k]); };
+            if (b == 0xFF) {
+                // Rows and columns a little past the screen's: the margin.
+                static const MouseAction Actions[3] = {MouseAction::LeftClick, MouseAction::WheelUp,
+                                                       MouseAction::WheelDown};
+                Headless::PushMouse(Actions[at(1) % 3], at(2) % 64 - 4, at(3) - 4);
+            } else {
+                char32_t ch = static_cast<char32_t>(at(1) << 16 | at(2) << 8 | at(3)) % 0x110000;
+                if (ch >= 0xD800 && ch < 0xE000) ch = 0xFFFD;
+                Headless::PushChar(ch < 0x80 ? ch + 0x100 : ch);
+            }
+            i += 3;
+        } else if (b == 0xFD && breaks) {
+            Headless::PushBreak();
+        } else if (b < 16) {
             Headless::PushKey(Chosen[b].ch, Chosen[b].scan);
         } else if (b < 0x80) {
             Headless::PushKey(b, 0);

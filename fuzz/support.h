@@ -32,9 +32,13 @@ std::string_view Fuzz_Split(std::string_view all, std::string_view mark, std::st
                             bool* found = nullptr);
 
 // Queues one keystroke per byte: bytes 0-15 pick the keys the menus and the
-// pager act on (Enter, Esc, the cursor keys, Space, Ctrl-J), printable bytes
-// are typed as they are (hot keys), and the others are extended keys by scan
-// code. A break is never queued: without the shell's routine it ends the process.
-void Fuzz_PushKeys(std::string_view keys);
+// pager act on (Enter, Esc, the cursor keys, Space, Ctrl-J, Backspace, Tab,
+// F1), printable bytes are typed as they are (hot keys), FF and three bytes is
+// a mouse event (the action, the row and the column, from 4 cells before the
+// screen on), FE and three bytes a character code page 437 lacks (the code,
+// high byte first), and the other bytes are extended keys by scan code. A
+// break is queued only with `breaks` (FD): without the shell's routine and a
+// caught exit (Headless::SetExitRoutine) it ends the process.
+void Fuzz_PushKeys(std::string_view keys, bool breaks = false);
 // Reads whatever keys are left, so the next run starts with an empty queue.
 void Fuzz_DrainKeys();

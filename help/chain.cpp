@@ -84,7 +84,7 @@ int Chain_Show(const Reading& first) {
     Chain chain;
     Step now = StepTo(first.screen);
     now.top = first.top;
-    const char* pattern = first.pattern; // the search belongs to the first page only
+    const FindPattern* pattern = first.pattern; // the search belongs to the first page only
     for (;;) {
         int lost = Dialog_Ok;
         now.screen = ScreenOf(now);

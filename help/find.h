@@ -1,10 +1,9 @@
-// Finding text: the matches of a pattern in a page's lines, the screens of the
-// loaded help file that hold it, and a screen named loosely. Matching is on
-// plain text, on the characters a person sees (a CP437 part and its UTF-8
-// twin match alike), ignoring case in every script unless the pattern holds a
-// capital letter.
+// Finding text: the screens of the loaded help file that hold a pattern, and
+// a screen named loosely. Matching (base/match.h) is on plain text, on the
+// characters a person sees (a CP437 part and its UTF-8 twin match alike).
 #pragma once
 
+#include "base/match.h"
 #include "help/help.h"
 
 #include <cstddef>
@@ -12,48 +11,6 @@
 #include <string>
 #include <string_view>
 #include <vector>
-
-// The most characters of a pattern that are matched; the rest is dropped.
-constexpr int Find_PatternMax = 255;
-
-// A pattern made ready for matching.
-struct FindPattern {
-    std::string text;   // as used: at most 255 characters, C0 controls but TAB left out
-    bool foldCase;      // no capital letter in it: case is ignored
-    bool ascii;         // every character matched is ASCII (after folding)
-    std::u32string key; // the characters matched, folded when foldCase
-    std::string bytes;  // the key as bytes when ascii
-};
-
-FindPattern Find_Prepare(std::string_view pattern);
-// Makes a prepared pattern ignore case in every script whatever it holds, as
-// screen names are matched loosely.
-void Find_FoldAlways(FindPattern* p);
-// True for a pattern that matches nothing (nothing left of it to match).
-bool Find_IsEmpty(const FindPattern& p);
-
-// One match in a line: where it starts and how much it covers, in bytes of the
-// line and in the cells the pager shows (tabs to 8-column stops).
-struct FindMatch {
-    int line;
-    int col;
-    int cols;
-    int byte;
-    int bytes;
-};
-
-// The first match at or after byte `from` of a UTF-8 line; false when none.
-bool Find_InLine(const FindPattern& p, std::string_view line, size_t from, FindMatch* out);
-// Every match, left to right and not overlapping, in a null-terminated list of
-// UTF-8 lines (a page's lines), in line order; none for an empty pattern.
-std::vector<FindMatch> Find_InLines(const char* const* lines, std::string_view pattern);
-std::vector<FindMatch> Find_InLinesPrepared(const char* const* lines, const FindPattern& p);
-// The first match on or after `line` (wrapping to the first match), or -1 when
-// there is none; for the page that follows a typed pattern.
-int Find_FirstFrom(const std::vector<FindMatch>& matches, int line);
-// The match after (forward) or before `current`, wrapping at the ends; -1 when
-// there is none. `wrapped` (may be null) tells that the step went round.
-int Find_Step(const std::vector<FindMatch>& matches, int current, bool forward, bool* wrapped);
 
 // ---- Every screen -------------------------------------------------------------
 

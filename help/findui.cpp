@@ -261,8 +261,7 @@ bool RunList(ResultRows& rows, int count, const std::string& title,
         // n and N stepping through the rest.
         if (rows.results != nullptr) {
             const FindHit& hit = rows.results->hits[static_cast<size_t>(chosen)];
-            Help_ShowScreenFound(screen, hit.line >= 0 ? rows.pattern.text.c_str() : nullptr,
-                                 hit.line);
+            Help_ShowScreenFound(screen, hit.line >= 0 ? &rows.pattern : nullptr, hit.line);
         } else {
             Help_ShowScreen(screen);
         }
@@ -296,11 +295,10 @@ bool ShowResults(const char* text, const FindPattern& pattern, const FindResults
 
 // False when the search found nothing (after saying so). The search reads the
 // file the pages show: one changed on disk is read anew first.
-bool SearchAndShow(const char* text, FindBox* box) {
+bool SearchAndShow(const char* text, const FindPattern& pattern, FindBox* box) {
     Help_NoticeChange();
     if (HelpState.loaded == 0) return false;
     Progress progress{box, Plat_TickCount(), -1};
-    FindPattern pattern = Find_Prepare(text);
     FindResults results = Find_AllScreensPrepared(pattern, box != nullptr ? ShowProgress : nullptr,
                                                   box != nullptr ? &progress : nullptr);
     if (box != nullptr) Box_Status(*box, "");
@@ -317,7 +315,7 @@ bool SearchAndShow(const char* text, FindBox* box) {
         return false;
     }
     if (box != nullptr) Box_Close(*box);
-    if (ShowResults(text, pattern, results)) SearchAndShow(text, nullptr);
+    if (ShowResults(text, pattern, results)) SearchAndShow(text, pattern, nullptr);
     return true;
 }
 
@@ -335,18 +333,20 @@ void FindUI_FromMenu() {
         FieldAction a = Field_Key(&field, key);
         if (a == FieldAction::Esc) break;
         if (a != FieldAction::Enter) continue;
-        if (Find_IsEmpty(Find_Prepare(field.text))) continue;
-        if (SearchAndShow(field.text.c_str(), &box)) return;
+        FindPattern pattern = Find_Prepare(field.text);
+        if (Find_IsEmpty(pattern)) continue;
+        if (SearchAndShow(field.text.c_str(), pattern, &box)) return;
     }
     Box_Close(box);
 }
 
 void FindUI_Results(const char* text) {
-    if (text == nullptr || Find_IsEmpty(Find_Prepare(text))) {
+    FindPattern pattern = Find_Prepare(text == nullptr ? "" : text);
+    if (Find_IsEmpty(pattern)) {
         Msg_Show(FindUI_Text(FindText_NoMatch), text == nullptr ? "" : text);
         return;
     }
-    SearchAndShow(text, nullptr);
+    SearchAndShow(text, pattern, nullptr);
 }
 
 void FindUI_ShowLoose(const char* name) {

@@ -11,6 +11,7 @@
 #include "platform/platform.h"
 
 struct TextFile;
+struct FindPattern;
 
 constexpr int Help_MenuItems = 40;  // 39 items and a null entry
 constexpr int Help_IntroLines = 15; // 14 lines and a null entry
@@ -234,7 +235,7 @@ HelpScreen* Help_FindScreen(const char* name);
 int Help_ShowScreen(HelpScreen* screen);
 // Help_ShowScreen opened on a search for `pattern` (null: none), its current
 // match the first on or after line `line`, n and N stepping from there.
-int Help_ShowScreenFound(HelpScreen* screen, const char* pattern, int line);
+int Help_ShowScreenFound(HelpScreen* screen, const FindPattern* pattern, int line);
 // The screen's page opened at top line `top`, as a mark opens it.
 int Help_ShowScreenAt(HelpScreen* screen, int top);
 // Reads the screen's lines into the help state (up to its keyword line, at most

@@ -4,6 +4,7 @@
 #include "help/help.h"
 
 #include "base/fatal.h"
+#include "base/match.h"
 #include "base/path.h"
 #include "base/result.h"
 #include "base/str.h"
@@ -446,6 +447,21 @@ void PlanResume() {
     for (const MenuStep& step : way) ResumeItems.push_back(step.item);
 }
 
+// Keeps the level listed while its loop runs, also when the loop is left by
+// an exception, so no later click reaches a level that is gone and no later
+// walk takes a way to --resume's screen that it did not plan.
+struct OpenLevel {
+    explicit OpenLevel(WalkLevel* level) { OpenLevels.push_back(level); }
+    ~OpenLevel() {
+        OpenLevels.pop_back();
+        if (!OpenLevels.empty()) return;
+        ClickTarget = nullptr;
+        ResumeItems.clear();
+    }
+    OpenLevel(const OpenLevel&) = delete;
+    OpenLevel& operator=(const OpenLevel&) = delete;
+};
+
 // The menu loop of one walk level, until the level ends.
 int MenuLoop(HelpMenu* menu) {
     WalkLevel level{};
@@ -453,11 +469,9 @@ int MenuLoop(HelpMenu* menu) {
     level.title = menu->title != nullptr ? menu->title : "";
     level.top = menu == HelpState.menuHead;
     level.generation = HelpState.generation;
-    OpenLevels.push_back(&level);
+    OpenLevel listed(&level);
     TakeResumeStep(level);
-    int r = LevelLoop(level);
-    OpenLevels.pop_back();
-    return r;
+    return LevelLoop(level);
 }
 
 } // namespace
@@ -635,8 +649,8 @@ HelpScreen* Help_PrepareScreen(HelpScreen* screen, int* result) {
     return read == PageRead::Read ? screen : nullptr;
 }
 
-int Help_ShowScreenFound(HelpScreen* screen, const char* pattern, int line) {
-    bool found = pattern != nullptr && *pattern != '\0';
+int Help_ShowScreenFound(HelpScreen* screen, const FindPattern* pattern, int line) {
+    bool found = pattern != nullptr && !Find_IsEmpty(*pattern);
     Reading r = Reading_Begin(screen, found ? pattern : nullptr, line < 0 ? 0 : line, -1);
     return Chain_Show(r) == Dialog_Ok ? 0 : 1;
 }

@@ -1,14 +1,8 @@
 #include "help/pageaids.h"
 
-#include "help/find.h"
 #include "lang/lang.h"
 #include "ui/pagelinks.h"
 #include "ui/uitext.h"
-
-void Help_FindInPage(const char* const* lines, const char* pattern, std::vector<PageMatch>* out) {
-    out->clear();
-    for (const FindMatch& m : Find_InLines(lines, pattern)) out->push_back({m.line, m.col, m.cols});
-}
 
 void InitHelp_DialogTexts() {
     for (int id = 0; id < UiText_Count; ++id) {

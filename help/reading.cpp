@@ -104,7 +104,7 @@ bool PageKey(void* context, KeyCode key, const PageView& v, PageStep* step) {
 
 } // namespace
 
-Reading Reading_Begin(HelpScreen* screen, const char* pattern, int line, int top) {
+Reading Reading_Begin(HelpScreen* screen, const FindPattern* pattern, int line, int top) {
     Reading r{screen, pattern, line, top, nullptr, 0, nullptr, -1, nullptr, false};
     if (r.top < 0) r.top = pattern != nullptr ? 0 : Marks_TopOf(screen);
     return r;

@@ -13,7 +13,7 @@
 // The pages of one opening: the one shown now, and where a key on it jumps to.
 struct Reading {
     HelpScreen* screen;
-    const char* pattern; // a search the first page opens on, or null
+    const FindPattern* pattern; // a search the first page opens on, or null
     int line;
     int top;          // the top line, when no pattern places it
     HelpScreen* next; // the page a jump left this one for
@@ -26,7 +26,7 @@ struct Reading {
 };
 
 // The first page: at `top`, or (for a negative one) where the screen was left.
-Reading Reading_Begin(HelpScreen* screen, const char* pattern, int line, int top);
+Reading Reading_Begin(HelpScreen* screen, const FindPattern* pattern, int line, int top);
 // Shows the page of r->screen, whose lines the help state holds, titled.
 PagerClosed Reading_Page(Reading* r, const char* title);
 // After a page closed: true, with r on the next page, when a key jumped.

@@ -25,7 +25,6 @@
 #include "screen/winlist.h"
 #include "ui/key.h"
 #include "ui/msg.h"
-#include "ui/pagesearch.h"
 #include "ui/show.h"
 #include "ui/uitext.h"
 
@@ -117,7 +116,6 @@ void Shell_InstallHooks() {
     FatalHook = Mem_Report;
     CloseHook = CloseDisplay;
     ReportHook = ShowReport;
-    PageSearch_Finder = Help_FindInPage;
 }
 
 void Shell_ResetForTests() {

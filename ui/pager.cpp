@@ -397,6 +397,17 @@ int HandleKey(Pager& p, KeyCode key) {
 // The pager open now, the innermost of those open, for Pager_Notice.
 Pager* Running = nullptr;
 
+// Makes a pager the one open while its loop runs and puts the outer one back
+// after it, also when an exception leaves the loop, so no notice is ever
+// written into a pager that is gone.
+struct RunningPager {
+    explicit RunningPager(Pager* p) : outer(Running) { Running = p; }
+    ~RunningPager() { Running = outer; }
+    RunningPager(const RunningPager&) = delete;
+    RunningPager& operator=(const RunningPager&) = delete;
+    Pager* outer;
+};
+
 int CountLines(const char* const* lines) {
     int n = 0;
     while (lines != nullptr && lines[n] != nullptr) ++n;
@@ -411,9 +422,9 @@ int Pager_Show(const char* title, const char* const* lines, const char* footer, 
 }
 
 int Pager_ShowFound(const char* title, const char* const* lines, const char* footer, int rows,
-                    int cols, const char* pattern, int line) {
+                    int cols, const FindPattern& pattern, int line) {
     PagerOpen open;
-    open.pattern = pattern;
+    open.pattern = &pattern;
     open.line = line;
     return Pager_Run(title, lines, footer, rows, cols, open).result;
 }
@@ -425,8 +436,7 @@ void Pager_Notice(const std::string& text) {
 PagerClosed Pager_Run(const char* title, const char* const* lines, const char* footer, int rows,
                       int cols, const PagerOpen& open) {
     Pager p{};
-    Pager* outer = Running;
-    Running = &p;
+    RunningPager running(&p);
     p.rows = Fit(rows, VideoState.rows);
     p.cols = Fit(cols, VideoState.cols);
     int top = 2 * ((VideoState.rows - p.rows) / 3);
@@ -455,7 +465,7 @@ PagerClosed Pager_Run(const char* title, const char* const* lines, const char* f
     p.first = std::clamp(open.top, 0, p.maxFirst);
     PageKeys_Open(&p.aids, View(p));
     if (open.pattern != nullptr)
-        Apply(p, PageSearch_Start(&p.aids.search, open.pattern, open.line, View(p)));
+        Apply(p, PageSearch_Start(&p.aids.search, *open.pattern, open.line, View(p)));
 
     int result = StayOpen;
     while (result == StayOpen) {
@@ -465,6 +475,5 @@ PagerClosed Pager_Run(const char* title, const char* const* lines, const char* f
     Win_Free(p.pane);
     Win_Free(p.frame);
     Win_Close(p.saved);
-    Running = outer;
     return {result, p.first, p.selected};
 }

@@ -1,6 +1,7 @@
 // The text pager used for every help screen and the intro page.
 #pragma once
 
+#include "base/match.h"
 #include "ui/key.h"
 #include "ui/pagelinks.h"
 #include "ui/pageview.h"
@@ -11,11 +12,11 @@
 // Pages through the lines in a frame of rows x cols (0 or too large: the
 // screen's) until Enter, Space or Ctrl-J (Dialog_Ok) or Esc (Dialog_Esc).
 int Pager_Show(const char* title, const char* const* lines, const char* footer, int rows, int cols);
-// Pager_Show opened on a search for `pattern` already made: its matches
+// Pager_Show opened on a search for `pattern` already made ready: its matches
 // highlighted, the current one the first on or after `line` and on the page,
 // n and N stepping from there.
 int Pager_ShowFound(const char* title, const char* const* lines, const char* footer, int rows,
-                    int cols, const char* pattern, int line);
+                    int cols, const FindPattern& pattern, int line);
 
 // What a caller adds to a page: keys of its own, asked about every key the
 // pager's own keys leave alone; true when taken, `*step` then saying what the
@@ -33,7 +34,7 @@ constexpr int Pager_Back = 4;
 constexpr int Pager_Forward = 5;
 
 struct PagerOpen {
-    const char* pattern = nullptr; // a search already made, as Pager_ShowFound
+    const FindPattern* pattern = nullptr; // a search already made, as Pager_ShowFound
     int line = 0;
     int top = 0; // the line on the pane's first row, kept within the page
     const PagerHooks* hooks = nullptr;

@@ -5,8 +5,6 @@
 
 #include <algorithm>
 
-PageFinder PageSearch_Finder = nullptr;
-
 namespace {
 
 constexpr int FirstPrintable = 32;
@@ -33,12 +31,13 @@ void Clear(PageSearch* s) {
     s->current = -1;
 }
 
-// Finds the typed pattern again and moves to its first match from where the
-// prompt opened; with none the page stays.
-PageStep Refind(PageSearch* s, const PageView& v) {
+// The matches of the pattern made ready, and the first from where the prompt
+// opened; with none the page stays.
+PageStep Match(PageSearch* s, const PageView& v) {
     Clear(s);
     if (s->typed.empty()) return PageStep_Redraw(s->startFirst);
-    if (PageSearch_Finder != nullptr) PageSearch_Finder(v.lines, s->typed.c_str(), &s->matches);
+    for (const FindMatch& m : Find_InLinesPrepared(v.lines, s->pattern))
+        s->matches.push_back({m.line, m.col, m.cols});
     s->current = FirstFrom(s->matches, s->startFirst);
     if (s->current < 0) {
         s->notice = PageNotice::NotFound;
@@ -46,6 +45,12 @@ PageStep Refind(PageSearch* s, const PageView& v) {
     }
     const PageMatch& m = s->matches[static_cast<size_t>(s->current)];
     return PageStep_Redraw(FirstShowing(v, m.line, s->startFirst));
+}
+
+// The typed pattern changed: made ready again and found again.
+PageStep Refind(PageSearch* s, const PageView& v) {
+    s->pattern = Find_Prepare(s->typed);
+    return Match(s, v);
 }
 
 void DropLastCharacter(PageSearch* s) {
@@ -129,17 +134,14 @@ PageStep PageSearch_Step(PageSearch* s, bool forward, const PageView& v) {
     return PageStep_MoveTo(FirstShowing(v, s->matches[static_cast<size_t>(next)].line, v.first));
 }
 
-PageStep PageSearch_Start(PageSearch* s, const char* pattern, int line, const PageView& v) {
+PageStep PageSearch_Start(PageSearch* s, const FindPattern& pattern, int line, const PageView& v) {
     PageSearch_Open(s, std::max(line, 0));
-    for (const char* p = pattern;
-         p != nullptr && *p != '\0' && s->typedChars < PageSearch_PatternMax;) {
-        char32_t ch = 0;
-        size_t len = Text_Decode(p, 0, &ch);
-        s->typed.append(p, len);
-        ++s->typedChars;
-        p += len;
-    }
-    PageStep step = Refind(s, v);
+    // The pattern's text is the one it was made from, already within the
+    // most characters a pattern holds.
+    s->typed = pattern.text;
+    s->typedChars = static_cast<int>(pattern.key.size());
+    s->pattern = pattern;
+    PageStep step = Match(s, v);
     s->prompting = false;
     s->notice = PageNotice::None;
     return step;

@@ -2,6 +2,7 @@
 // its pattern, the current one, and their highlight on the pane.
 #pragma once
 
+#include "base/match.h"
 #include "ui/key.h"
 #include "ui/pageview.h"
 
@@ -16,12 +17,6 @@ struct PageMatch {
     int cols;
 };
 
-// Every match of `pattern` (UTF-8) in the null-terminated lines, in line
-// order. The matching itself lives with the help engine, which sets this.
-using PageFinder = void (*)(const char* const* lines, const char* pattern,
-                            std::vector<PageMatch>* out);
-extern PageFinder PageSearch_Finder;
-
 // The attribute of a match on the pane: reverse in the monochrome look too.
 constexpr uint8_t PageSearch_MatchAttr = 0x70;
 // The most characters a pattern holds.
@@ -33,6 +28,7 @@ struct PageSearch {
     bool prompting;
     std::string typed; // the pattern in the prompt, UTF-8
     int typedChars;
+    FindPattern pattern;            // the typed pattern made ready, as matched
     int startFirst;                 // the top line when the prompt opened
     std::vector<PageMatch> matches; // of the pattern shown; highlighted
     int current;                    // index into matches, -1 for none
@@ -45,9 +41,9 @@ void PageSearch_Open(PageSearch* s, int first);
 PageStep PageSearch_PromptKey(PageSearch* s, KeyCode key, const PageView& v);
 // n / N: the next or previous match, wrapping with a notice.
 PageStep PageSearch_Step(PageSearch* s, bool forward, const PageView& v);
-// Takes `pattern` as if typed and accepted, the current match the first on or
-// after `line`.
-PageStep PageSearch_Start(PageSearch* s, const char* pattern, int line, const PageView& v);
+// Takes a pattern already made ready as if typed and accepted, the current
+// match the first on or after `line`.
+PageStep PageSearch_Start(PageSearch* s, const FindPattern& pattern, int line, const PageView& v);
 // Paints the matches on the rows the pane shows.
 void PageSearch_Paint(const PageSearch& s, const PageView& v);
 // The pattern as the prompt shows it, in at most `cols` columns: its end, when

@@ -102,7 +102,8 @@ void TermKeys_Feed(TermKeyDecoder* d, uint8_t byte, std::vector<TermEvent>* out)
 // (digits and ';' up to its M or m) is swallowed when it comes, never typed.
 void TermKeys_Timeout(TermKeyDecoder* d, std::vector<TermEvent>* out);
 
-// The same for a caller that takes keys only: mouse reports are dropped.
+// The same for a caller that takes keys only: mouse reports, and characters
+// code page 437 lacks (which need TermEvent::typed), are dropped.
 void TermKeys_Feed(TermKeyDecoder* d, uint8_t byte, std::vector<KeyPair>* out);
 void TermKeys_Timeout(TermKeyDecoder* d, std::vector<KeyPair>* out);
 

@@ -65,6 +65,8 @@ struct HeadlessState {
 };
 
 HeadlessState S;
+// Kept across resets, as the break routine is.
+void (*ExitRoutine)(int code) = nullptr;
 
 // A modal loop that keeps reading an empty queue is broken; stop it for good.
 constexpr int MaxDryReads = 200;
@@ -100,6 +102,14 @@ std::string PageText(const std::vector<Cell>& page, int rows, int cols, int row,
     return Glyph_RowText(page.data() + row * cols, cols, from, to);
 }
 
+// Kept across resets, as the exit routine is; 0 keeps every picture.
+size_t PictureLimit = 0;
+
+template <class T> void Trim(std::vector<T>* records) {
+    if (PictureLimit != 0 && records->size() > PictureLimit)
+        records->erase(records->begin(), records->end() - static_cast<long>(PictureLimit));
+}
+
 Headless::Snapshot PageNow() { return {S.page, S.cursorRow, S.cursorCol, S.pageRows, S.pageCols}; }
 
 void Show(bool atWait) {
@@ -109,11 +119,15 @@ void Show(bool atWait) {
             return;
     }
     S.shown.push_back({PageNow(), atWait});
+    Trim(&S.shown);
 }
 
 } // namespace
 
 namespace Headless {
+
+void SetExitRoutine(void (*routine)(int code)) { ExitRoutine = routine; }
+void SetPictureLimit(size_t pictures) { PictureLimit = pictures; }
 
 void Reset() {
     BreakRoutine routine = S.breakRoutine;
@@ -240,7 +254,10 @@ Cell* Plat_VideoPage(unsigned segment) {
     return S.page.data();
 }
 
-void Plat_VideoUpdated() { S.refreshes.push_back(PageNow()); }
+void Plat_VideoUpdated() {
+    S.refreshes.push_back(PageNow());
+    Trim(&S.refreshes);
+}
 
 void Plat_ShowPage() { Show(false); }
 
@@ -328,6 +345,11 @@ bool Plat_StdoutIsTerminal() { return S.stdoutTerminal; }
 
 // Console text goes to standard error so that an exit test can match it.
 void Plat_Exit(int code) {
+    if (ExitRoutine != nullptr) {
+        File_AbandonAll(); // as the exit's own clean-up does
+        ExitRoutine(code);
+        std::abort(); // it must not return
+    }
     WriteConsole();
     std::exit(code);
 }
@@ -337,8 +359,12 @@ void Plat_FatalOut(const char* text) { S.consoleOut += text; }
 // As Plat_Exit, without the atexit work a real way out of exhausted memory
 // skips, so an exit test sees that it was taken.
 void Plat_FatalEnd(int code) {
-    WriteConsole();
     File_AbandonAll();
+    if (ExitRoutine != nullptr) {
+        ExitRoutine(code);
+        std::abort();
+    }
+    WriteConsole();
     std::_Exit(code);
 }
 

@@ -51,6 +51,14 @@ size_t KeysLeft();
 int DryReads();
 // For fuzzing: an empty queue answers Esc for ever, without counting dry reads.
 void SetEndlessKeys(bool endless);
+// For fuzzing the ways out in one process: Plat_Exit and Plat_FatalEnd drop
+// the temporary files and call `routine` with the exit code instead of ending
+// the process (the console text stays unwritten). The routine must not return
+// (it throws); null puts the real exit back. A reset keeps it.
+void SetExitRoutine(void (*routine)(int code));
+// For fuzzing long key runs: Refreshes() and Shown() keep only the last
+// `pictures` of each (0, as after start-up: all). A reset keeps it.
+void SetPictureLimit(size_t pictures);
 
 // Records
 int Mode();

@@ -529,37 +529,59 @@ void NumberRows(const Key* want, const Key* have, int rows, int cols, std::vecto
     }
 }
 
-// Rows that moved up or down as a block are scrolled on the terminal instead
-// of written again. Only where the logical screen spans the terminal's width,
-// as a scroll moves whole lines.
-void ScrollRows(const Key* want) {
-    int cols = LogicalCols();
-    if (C.csr.empty() || D.left != 0 || cols != COLS) return;
-    const Key* have = S.keys.data();
-    auto row = [&](const Key* base, int r) { return base + r * cols; };
-    // About the bytes a row costs as it stands, and when a scroll brings it in
-    // blank: a cell each, and a move to each stretch of cells to write.
+// About the bytes each row costs as it stands (`stay`), and when a scroll
+// brings it in blank (`fresh`): a cell each, and a move to each stretch of
+// cells to write.
+void RowCosts(const Key* want, const Key* have, int rows, int cols, std::vector<int>* stay,
+              std::vector<int>* fresh) {
     constexpr int MoveCost = 6;
-    int rows = LogicalRows();
-    std::vector<int> stay(static_cast<size_t>(rows)), fresh(static_cast<size_t>(rows));
+    stay->assign(static_cast<size_t>(rows), 0);
+    fresh->assign(static_cast<size_t>(rows), 0);
     for (int r = 0; r < rows; ++r) {
+        const Key* w = want + r * cols;
+        const Key* h = have + r * cols;
         bool inStay = false, inFresh = false;
         for (int c = 0; c < cols; ++c) {
-            bool writeStay = row(want, r)[c] != row(have, r)[c];
-            bool writeFresh = !IsBlankKey(row(want, r)[c]);
-            if (writeStay) stay[static_cast<size_t>(r)] += inStay ? 1 : 1 + MoveCost;
-            if (writeFresh) fresh[static_cast<size_t>(r)] += inFresh ? 1 : 1 + MoveCost;
+            bool writeStay = w[c] != h[c];
+            bool writeFresh = !IsBlankKey(w[c]);
+            if (writeStay) (*stay)[static_cast<size_t>(r)] += inStay ? 1 : 1 + MoveCost;
+            if (writeFresh) (*fresh)[static_cast<size_t>(r)] += inFresh ? 1 : 1 + MoveCost;
             inStay = writeStay;
             inFresh = writeFresh;
         }
     }
-    // What a scroll costs: the region, a move and the line feeds.
-    constexpr int ScrollCost = 16;
-    std::vector<int> wantIds, haveIds;
-    NumberRows(want, have, rows, cols, &wantIds, &haveIds);
-    int bestGain = 0, bestShift = 0, bestFirst = 0, bestLast = 0;
+}
+
+// A block of rows to scroll: new row r shows old row r + shift, for r from
+// first to last; gain is the bytes it saves.
+struct RowScroll {
+    int gain = 0;
+    int shift = 0;
+    int first = 0;
+    int last = 0;
+};
+
+// What scrolling rows first..last by `shift` saves: the rows it moves need no
+// writing, the rows it exposes come in blank, less the scroll's own cost.
+int ScrollGain(const std::vector<int>& stay, const std::vector<int>& fresh, int shift, int first,
+               int last) {
+    constexpr int ScrollCost = 16; // the region, a move and the line feeds
+    int k = std::abs(shift);
+    int exposed = shift > 0 ? last + 1 : first - k;
+    int gain = -ScrollCost;
+    for (int m = first; m <= last; ++m) gain += stay[static_cast<size_t>(m)];
+    for (int m = exposed; m < exposed + k; ++m)
+        gain += stay[static_cast<size_t>(m)] - fresh[static_cast<size_t>(m)];
+    return gain;
+}
+
+// The scroll that saves the most bytes over every shift and every run of rows
+// that agree at it; shift 0 when none saves any.
+RowScroll BestScroll(const std::vector<int>& wantIds, const std::vector<int>& haveIds,
+                     const std::vector<int>& stay, const std::vector<int>& fresh, int rows) {
+    RowScroll best;
     for (int k = 1; k < rows; ++k) {
-        for (int shift : {k, -k}) { // new row r shows old row r + shift
+        for (int shift : {k, -k}) {
             int first = -1;
             for (int r = 0; r <= rows; ++r) {
                 int old = r + shift;
@@ -569,72 +591,60 @@ void ScrollRows(const Key* want) {
                     continue;
                 }
                 if (first < 0) continue;
-                int last = r - 1;
-                int exposed = shift > 0 ? last + 1 : first - k;
-                int gain = -ScrollCost;
-                for (int m = first; m <= last; ++m) gain += stay[static_cast<size_t>(m)];
-                for (int m = exposed; m < exposed + k; ++m)
-                    gain += stay[static_cast<size_t>(m)] - fresh[static_cast<size_t>(m)];
-                if (gain > bestGain)
-                    bestGain = gain, bestShift = shift, bestFirst = first, bestLast = last;
+                int gain = ScrollGain(stay, fresh, shift, first, r - 1);
+                if (gain > best.gain) best = {gain, shift, first, r - 1};
                 first = -1;
             }
         }
     }
-    if (bestShift == 0) return;
-    int k = std::abs(bestShift);
-    if ((bestShift > 0 ? C.ind : C.ri).empty()) return;
-    // The region holds the moved rows and the ones they leave for new text.
-    int top = bestShift > 0 ? bestFirst : bestFirst - k;
-    int bottom = bestShift > 0 ? bestLast + k : bestLast;
-    int exposedFirst = bestShift > 0 ? bestLast + 1 : top;
-    // The lines a scroll brings in take the pen's background on a bce
-    // terminal: the one most of their blanks need.
-    if (C.bce) {
-        std::vector<std::pair<int, int>> counts;
-        for (int r = exposedFirst; r < exposedFirst + k; ++r) {
-            for (int c = 0; c < cols; ++c) {
-                const Key& key = row(want, r)[c];
-                if (!IsBlankKey(key)) continue;
-                auto it = std::find_if(counts.begin(), counts.end(),
-                                       [&](const auto& e) { return e.first == BlankBg(key); });
-                if (it == counts.end())
-                    counts.push_back({BlankBg(key), 1});
-                else
-                    ++it->second;
-            }
-        }
-        auto most =
-            std::max_element(counts.begin(), counts.end(),
-                             [](const auto& a, const auto& b) { return a.second < b.second; });
-        if (most != counts.end() && (!S.penKnown || S.pen.bg != most->first)) {
-            Pen p = S.penKnown ? S.pen : Pen{};
-            p.reverse = p.underline = false;
-            p.bg = most->first;
-            if (p.bg < 0) p.fg = -1;
-            SetPen(p);
+    return best;
+}
+
+// The lines a scroll brings in take the pen's background on a bce terminal:
+// the pen is set to the one most of their blanks need.
+void PenForExposedRows(const Key* want, int exposedFirst, int k, int cols) {
+    std::vector<std::pair<int, int>> counts;
+    for (int r = exposedFirst; r < exposedFirst + k; ++r) {
+        for (int c = 0; c < cols; ++c) {
+            const Key& key = want[r * cols + c];
+            if (!IsBlankKey(key)) continue;
+            auto it = std::find_if(counts.begin(), counts.end(),
+                                   [&](const auto& e) { return e.first == BlankBg(key); });
+            if (it == counts.end())
+                counts.push_back({BlankBg(key), 1});
+            else
+                ++it->second;
         }
     }
-    if (!S.penKnown) ResetPen();
-    SetRegion(D.top + top, D.top + bottom);
-    if (bestShift > 0) {
-        MoveTo(D.top + bottom, 0);
-        std::string many = k > 1 ? Param(C.indn, k) : std::string();
-        if (!many.empty() && many.size() < C.ind.size() * static_cast<size_t>(k))
-            Out += many;
-        else
-            for (int i = 0; i < k; ++i) Out += C.ind;
-    } else {
-        MoveTo(D.top + top, 0);
-        std::string many = k > 1 ? Param(C.rin, k) : std::string();
-        if (!many.empty() && many.size() < C.ri.size() * static_cast<size_t>(k))
-            Out += many;
-        else
-            for (int i = 0; i < k; ++i) Out += C.ri;
+    auto most = std::max_element(counts.begin(), counts.end(),
+                                 [](const auto& a, const auto& b) { return a.second < b.second; });
+    if (most != counts.end() && (!S.penKnown || S.pen.bg != most->first)) {
+        Pen p = S.penKnown ? S.pen : Pen{};
+        p.reverse = p.underline = false;
+        p.bg = most->first;
+        if (p.bg < 0) p.fg = -1;
+        SetPen(p);
     }
+}
+
+// `k` line feeds (or reverse ones) at `row`: the counted form where the
+// terminal has one and it is shorter.
+void SendLineFeeds(int row, int k, const std::string& one, const std::string& counted) {
+    MoveTo(row, 0);
+    std::string many = k > 1 ? Param(counted, k) : std::string();
+    if (!many.empty() && many.size() < one.size() * static_cast<size_t>(k))
+        Out += many;
+    else
+        for (int i = 0; i < k; ++i) Out += one;
+}
+
+// The rows the terminal now shows after scrolling rows top..bottom by `shift`:
+// the moved ones copied, the exposed ones blank.
+void ShiftShownRows(int top, int bottom, int shift, int exposedFirst, int cols) {
+    int k = std::abs(shift);
     Key* keys = S.keys.data();
     size_t moved = static_cast<size_t>(bottom - top + 1 - k) * static_cast<size_t>(cols);
-    if (bestShift > 0)
+    if (shift > 0)
         std::copy_n(keys + (top + k) * cols, moved, keys + top * cols);
     else
         std::copy_backward(keys + top * cols,
@@ -642,6 +652,37 @@ void ScrollRows(const Key* want) {
                            keys + (top + k) * cols + static_cast<std::ptrdiff_t>(moved));
     Key blank = BlankKey(C.bce ? S.pen.bg : -1);
     std::fill(keys + exposedFirst * cols, keys + (exposedFirst + k) * cols, blank);
+}
+
+// Rows that moved up or down as a block are scrolled on the terminal instead
+// of written again. Only where the logical screen spans the terminal's width,
+// as a scroll moves whole lines.
+void ScrollRows(const Key* want) {
+    int cols = LogicalCols();
+    if (C.csr.empty() || D.left != 0 || cols != COLS) return;
+    const Key* have = S.keys.data();
+    int rows = LogicalRows();
+    std::vector<int> stay, fresh;
+    RowCosts(want, have, rows, cols, &stay, &fresh);
+    std::vector<int> wantIds, haveIds;
+    NumberRows(want, have, rows, cols, &wantIds, &haveIds);
+    RowScroll best = BestScroll(wantIds, haveIds, stay, fresh, rows);
+    if (best.shift == 0) return;
+    int k = std::abs(best.shift);
+    bool up = best.shift > 0;
+    if ((up ? C.ind : C.ri).empty()) return;
+    // The region holds the moved rows and the ones they leave for new text.
+    int top = up ? best.first : best.first - k;
+    int bottom = up ? best.last + k : best.last;
+    int exposedFirst = up ? best.last + 1 : top;
+    if (C.bce) PenForExposedRows(want, exposedFirst, k, cols);
+    if (!S.penKnown) ResetPen();
+    SetRegion(D.top + top, D.top + bottom);
+    if (up)
+        SendLineFeeds(D.top + bottom, k, C.ind, C.indn);
+    else
+        SendLineFeeds(D.top + top, k, C.ri, C.rin);
+    ShiftShownRows(top, bottom, best.shift, exposedFirst, cols);
 }
 
 // Joins phrases into lines of at most `width` columns, each phrase whole where

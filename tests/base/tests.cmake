@@ -2,4 +2,5 @@
 tavrino_add_test(test_base
     base/text_test.cpp
     base/rank_test.cpp
+    base/match_test.cpp
 )

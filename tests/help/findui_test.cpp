@@ -2,6 +2,7 @@
 // the pages opened from it, clicks on menus further back, and screens named
 // loosely on the command line.
 #include "base/fatal.h"
+#include "base/match.h"
 #include "base/str.h"
 #include "help/findui.h"
 #include "help/help.h"
@@ -209,6 +210,27 @@ TEST_F(FindUiTest, ResultsListThenPageThenListThenMenusAsTheyWere) {
     EXPECT_TRUE(Peeks[5].picture == Peeks[0].picture) << "the cascade as it was";
     EXPECT_EQ(Peeks[5].depth, Peeks[0].depth);
     ExpectDoneAndRestored(before);
+}
+
+// One search makes its pattern ready once: the find box, the results list
+// that marks it and the page opened at its match with n to step on all take
+// the same one.
+TEST_F(FindUiTest, OneSearchMakesItsPatternReadyOnce) {
+    Down(), Enter(); // Alpha
+    Type("/apple");
+    Enter();         // the list
+    Down(), Enter(); // the page of Page B, at its match
+    Type("n");
+    PeekKey(); // the page after n
+    Esc();
+    Esc(); // the list again
+    Esc(); // the menus
+    Esc();
+    int64_t before = Find_Preparations();
+    EXPECT_EQ(Help_Run(path_.c_str(), 0), 0);
+    ASSERT_EQ(Peeks.size(), 1u);
+    EXPECT_NE(RawRow(Peeks[0].picture, 0).find(" Page B "), std::string::npos);
+    EXPECT_EQ(Find_Preparations(), before + 1);
 }
 
 // Esc during a long search stops it and lists what was found so far.

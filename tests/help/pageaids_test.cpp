@@ -5,7 +5,6 @@
 
 #include "help/pageaids.h"
 #include "lang/lang.h"
-#include "ui/pagesearch.h"
 #include "ui/uitext.h"
 
 #include <string>
@@ -53,22 +52,6 @@ TEST_F(DialogTextsTest, MissingTextsKeepTheBuiltInOnes) {
         if (id == UiText_FindPrompt || id == UiText_Lines) continue;
         EXPECT_EQ(UiText_Get(static_cast<UiTextId>(id)), builtIn[static_cast<size_t>(id)]) << id;
     }
-}
-
-TEST_F(DialogTextsTest, PageFinderIsTheEngines) {
-    ASSERT_EQ(PageSearch_Finder, &Help_FindInPage);
-    const char* lines[] = {"a\tCaf\xC3\xA9", "\xE2\x95\x90 caf\xC3\xA9 caf\xC3\xA9", nullptr};
-    std::vector<PageMatch> m;
-    Help_FindInPage(lines, "CAF\xC3\x89", &m);
-    EXPECT_TRUE(m.empty()) << "a capital makes case count";
-    Help_FindInPage(lines, "caf\xC3\xA9", &m);
-    ASSERT_EQ(m.size(), 3u);
-    EXPECT_EQ(m[0].line, 0);
-    EXPECT_EQ(m[0].col, 8) << "after the tab";
-    EXPECT_EQ(m[0].cols, 4);
-    EXPECT_EQ(m[1].line, 1);
-    EXPECT_EQ(m[1].col, 2);
-    EXPECT_EQ(m[2].col, 7);
 }
 
 } // namespace

@@ -655,6 +655,37 @@ TEST_F(WinOutTest, ExplodeDrawsGrowingFramesThenTheWindow) {
     }
 }
 
+// With a limit, as the fuzz targets set one for long key runs, the records
+// keep the latest pictures, in order, and drop the oldest.
+TEST_F(WinOutTest, PictureLimitKeepsTheLatestPictures) {
+    Window* bg = VideoState.background;
+    ASSERT_NE(bg, nullptr);
+    Headless::ClearRefreshes();
+    Headless::SetPictureLimit(3);
+    for (int i = 0; i < 6; ++i) {
+        Win_Goto(bg, 0, i);
+        Win_PutChar(bg, static_cast<char32_t>('a' + i));
+        Win_Refresh(bg);
+    }
+    Headless::SetPictureLimit(0);
+    const auto& refreshes = Headless::Refreshes();
+    const auto& shown = Headless::Shown();
+    ASSERT_EQ(refreshes.size(), 3u);
+    ASSERT_EQ(shown.size(), 3u);
+    const char* const latest[3] = {"abcd", "abcde", "abcdef"};
+    for (size_t i = 0; i < 3; ++i) {
+        int len = static_cast<int>(std::strlen(latest[i]));
+        EXPECT_EQ(Headless::TextOf(refreshes[i], 0, 0, len), latest[i]) << "refresh " << i;
+        EXPECT_EQ(Headless::TextOf(shown[i].picture, 0, 0, len), latest[i]) << "picture " << i;
+        // and not a later picture's letter after them
+        EXPECT_NE(Headless::CellOf(refreshes[i], 0, len).ch, static_cast<char32_t>('a' + len))
+            << "refresh " << i;
+    }
+    // Without the limit every picture is kept again.
+    for (int i = 0; i < 5; ++i) Win_Refresh(bg);
+    EXPECT_EQ(Headless::Refreshes().size(), 8u);
+}
+
 // The opening frames reach the terminal as they are drawn, not only the last
 // picture at the next key wait, and the window shown after them too.
 TEST_F(WinOutTest, ExplodeShowsEveryFrameAsItIsDrawn) {

@@ -1,5 +1,6 @@
 #include "base/fatal.h"
 #include "base/str.h"
+#include "platform/headless/headless.h"
 #include "platform/platform.h"
 #include "screen/video.h"
 #include "screen/win.h"
@@ -10,6 +11,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -184,6 +186,80 @@ TEST_F(ShellExitTest, FatalExitBeforeTheScreenLeavesTheModeAlone) {
             Fatal_Exit();
         },
         ExitedWithCode(1), "Out of Memory.*exit: mode=3 cursor=none speaker=off screen=none");
+}
+
+// ---- Ways out caught in the process, as the fuzz targets take them ----------------
+
+struct Ended {
+    int code;
+};
+
+[[noreturn]] void ThrowEnded(int code) { throw Ended{code}; }
+
+// The code the way out was given, or -1 when `run` returned.
+template <class F> int CaughtExit(F run) {
+    try {
+        run();
+    } catch (const Ended& e) {
+        return e.code;
+    }
+    return -1;
+}
+
+class CaughtExitTest : public ShellExitTest {
+protected:
+    void SetUp() override {
+        ShellExitTest::SetUp();
+        Headless::SetExitRoutine(ThrowEnded);
+    }
+    void TearDown() override {
+        Headless::SetExitRoutine(nullptr);
+        Hooks_Reset();
+        ShellExitTest::TearDown();
+    }
+};
+
+// Both ways out reach the routine with their codes, and, as the process's
+// end would, leave no temporary file of a replacement cut off behind.
+TEST_F(CaughtExitTest, BothWaysOutGiveTheirCodesAndDropTheTemporaries) {
+    std::string dir = testing::TempDir() + "caught-exit";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    std::string target = dir + "/index.cks";
+    for (int way = 0; way < 2; ++way) {
+        TextOut* out = File_CreateReplace(target.c_str());
+        ASSERT_NE(out, nullptr);
+        File_Write(out, "half an index\n");
+        int code = CaughtExit([way] {
+            if (way == 0) Plat_Exit(3);
+            Plat_FatalEnd(1);
+        });
+        EXPECT_EQ(code, way == 0 ? 3 : 1);
+        EXPECT_TRUE(std::filesystem::is_empty(dir)) << "way " << way;
+        File_AbandonReplace(out); // the record, which the process's end would take
+    }
+    std::filesystem::remove_all(dir);
+}
+
+// Entered again, Fatal_Exit goes straight out without a second report; once
+// the hooks are put back as at the start, it reports again, so every run in
+// one process starts as a new program does.
+TEST_F(CaughtExitTest, HooksResetLetsTheNextFatalExitReport) {
+    const std::string report = "\nOut of Memory.     \n";
+    auto reports = [&report] {
+        std::string out = Headless::ConsoleOut();
+        int n = 0;
+        for (size_t at = out.find(report); at != std::string::npos; at = out.find(report, at + 1))
+            ++n;
+        return n;
+    };
+    EXPECT_EQ(CaughtExit([] { Fatal_Exit(); }), 1);
+    EXPECT_EQ(reports(), 1);
+    EXPECT_EQ(CaughtExit([] { Fatal_Exit(); }), 1);
+    EXPECT_EQ(reports(), 1);
+    Hooks_Reset();
+    EXPECT_EQ(CaughtExit([] { Fatal_Exit(); }), 1);
+    EXPECT_EQ(reports(), 2);
 }
 
 // ---- Break routines -------------------------------------------------------------------

@@ -600,11 +600,26 @@ TEST_F(PageKeysTest, OpenedOnAFoundPattern) {
     TextList lines = Fruit();
     Key('n');
     Esc();
-    EXPECT_EQ(Pager_ShowFound("Title", lines.get(), "footer", 0, 0, "apple", 30), -1);
+    EXPECT_EQ(Pager_ShowFound("Title", lines.get(), "footer", 0, 0, Find_Prepare("apple"), 30), -1);
     EXPECT_EQ(Top(Wait(1)), 30) << "line 40 shows from line 30";
     EXPECT_NE(Bottom(Wait(1)).find(" 2/5 "), std::string::npos) << Bottom(Wait(1));
     EXPECT_EQ(AttrAt(Wait(1), 11, 9), PageSearch_MatchAttr);
     EXPECT_NE(Bottom(Wait(0)).find(" 3/5 "), std::string::npos);
+}
+
+// The page marks what the pattern it is handed matches: one folded on purpose
+// finds "Apple" and "apple" though its text holds capitals, and the prompt
+// shows that text.
+TEST_F(PageKeysTest, OpenedOnAPatternMadeReadyElsewhere) {
+    TextList lines = Fruit();
+    FindPattern p = Find_Prepare("APPLE");
+    Find_FoldAlways(&p);
+    Esc();
+    int64_t before = Find_Preparations();
+    EXPECT_EQ(Pager_ShowFound("Title", lines.get(), "footer", 0, 0, p, 30), -1);
+    EXPECT_EQ(Find_Preparations(), before) << "the page makes nothing ready again";
+    EXPECT_NE(Bottom(Wait(0)).find(" 2/5 "), std::string::npos) << Bottom(Wait(0));
+    EXPECT_EQ(AttrAt(Wait(0), 11, 9), PageSearch_MatchAttr);
 }
 
 TEST_F(PageKeysTest, SearchKeysDoNothingWithoutASearch) {
