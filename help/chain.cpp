@@ -114,6 +114,7 @@ int Chain_Show(const Reading& first) {
         pattern = nullptr;
         PagerClosed closed = Reading_Page(&r, title.c_str());
         Help_FreeScreenLines(now.screen);
+        if (Help_Leaving()) return Dialog_Esc;
         now.top = closed.top;
         now.selected = closed.selected;
         // A jump (to a mark, or through the go-to box) is a step as a link is.
@@ -126,6 +127,8 @@ int Chain_Show(const Reading& first) {
         }
         switch (closed.result) {
         case Pager_Follow:
+            if (Help_LeaveFor(targets.screens[static_cast<size_t>(closed.selected)]->name))
+                return Dialog_Esc;
             Remember(&chain, now);
             chain.forward.clear();
             // The page opens where it was left last, as from a menu.

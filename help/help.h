@@ -254,6 +254,12 @@ void Help_FreeScreenLines(HelpScreen* screen);
 // there is nothing to show, with *result 0 (the screen is gone, after a box
 // saying so) or 1 (the file is lost).
 HelpScreen* Help_PrepareScreen(HelpScreen* screen, int* result);
+// True when a link to the screen `name` opens another info manual instead:
+// the walk that showed the page then unwinds and opens it. Only a page the
+// walk opened from a menu leaves so; elsewhere the screen shows as a page.
+bool Help_LeaveFor(const char* name);
+// True while the walk unwinds to open another manual.
+bool Help_Leaving();
 // The links of the screen Help_ReadScreenLines read last, in line and column
 // order (none when the file did not opt in with ::LINKS); its lines hold the
 // text as shown, without the markup.

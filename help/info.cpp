@@ -213,6 +213,7 @@ void ReadMenu(std::string_view text, size_t at, InfoNode* node) {
         link.at = i;
         size_t end = ReadLink(line, 2, false, node->index, &link);
         if (end == std::string_view::npos) continue;
+        link.end = i + end;
         if (node->index) {
             link.line = LineNumber(line.substr(end));
             size_t after = 0;
@@ -234,6 +235,7 @@ void ReadRefs(std::string_view text, InfoNode* node) {
         link.at = i;
         size_t end = ReadLink(text, at, true, false, &link);
         if (end == std::string_view::npos) continue;
+        link.end = end;
         node->refs.push_back(std::move(link));
         i = end - 1;
     }
@@ -339,8 +341,12 @@ void ParseChunk(std::string_view file, size_t sep, size_t end, size_t textBase, 
     size_t menu = MenuStart(text);
     if (menu != std::string_view::npos) ReadMenu(text, menu, &node);
     ReadRefs(text, &node);
-    for (InfoLink& l : node.menu) l.at += node.begin;
-    for (InfoLink& l : node.refs) l.at += node.begin;
+    for (std::vector<InfoLink>* links : {&node.menu, &node.refs}) {
+        for (InfoLink& l : *links) {
+            l.at += node.begin;
+            l.end += node.begin;
+        }
+    }
     m->nodes.push_back(std::move(node));
 }
 

@@ -19,6 +19,7 @@ struct InfoLink {
     std::string node;   // the node; "Top" when only a manual was named
     int64_t line = 0;   // an index entry's "(line N)", else 0
     size_t at = 0;      // where in the node's text the entry or reference begins
+    size_t end = 0;     // where the text naming it ends (before a closing '.' or ',')
 };
 
 struct InfoNode {

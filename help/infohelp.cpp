@@ -5,6 +5,8 @@
 #include "base/cache.h"
 #include "base/text.h"
 #include "help/help.h"
+#include "help/links.h"
+#include "help/scan.h"
 #include "platform/platform.h"
 #include "ui/msg.h"
 
@@ -24,7 +26,7 @@ constexpr int ItemsPerMenu = Help_MenuItems - 2;
 // A name line is read in pieces of 254 bytes; a name stays well inside one.
 constexpr size_t NameCap = 240;
 // The made text's layout; a change makes every cached copy stale.
-constexpr const char* MadeVersion = "1";
+constexpr const char* MadeVersion = "2";
 
 struct Maker {
     const InfoManual& m;
@@ -64,7 +66,7 @@ std::string Format(const std::string& format, const std::string& a, const std::s
 void AddLine(std::string& out, std::string_view line, bool clean = false) {
     // A text line that reads as a keyword would end the screen.
     if (!line.empty() && line[0] == ':' &&
-        (line == "::SCREEN" || line == "::MENU" || line == "::END"))
+        (line == "::SCREEN" || line == "::MENU" || line == "::END" || line == "::LINKS"))
         out += ' ';
     // Ctrl-Z would end the file for its reader, a NUL the line.
     if (clean || (line.find('\x1a') == std::string_view::npos &&
@@ -101,6 +103,17 @@ size_t LineCount(std::string_view text) {
     return n;
 }
 
+// Text shown as it stands in a file that opted in to links: '{' doubled.
+std::string Escaped(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        out += c;
+        if (c == '{') out += '{';
+    }
+    return out;
+}
+
 std::string_view RawText(const InfoManual& m, const InfoNode& node) {
     return std::string_view(m.text.data() + node.begin, node.end - node.begin);
 }
@@ -111,7 +124,7 @@ std::string NavLine(const Maker& k, const InfoNode& node) {
         if (value.empty()) return;
         if (!line.empty()) line += "   ";
         line += key;
-        line += Info_Shown(k.m, value);
+        line += Escaped(Info_Shown(k.m, value));
     };
     add("Next: ", node.next);
     add("Prev: ", node.prev);
@@ -139,11 +152,164 @@ void PlanCuts(Maker& k, size_t i) {
         k.cuts[i].push_back(Unique(k, k.names[i] + " (" + std::to_string(p + 1) + ")"));
 }
 
+// The screen of a reference into another manual, made once.
+std::string ElsewhereScreen(Maker& k, const InfoLink& link) {
+    std::string name = SafeName(Info_Shown(k.m, "(" + link.manual + ")" + link.node));
+    if (k.elsewhereSeen.insert(name).second) {
+        k.elsewhere.push_back(name);
+        k.taken.insert(name);
+    }
+    return name;
+}
+
+// A part of a node's text that shows as a link, by its place in the manual's text.
+struct Mark {
+    size_t begin, end;
+    std::string target;
+};
+
+// The screen a reference or menu entry opens, or empty when it names no node.
+std::string TargetOf(Maker& k, const InfoLink& link) {
+    if (!link.manual.empty()) return ElsewhereScreen(k, link);
+    int target = Info_FindNode(k.m, link.node);
+    return target < 0 ? std::string() : k.names[static_cast<size_t>(target)];
+}
+
+// The node's cross-references and menu entries (from the label on) as links;
+// one whose text holds a brace or a bar, or whose target a closing brace,
+// would not read back as written, and stays plain text.
+std::vector<Mark> Marks(Maker& k, const InfoNode& node) {
+    std::vector<Mark> marks;
+    auto add = [&](const InfoLink& l, size_t begin) {
+        if (l.end <= begin || l.end > node.end) return;
+        std::string_view shown(k.m.text.data() + begin, l.end - begin);
+        if (shown.find_first_of("{}|") != std::string_view::npos) return;
+        std::string target = TargetOf(k, l);
+        if (target.empty() || target.find('}') != std::string::npos) return;
+        marks.push_back({begin, l.end, std::move(target)});
+    };
+    for (const InfoLink& l : node.menu) add(l, l.at + 2); // after the "* "
+    for (const InfoLink& l : node.refs) add(l, l.at);
+    std::sort(marks.begin(), marks.end(),
+              [](const Mark& a, const Mark& b) { return a.begin < b.begin; });
+    // A reference inside a menu entry's line overlaps it: the first one holds.
+    size_t kept = 0;
+    for (size_t n = 0; n < marks.size(); ++n) {
+        if (kept > 0 && marks[n].begin < marks[kept - 1].end) continue;
+        if (kept != n) marks[kept] = std::move(marks[n]);
+        ++kept;
+    }
+    marks.resize(kept);
+    return marks;
+}
+
+// Writes a node's text as a file that opted in to links holds it.
+struct MarkWriter {
+    const InfoManual& m;
+    std::string out;
+    std::string plain; // shown as it stands, not yet in `out`
+    std::string piece; // the text of the link being read, on its line
+    const Mark* in = nullptr;
+
+    void Flush() {
+        if (m.coding == InfoCoding::Latin1) {
+            out += Info_Shown(m, plain);
+        } else {
+            out += plain;
+        }
+        plain.clear();
+    }
+    // The link's part on this line ends; spaces after it stay outside.
+    void ClosePiece() {
+        size_t keep = piece.find_last_not_of(" \t");
+        size_t cut = keep == std::string::npos ? 0 : keep + 1;
+        if (cut > 0) {
+            Flush();
+            out += '{';
+            out += Info_Shown(m, std::string_view(piece).substr(0, cut));
+            out += '|';
+            out += in->target;
+            out += '}';
+        }
+        plain.append(piece, cut);
+        piece.clear();
+    }
+};
+
+// The node's text as Info_NodeText shows it, a literal '{' doubled and the
+// marks written as links. A mark that goes on past a line end is a link on
+// each of its lines, each to the same screen, so the lines stay as they were.
+std::string MarkedText(const InfoManual& m, const InfoNode& node, const std::vector<Mark>& marks) {
+    std::string_view text = RawText(m, node);
+    MarkWriter w{m, {}, {}, {}, nullptr};
+    w.out.reserve(text.size() + marks.size() * 48);
+    size_t next = 0;
+    const std::string_view specials("\0\x7f{", 3);
+    size_t special = text.find_first_of(specials); // the next byte not shown as it stands
+    for (size_t i = 0; i < text.size(); ++i) {
+        size_t at = node.begin + i;
+        if (w.in != nullptr && at >= w.in->end) {
+            w.ClosePiece();
+            w.in = nullptr;
+        }
+        for (; w.in == nullptr && next < marks.size() && marks[next].begin <= at; ++next) {
+            if (marks[next].begin == at) w.in = &marks[next];
+        }
+        if (w.in == nullptr) {
+            // Up to the next mark or special byte at once.
+            if (special != std::string_view::npos && special < i)
+                special = text.find_first_of(specials, i);
+            size_t stop = next < marks.size() ? marks[next].begin - node.begin : text.size();
+            size_t run = std::min(stop, special);
+            if (run > i) {
+                w.plain.append(text.substr(i, run - i));
+                i = run - 1;
+                continue;
+            }
+        }
+        char c = text[i];
+        // "\0\b[" ... "\0\b]" hides what it holds from the reader.
+        if (c == '\0' && i + 2 < text.size() && text[i + 1] == '\b' && text[i + 2] == '[') {
+            size_t close = text.find(std::string_view("\0\b]", 3), i + 3);
+            if (close != std::string_view::npos) {
+                i = close + 2;
+                continue;
+            }
+        }
+        if (c == '\x7f') continue; // the quotes around a name that holds a colon
+        if (w.in == nullptr) {
+            w.plain += c;
+            if (c == '{') w.plain += '{';
+        } else if (c == '\n' || c == '\r') {
+            w.ClosePiece();
+            w.plain += c;
+        } else if (w.piece.empty() && (c == ' ' || c == '\t')) {
+            w.plain += c; // the indent of the line a reference goes on on
+        } else {
+            w.piece += c;
+        }
+    }
+    if (w.in != nullptr) w.ClosePiece();
+    w.Flush();
+    return std::move(w.out);
+}
+
+// A line read in pieces would cut a link: so long a line shows its links as text.
+std::string LongLine(std::string_view line) {
+    if (line.size() <= HelpScan_PieceMax || !Links_May(line)) return std::string(line);
+    return Escaped(Links_Shown(line));
+}
+
 void AddScreens(Maker& k, size_t i, std::string& out) {
     const InfoNode& node = k.m.nodes[i];
     std::string copy;
     std::string_view text = RawText(k.m, node);
-    if (!Info_NodeTextIsRaw(k.m, node)) {
+    std::vector<Mark> marks = Marks(k, node);
+    bool marked = !marks.empty() || text.find('{') != std::string_view::npos;
+    if (marked) {
+        copy = MarkedText(k.m, node, marks);
+        text = copy;
+    } else if (!Info_NodeTextIsRaw(k.m, node)) {
         copy = Info_NodeText(k.m, node);
         text = copy;
     }
@@ -158,23 +324,22 @@ void AddScreens(Maker& k, size_t i, std::string& out) {
         out += '\n';
         size_t room = PieceLines;
         if (p == 0 && !nav.empty()) {
-            AddLine(out, nav);
+            AddLine(out, LongLine(nav));
             --room;
         }
-        for (size_t n = 0; n < room && NextLine(text, &at, &line); ++n) AddLine(out, line, clean);
+        for (size_t n = 0; n < room && NextLine(text, &at, &line); ++n) {
+            if (marked && line.size() > HelpScan_PieceMax) {
+                AddLine(out, LongLine(line), clean);
+            } else {
+                AddLine(out, line, clean);
+            }
+        }
     }
 }
 
 // The item that opens what the entry names, or empty for an entry that names nothing.
 std::string ItemFor(Maker& k, const InfoLink& link, std::vector<int>* reached) {
-    if (!link.manual.empty()) {
-        std::string name = SafeName(Info_Shown(k.m, "(" + link.manual + ")" + link.node));
-        if (k.elsewhereSeen.insert(name).second) {
-            k.elsewhere.push_back(name);
-            k.taken.insert(name);
-        }
-        return name;
-    }
+    if (!link.manual.empty()) return ElsewhereScreen(k, link);
     int target = Info_FindNode(k.m, link.node);
     if (target < 0) return std::string();
     reached->push_back(target);
@@ -294,7 +459,7 @@ void EmitElsewhere(Maker& k, std::string& out) {
         std::string manual, node;
         Info_SplitRef(name, &manual, &node);
         out += "::SCREEN\n" + name + "\n";
-        AddLine(out, Format(k.texts.elsewhere, manual, node));
+        AddLine(out, Escaped(Format(k.texts.elsewhere, manual, node)));
     }
 }
 
@@ -393,7 +558,7 @@ InfoHelpTexts InfoHelp_Texts() {
 
 std::string InfoHelp_Make(const InfoManual& manual, const std::string& remark,
                           const InfoHelpTexts& texts, TextOut* sink) {
-    std::string out = remark + "\n";
+    std::string out = remark + "\n::LINKS\n";
     if (manual.nodes.empty()) {
         // No node at all: one menu and one screen say so, as a help file must have them.
         out += "::MENU\n" + texts.leave + "\n" + texts.leave + "\n::SCREEN\n" + texts.leave +

@@ -11,6 +11,9 @@
 // reaches from Top are listed in a last menu of the top menu, so every screen
 // is named by some item. A reference into another manual, "(manual)node", is a
 // screen of that name which says where it leads; the walk opens that manual.
+// The made file opts in to links: the cross-references and menu entries of a
+// node's text are links to the screens of the nodes they name, shown as the
+// manual writes them.
 #pragma once
 
 #include "help/info.h"

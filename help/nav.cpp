@@ -58,6 +58,8 @@ bool CopyPath(char (&field)[Help_PathSize], const char* path) {
 std::string ManualPath;
 // A reference into another manual that the walk unwound to open.
 std::string Elsewhere;
+// True while a page the walk opened from a menu shows.
+bool WalkPage = false;
 
 // The path of the help file along the search list, kept in helpPath; Help_Ok,
 // or Help_NoFile (Help_CannotOpen for a manual that cannot be read) after
@@ -584,14 +586,26 @@ int Help_Walk(const char* name, int nesting) {
         menu = Help_FindMenu(name);
     }
     if (menu == nullptr) {
+        bool outer = WalkPage;
+        WalkPage = HelpState.madeFromInfo;
         ShowNamed(name, HelpState.menusUtf8);
+        WalkPage = outer;
         Cascade_Move(-1);
-        return Help_Ok;
+        // A link of the page led into another manual.
+        return Elsewhere.empty() ? Help_Ok : Help_Unwind;
     }
     return MenuLoop(menu);
 }
 
 int Help_ShowScreen(HelpScreen* screen) { return Help_ShowScreenFound(screen, nullptr, 0); }
+
+bool Help_LeaveFor(const char* name) {
+    if (!WalkPage || !InfoHelp_IsElsewhere(name) || Help_FindMenu(name) != nullptr) return false;
+    Elsewhere = name;
+    return true;
+}
+
+bool Help_Leaving() { return !Elsewhere.empty(); }
 
 bool Help_NoticeChange() {
     if (!FileChanged()) return false;

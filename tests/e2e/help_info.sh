@@ -1,16 +1,25 @@
 #!/usr/bin/env bash
 # Info manuals in a real terminal. A manual written here (gzip-compressed,
 # told by its content): the cascade down to a node's page, ] and ^ to the
-# nodes its header names, an entry into another manual and back, and a search
-# of every node. Then a manual installed on this machine, when there is one:
-# its top menu, a menu and a node's page, a search, an index entry from the
-# go-to box, and a node by name.
+# nodes its header names, a cross-reference followed with Tab and Enter and
+# left with Backspace, an entry into another manual and back, and a search of
+# every node; --dump prints a reference without markup. Then a manual
+# installed on this machine, when there is one: its top menu, a menu and a
+# node's page, a search, an index entry from the go-to box, a node by name and
+# a cross-reference of it followed and left.
 source "$(dirname "$0")/lib.sh"
 e2e_init
 e2e_data
 fixtures="$TAVRINO_SOURCE_DIR/tests/fixtures/info"
 cp "$fixtures/plain.info.gz" "$E2E_TMP/manual.gz"
 cp "$fixtures/other.info" "$E2E_TMP/other.info"
+
+cursor() { e2e_tmux display -p -t e2e '#{cursor_x},#{cursor_y}'; }
+
+dump=$(cd "$E2E_TMP" && XDG_CACHE_HOME="$E2E_TMP/cache" "$TAVRINO_BIN" -f manual.gz --dump Intro) ||
+    e2e_fail "--dump failed"
+case "$dump" in *"See *note Usage:: for more"*) ;; *) e2e_fail "--dump should print the reference: $dump" ;; esac
+case "$dump" in *"{"* | *"|Usage"*) e2e_fail "--dump should print no markup: $dump" ;; esac
 
 e2e_run -- "$TAVRINO_BIN" -f manual.gz
 e2e_wait_row 6 " Top "
@@ -23,6 +32,21 @@ e2e_type "]"
 e2e_wait_row 0 " Usage "
 e2e_type "^"
 e2e_wait_row 0 " Top "
+e2e_keys Escape
+e2e_wait_row 6 " Top "
+# Intro's cross-reference to Usage, followed and left (the bar stayed on Intro).
+e2e_keys Enter
+e2e_wait_row 0 " Intro "
+e2e_wait_row 6 "This is the introduction.  See *note Usage:: for more"
+e2e_keys Tab
+e2e_poll 10 eval '[ "$(cursor)" = "32,6" ]' || e2e_fail "Tab should select the reference, not $(cursor)"
+e2e_keys Enter
+e2e_wait_row 0 "Alt-← Intro"
+e2e_wait_row 1 "Next: Index   Prev: Intro   Up: Top"
+e2e_keys BSpace
+e2e_wait_row 0 " Intro "
+e2e_check 'e2e_lacks_text "Alt-←"' "back on the first page of the chain"
+e2e_poll 10 eval '[ "$(cursor)" = "32,6" ]' || e2e_fail "the reference should stay selected: $(cursor)"
 e2e_keys Escape
 e2e_wait_row 6 " Top "
 # The last entry leads to a node of the other manual; closing it comes back.
@@ -96,6 +120,19 @@ e2e_tmux kill-server >/dev/null 2>&1
 
 E2E_ROWS=30 E2E_COLS=90 e2e_run INFOPATH="$(dirname "$manual")" -- "$TAVRINO_BIN" --info coreutils "sort invocation"
 e2e_wait_row 0 " sort invocation "
+# A cross-reference of the node, followed and left.
+e2e_keys PageDown
+e2e_wait_gone " lines 1-"
+e2e_keys Tab
+e2e_poll 10 eval '[ "$(cursor)" != "1,1" ]' || e2e_fail "Tab should select a cross-reference"
+at=$(cursor)
+top=$(e2e_row 1)
+e2e_keys Enter
+e2e_wait_row 0 "Alt-← sort invocation"
+e2e_keys BSpace
+e2e_wait_row 0 " sort invocation "
+e2e_check '[ "$(e2e_row 1)" = "$top" ]' "back should show the same top line: $(e2e_row 1)"
+e2e_poll 10 eval '[ "$(cursor)" = "$at" ]' || e2e_fail "the same reference should be selected: $(cursor), not $at"
 e2e_type "]"
 e2e_wait_row 0 " shuf invocation "
 e2e_keys Escape

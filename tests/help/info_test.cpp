@@ -7,9 +7,11 @@
 #include "help/infocheck.h"
 #include "help/infohelp.h"
 #include "help/infonav.h"
+#include "help/links.h"
 #include "help/support.h"
 
 #include "platform/platform.h"
+#include "screen/video.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -623,6 +625,208 @@ TEST_F(InfoTest, AGoToRowOfAnIndexEntryOpensItsPageWithTheEntrysLineAtTheTop) {
     EXPECT_EQ(Headless::KeysLeft(), 0u);
     // Line 1 is the header's, where the page's first line stands; "row 0" is line 3.
     EXPECT_NE(PageShown("Long", "row 57"), nullptr);
+}
+
+// ---- Cross-references as links ---------------------------------------------------------
+
+TEST_F(InfoTest, TheMadeTextMarksEveryReferenceAndMenuEntryAsALinkToItsScreen) {
+    InfoManual m = ReadManual(FixturePath("info/links.info"));
+    std::string made = InfoHelp_Make(m, "remark", InfoHelpTexts{});
+    EXPECT_EQ(made.rfind("remark\n::LINKS\n::MENU\n", 0), 0u) << "the header opts in";
+    const char* lines[] = {
+        // An anchor leads to its node, "::odd" is the screen " ::odd", and a
+        // reference over a line end is a link on each line; "Nowhere" names
+        // no node and stays text.
+        "See {*note Braces::|Braces} first, {*note the spot: Spot|Braces}, and "
+        "{*note the odd| ::odd}\n{one: ::odd| ::odd}. for a renamed node.  "
+        "*note Nowhere:: names no node.\n",
+        "* {Braces::|Braces}           Text with braces.\n",
+        "* {Odd: ::odd| ::odd}.        A node named as a keyword.\n",
+        "* {Away: (other)Start|(other)Start}.   Into the other manual.\n",
+        "\nA set {{a, b} and a lone {{ brace, and {{{{two}}.\n",
+        "\nOdd.  {*note (other)Start::|(other)Start} leads away.\n",
+        "::SCREEN\n(other)Start\nIn the manual other, the node Start.\n",
+    };
+    for (const char* line : lines) EXPECT_NE(made.find(line), std::string::npos) << line;
+}
+
+// The lines a screen shows, and its links as "line:column target".
+std::vector<std::string> ShownLines(HelpScreen* screen, std::vector<std::string>* links) {
+    std::vector<std::string> lines;
+    EXPECT_TRUE(Help_ReadScreenLines(screen)) << screen->name;
+    for (int i = 0; i < Help_ScreenLineCap && HelpState.screenLines[i] != nullptr; ++i)
+        lines.push_back(HelpState.screenLines[i]);
+    for (const HelpLink& l : Help_ScreenLinks())
+        links->push_back(std::to_string(l.line) + ":" + std::to_string(l.span.col) + " " +
+                         l.span.target);
+    Help_FreeScreenLines(screen);
+    return lines;
+}
+
+std::vector<std::string> SplitLines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+TEST_F(InfoTest, EveryPageShowsItsNodesTextAsItStandsLineForLineWithTheLinksOnIt) {
+    StartScreen(3);
+    for (const char* name : {"links.info", "plain.info", "latin1.info", "refs.info"}) {
+        std::string path = Copy(name), made, why;
+        ASSERT_TRUE(InfoHelp_Prepare(path.c_str(), &made, &why)) << why;
+        InfoManual m = ReadManual(path);
+        HelpState.madeFromInfo = true;
+        ASSERT_EQ(Load(made), 0) << name;
+        EXPECT_TRUE(Boxes().empty()) << name << ": " << Boxes()[0];
+        for (const InfoNode& node : m.nodes) {
+            std::string screenName = Info_Shown(m, node.name);
+            HelpScreen* screen = Help_FindScreen(screenName.c_str());
+            if (screen == nullptr) screen = Help_FindScreen((" " + screenName).c_str());
+            ASSERT_NE(screen, nullptr) << name << ": " << node.name;
+            std::vector<std::string> links;
+            std::vector<std::string> shown = ShownLines(screen, &links);
+            std::vector<std::string> want = SplitLines(Info_NodeText(m, node));
+            ASSERT_FALSE(shown.empty());
+            shown.erase(shown.begin()); // the line naming Next, Prev and Up
+            EXPECT_EQ(shown, want) << name << ": " << node.name;
+            if (std::string(name) == "plain.info" && node.name == "Intro") {
+                EXPECT_EQ(links,
+                          (std::vector<std::string>{"5:31 Usage", "5:59 Index", "6:0 Index"}));
+            }
+            if (std::string(name) == "latin1.info" && node.name == "Top") {
+                EXPECT_EQ(links, (std::vector<std::string>{"6:2 R\xc3\xa9sum\xc3\xa9"}))
+                    << "a Latin-1 entry links in UTF-8";
+            }
+            if (std::string(name) == "links.info" && node.name == "Braces") {
+                EXPECT_EQ(links, (std::vector<std::string>{"4:4 Top"}));
+            }
+        }
+        Help_Release();
+    }
+}
+
+// The refreshes titled `name`, by their place among all refreshes.
+std::vector<size_t> Titled(const std::string& name) {
+    std::vector<size_t> at;
+    const std::vector<Headless::Snapshot>& all = Headless::Refreshes();
+    for (size_t i = 0; i < all.size(); ++i) {
+        if (Headless::RowOf(all[i], 0).find(" " + name + " ") != std::string::npos) at.push_back(i);
+    }
+    return at;
+}
+
+void Tab() { Headless::PushKey(9, 15); }
+void Backspace() { Headless::PushKey(8, 14); }
+
+TEST_F(InfoTest, TabSelectsAReferenceEnterOpensItsNodeAndBackspaceComesBackAsItWas) {
+    std::string text = "\x1f\nFile: t,  Node: Top\n\n* Menu:\n\n* Long::\n* Far::\n"
+                       "\x1f\nFile: t,  Node: Long,  Up: Top\n\n";
+    for (int i = 0; i < 60; ++i)
+        text += "row " + std::to_string(i) + (i == 40 ? " see *note Far:: here\n" : "\n");
+    text += "\x1f\nFile: t,  Node: Far,  Up: Top\n\nFar away.\n";
+    dir.Write("long.info", text);
+    StartScreen(3);
+    PcKeys::Down(), PcKeys::Down(), PcKeys::Enter(); // Long's page
+    Headless::PushKey(0, 81);                        // PgDn
+    Tab();                                           // the reference on row 40
+    PcKeys::Enter();                                 // Far's page
+    Backspace();                                     // Long again
+    PcKeys::Esc();                                   // the top menu
+    PcKeys::Esc();
+    ASSERT_EQ(Help_Run(dir.File("long.info").c_str(), 0), 0);
+    EXPECT_EQ(Headless::KeysLeft(), 0u);
+    std::vector<size_t> far = Titled("Far"), longs = Titled("Long");
+    ASSERT_FALSE(far.empty()) << "Enter opens the reference's node";
+    EXPECT_NE(Headless::RowOf(Headless::Refreshes()[far[0]], 3).find("Far away."),
+              std::string::npos);
+    const Headless::Snapshot *before = nullptr, *after = nullptr;
+    for (size_t i : longs) {
+        if (i < far[0]) before = &Headless::Refreshes()[i];
+        if (i > far.back() && after == nullptr) after = &Headless::Refreshes()[i];
+    }
+    ASSERT_NE(before, nullptr);
+    ASSERT_NE(after, nullptr) << "Backspace comes back to the page";
+    int row = -1;
+    for (int r = 1; r < 24 && row < 0; ++r) {
+        if (Headless::RowOf(*before, r).find("row 40 see *note Far:: here") != std::string::npos)
+            row = r;
+    }
+    ASSERT_GT(row, 0) << "the reference shows as the manual writes it";
+    EXPECT_EQ(Headless::RowOf(*before, 1).find("Up: Top"), std::string::npos) << "paged down";
+    const int col = 1 + static_cast<int>(std::string("row 40 see ").size());
+    for (const Headless::Snapshot* s : {before, after}) {
+        EXPECT_EQ(Headless::CellOf(*s, row, col).attr, VideoState.highlightAttr);
+        EXPECT_EQ(Headless::CellOf(*s, row, col - 2).attr, Headless::CellOf(*s, 2, 1).attr)
+            << "only the reference is selected";
+    }
+    EXPECT_EQ(Headless::RowOf(*before, 1), Headless::RowOf(*after, 1)) << "the same top line";
+    EXPECT_EQ(Headless::RowOf(*before, row), Headless::RowOf(*after, row));
+}
+
+TEST_F(InfoTest, AReferenceIntoTheOtherManualOpensItAndLeavingItComesBack) {
+    std::string path = Copy("plain.info");
+    Copy("other.info");
+    StartScreen(3);
+    PcKeys::Down(), PcKeys::Down(), PcKeys::Down(), PcKeys::Enter(); // Usage's page
+    Tab();                                                           // *note Intro: Intro
+    Tab();                                                           // *note Begin: (other)Start
+    PcKeys::Enter();                                                 // the other manual, at Start
+    PcKeys::Esc(); // back to this manual's top menu
+    PcKeys::Esc();
+    ASSERT_EQ(Help_Run(path.c_str(), 0), 0);
+    EXPECT_EQ(Headless::KeysLeft(), 0u);
+    EXPECT_EQ(Headless::DryReads(), 0);
+    EXPECT_NE(PageShown("Start", "Prev: Top   Up: Top"), nullptr)
+        << "the other manual's node, not the page that names it";
+    EXPECT_TRUE(Titled("(other)Start").empty());
+    std::vector<size_t> start = Titled("Start");
+    ASSERT_FALSE(start.empty());
+    bool topAgain = false;
+    const std::vector<Headless::Snapshot>& all = Headless::Refreshes();
+    for (size_t i = start.back() + 1; i < all.size(); ++i) {
+        for (int r = 0; r < 25; ++r) {
+            if (Headless::RowOf(all[i], r).find(" Intro ") != std::string::npos) topAgain = true;
+        }
+    }
+    EXPECT_TRUE(topAgain) << "leaving the other manual shows this one's top menu";
+    EXPECT_TRUE(Boxes().empty()) << Boxes()[0];
+}
+
+TEST_F(InfoTest, TheSearchFindsTextInsideAReference) {
+    std::string path = Copy("plain.info");
+    StartScreen(3);
+    PcKeys::Esc();
+    ASSERT_EQ(Help_RunFind("note Usage:: for", path.c_str()), 0);
+    bool listed = false;
+    for (const Headless::Snapshot& s : Headless::Refreshes()) {
+        for (int r = 0; r < 25; ++r) {
+            if (Headless::RowOf(s, r).find("Screens holding \"note Usage:: for\": 1") !=
+                std::string::npos)
+                listed = true;
+        }
+    }
+    EXPECT_TRUE(listed);
+}
+
+TEST_F(InfoTest, ACopyMadeByAnotherVersionIsMadeAgain) {
+    std::string path = Copy("plain.info");
+    std::string made, why;
+    ASSERT_TRUE(InfoHelp_Prepare(path.c_str(), &made, &why)) << why;
+    std::string copy = made.substr(dir.path.size() + 1);
+    std::string text = dir.Read(copy);
+    size_t version = text.find(": v");
+    ASSERT_NE(version, std::string::npos);
+    // A copy as an older maker wrote it: another version, no links.
+    std::string old = text.substr(0, version) + ": v1" + text.substr(text.find(' ', version + 2));
+    size_t links = old.find("::LINKS");
+    ASSERT_NE(links, std::string::npos);
+    old.erase(links, old.find('\n', links) + 1 - links);
+    dir.Write(copy, old);
+    std::string again;
+    ASSERT_TRUE(InfoHelp_Prepare(path.c_str(), &again, &why));
+    EXPECT_EQ(again, made);
+    EXPECT_EQ(dir.Read(copy), text) << "made again as this version makes it";
 }
 
 } // namespace
