@@ -82,17 +82,10 @@ int OpenNameless(std::string* why) {
     return fd;
 }
 
-} // namespace
-
-std::string Plat_StdinCopy(std::string* why) {
-    int fd = OpenNameless(why);
-    if (fd < 0) return std::string();
-    if (!CopyAll(STDIN_FILENO, fd, why)) {
-        close(fd);
-        return std::string();
-    }
-    // The descriptor stays open to the end of the run; the path reopens it
-    // with a position of its own.
+// The path that opens the nameless file again, with a position of its own;
+// the descriptor stays open to the end of the run. Empty (and the descriptor
+// closed) where the system has no such path.
+std::string ReopenPath(int fd, std::string* why) {
     std::string path = "/proc/self/fd/" + std::to_string(fd);
     struct stat st {};
     if (stat(path.c_str(), &st) != 0) path = "/dev/fd/" + std::to_string(fd);
@@ -102,6 +95,18 @@ std::string Plat_StdinCopy(std::string* why) {
         return std::string();
     }
     return path;
+}
+
+} // namespace
+
+std::string Plat_StdinCopy(std::string* why) {
+    int fd = OpenNameless(why);
+    if (fd < 0) return std::string();
+    if (!CopyAll(STDIN_FILENO, fd, why)) {
+        close(fd);
+        return std::string();
+    }
+    return ReopenPath(fd, why);
 }
 
 bool Plat_Nameless(const char* path) {
@@ -157,15 +162,7 @@ std::string Plat_NamelessText(const std::string& bytes, std::string* why) {
         }
         done += static_cast<size_t>(w);
     }
-    std::string path = "/proc/self/fd/" + std::to_string(fd);
-    struct stat st {};
-    if (stat(path.c_str(), &st) != 0) path = "/dev/fd/" + std::to_string(fd);
-    if (stat(path.c_str(), &st) != 0) {
-        *why = "no /proc/self/fd or /dev/fd to open it again";
-        close(fd);
-        return std::string();
-    }
-    return path;
+    return ReopenPath(fd, why);
 }
 
 std::vector<std::string> Plat_ListDir(const char* path) {
